@@ -37,8 +37,7 @@ Extended IntPower(Extended base, std::uint32_t exponent)
 
 // The walk through the due months shared by both methods. `step` fills the
 // money fields of one entry from the balance and lowers the balance.
-template <typename Step>
-void Generate(Step step)
+template <typename Step> void Generate(Step step)
 {
     const std::int32_t count = std::max<std::int32_t>(PeriodCount, 0);
     Schedule.resize(static_cast<std::size_t>(count) + 1);

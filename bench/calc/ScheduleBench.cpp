@@ -5,8 +5,7 @@
 
 namespace {
 
-template <void (*Generator)()>
-void BM_Schedule(benchmark::State &state)
+template <void (*Generator)()> void BM_Schedule(benchmark::State &state)
 {
     uDStruct::Principal = 1000000;
     uDStruct::AnnualRate = 4.9L;

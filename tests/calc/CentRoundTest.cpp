@@ -16,8 +16,7 @@ struct MoneyCase
 };
 
 class MoneyTextTest : public testing::TestWithParam<MoneyCase>
-{
-};
+{};
 
 TEST_P(MoneyTextTest, RoundsAndFormats)
 {
@@ -37,20 +36,18 @@ INSTANTIATE_TEST_SUITE_P(
         MoneyCase{"DoubleJustBelow", 2.675, ".", "2.67"},
         // The extended value is cut to double first: 2.675L becomes the same double.
         MoneyCase{"ExtendedCutToDoubleFirst", 2.675L, ".", "2.67"},
-        MoneyCase{"PlainRoundUp", 1.006L, ".", "1.01"},
-        MoneyCase{"Whole", 50.75L, ".", "50.75"},
+        MoneyCase{"PlainRoundUp", 1.006L, ".", "1.01"}, MoneyCase{"Whole", 50.75L, ".", "50.75"},
         MoneyCase{"Zero", 0.0L, ".", "0.00"}),
     [](const auto &info) { return std::string(info.param.name); });
 
-INSTANTIATE_TEST_SUITE_P(
-    Signs, MoneyTextTest,
-    testing::Values(
-        MoneyCase{"TinyNegativeIsPlainZero", -1.5e-9L, ".", "0.00"},
-        MoneyCase{"NegativeZero", -0.0L, ".", "0.00"},
-        MoneyCase{"NegativeBelowHalfCent", -0.004L, ".", "0.00"},
-        MoneyCase{"NegativeAmount", -12.344L, ".", "-12.34"},
-        MoneyCase{"NegativeTieToEven", -0.005L, ".", "0.00"}),
-    [](const auto &info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Signs, MoneyTextTest,
+                         testing::Values(MoneyCase{"TinyNegativeIsPlainZero", -1.5e-9L, ".",
+                                                   "0.00"},
+                                         MoneyCase{"NegativeZero", -0.0L, ".", "0.00"},
+                                         MoneyCase{"NegativeBelowHalfCent", -0.004L, ".", "0.00"},
+                                         MoneyCase{"NegativeAmount", -12.344L, ".", "-12.34"},
+                                         MoneyCase{"NegativeTieToEven", -0.005L, ".", "0.00"}),
+                         [](const auto &info) { return std::string(info.param.name); });
 
 INSTANTIATE_TEST_SUITE_P(
     Layout, MoneyTextTest,

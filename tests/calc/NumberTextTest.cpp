@@ -16,8 +16,7 @@ struct ParseCase
 };
 
 class TextToExtendedTest : public testing::TestWithParam<ParseCase>
-{
-};
+{};
 
 TEST_P(TextToExtendedTest, FollowsTheGrammar)
 {

@@ -16,8 +16,7 @@ struct DecodeCase
 };
 
 class DecodeDateTest : public testing::TestWithParam<DecodeCase>
-{
-};
+{};
 
 TEST_P(DecodeDateTest, SplitsIntoCivilDate)
 {

@@ -55,8 +55,7 @@ struct WorkedExample
 };
 
 class WorkedExampleTest : public testing::TestWithParam<WorkedExample>
-{
-};
+{};
 
 TEST_P(WorkedExampleTest, ShowsTheKnownFigures)
 {
@@ -69,27 +68,58 @@ TEST_P(WorkedExampleTest, ShowsTheKnownFigures)
     EXPECT_EQ(ShownTotals(), c.totalsShown);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Examples, WorkedExampleTest,
-    testing::Values(
-        WorkedExample{"Equal100At12Over2", 100, 12, 2, 0,
-                      {"49.75 1.00 50.75 50.25"}, "50.25 0.50 50.75 0.00",
-                      "100.00 1.50 101.50"},
-        WorkedExample{"Decreasing100At12Over2", 100, 12, 2, 1,
-                      {"50.00 1.00 51.00 50.00"}, "50.00 0.50 50.50 0.00",
-                      "100.00 1.50 101.50"},
-        WorkedExample{"Equal120At12Over12", 120, 12, 12, 0,
-                      {"9.46 1.20 10.66 110.54"}, "10.56 0.11 10.66 0.00",
-                      "120.00 7.94 127.94"},
-        WorkedExample{"Decreasing120At12Over12", 120, 12, 12, 1,
-                      {"10.00 1.20 11.20 110.00", "10.00 1.10 11.10 100.00",
-                       "10.00 1.00 11.00 90.00"},
-                      "10.00 0.10 10.10 0.00", "120.00 7.80 127.80"},
-        WorkedExample{"EqualSinglePeriod", 1000, 6, 1, 0, {}, "1000.00 5.00 1005.00 0.00",
-                      "1000.00 5.00 1005.00"},
-        WorkedExample{"DecreasingSinglePeriod", 1000, 6, 1, 1, {}, "1000.00 5.00 1005.00 0.00",
-                      "1000.00 5.00 1005.00"}),
-    [](const auto &info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Examples, WorkedExampleTest,
+                         testing::Values(WorkedExample{"Equal100At12Over2",
+                                                       100,
+                                                       12,
+                                                       2,
+                                                       0,
+                                                       {"49.75 1.00 50.75 50.25"},
+                                                       "50.25 0.50 50.75 0.00",
+                                                       "100.00 1.50 101.50"},
+                                         WorkedExample{"Decreasing100At12Over2",
+                                                       100,
+                                                       12,
+                                                       2,
+                                                       1,
+                                                       {"50.00 1.00 51.00 50.00"},
+                                                       "50.00 0.50 50.50 0.00",
+                                                       "100.00 1.50 101.50"},
+                                         WorkedExample{"Equal120At12Over12",
+                                                       120,
+                                                       12,
+                                                       12,
+                                                       0,
+                                                       {"9.46 1.20 10.66 110.54"},
+                                                       "10.56 0.11 10.66 0.00",
+                                                       "120.00 7.94 127.94"},
+                                         WorkedExample{"Decreasing120At12Over12",
+                                                       120,
+                                                       12,
+                                                       12,
+                                                       1,
+                                                       {"10.00 1.20 11.20 110.00",
+                                                        "10.00 1.10 11.10 100.00",
+                                                        "10.00 1.00 11.00 90.00"},
+                                                       "10.00 0.10 10.10 0.00",
+                                                       "120.00 7.80 127.80"},
+                                         WorkedExample{"EqualSinglePeriod",
+                                                       1000,
+                                                       6,
+                                                       1,
+                                                       0,
+                                                       {},
+                                                       "1000.00 5.00 1005.00 0.00",
+                                                       "1000.00 5.00 1005.00"},
+                                         WorkedExample{"DecreasingSinglePeriod",
+                                                       1000,
+                                                       6,
+                                                       1,
+                                                       1,
+                                                       {},
+                                                       "1000.00 5.00 1005.00 0.00",
+                                                       "1000.00 5.00 1005.00"}),
+                         [](const auto &info) { return std::string(info.param.name); });
 
 // Figures published elsewhere, computed by nobody here.
 TEST(ScheduleOracleTest, SpreadsheetPmt)
@@ -127,8 +157,7 @@ struct FirstDueCase
 };
 
 class FirstDueDateTest : public testing::TestWithParam<FirstDueCase>
-{
-};
+{};
 
 TEST_P(FirstDueDateTest, FallsOnTheTwentieth)
 {
@@ -144,17 +173,19 @@ TEST_P(FirstDueDateTest, FallsOnTheTwentieth)
 INSTANTIATE_TEST_SUITE_P(
     Starts, FirstDueDateTest,
     testing::Values(
-        FirstDueCase{"FifthPaysThisMonth", EncodeDate(2026, 3, 5),
-                     {"2026年3月20日", "2026年4月20日"}},
-        FirstDueCase{"TwentiethPaysThisMonth", EncodeDate(2026, 3, 20),
-                     {"2026年3月20日", "2026年4月20日"}},
-        FirstDueCase{"TwentiethWithTimeOfDay", EncodeDate(2026, 3, 20) + 0.99,
-                     {"2026年3月20日"}},
-        FirstDueCase{"TwentyFirstPaysNextMonth", EncodeDate(2026, 3, 21),
+        FirstDueCase{
+            "FifthPaysThisMonth", EncodeDate(2026, 3, 5), {"2026年3月20日", "2026年4月20日"}},
+        FirstDueCase{
+            "TwentiethPaysThisMonth", EncodeDate(2026, 3, 20), {"2026年3月20日", "2026年4月20日"}},
+        FirstDueCase{"TwentiethWithTimeOfDay", EncodeDate(2026, 3, 20) + 0.99, {"2026年3月20日"}},
+        FirstDueCase{"TwentyFirstPaysNextMonth",
+                     EncodeDate(2026, 3, 21),
                      {"2026年4月20日", "2026年5月20日"}},
-        FirstDueCase{"LateDecemberPaysInJanuary", EncodeDate(2026, 12, 25),
+        FirstDueCase{"LateDecemberPaysInJanuary",
+                     EncodeDate(2026, 12, 25),
                      {"2027年1月20日", "2027年2月20日", "2027年3月20日"}},
-        FirstDueCase{"RollsOverIntoJanuary", EncodeDate(2026, 10, 1),
+        FirstDueCase{"RollsOverIntoJanuary",
+                     EncodeDate(2026, 10, 1),
                      {"2026年10月20日", "2026年11月20日", "2026年12月20日", "2027年1月20日"}},
         // -1.25 is 29 December 1899, 06:00.
         FirstDueCase{"BeforeDayZero", -1.25, {"1900年1月20日"}}),
@@ -192,8 +223,7 @@ TEST(ScheduleTest, RecalculatingShorterLeavesNothingStale)
 // Invariants over the accepted inputs, from their bounds inwards.
 class ScheduleInvariantTest
     : public testing::TestWithParam<std::tuple<Extended, Extended, int, int>>
-{
-};
+{};
 
 TEST_P(ScheduleInvariantTest, SumsAndBalancesHold)
 {
@@ -220,12 +250,10 @@ TEST_P(ScheduleInvariantTest, SumsAndBalancesHold)
     EXPECT_EQ(MoneyText(Schedule[static_cast<std::size_t>(periods)].Remaining), "0.00");
 }
 
-INSTANTIATE_TEST_SUITE_P(Grid, ScheduleInvariantTest,
-                         testing::Combine(testing::Values(0.01L, 1.0L, 250.0L, 123456.78L,
-                                                          999999999.0L),
-                                          testing::Values(0.01L, 0.5L, 4.9L, 12.0L, 35.0L,
-                                                          99.0L),
-                                          testing::Values(1, 2, 12, 360, 998, 999),
-                                          testing::Values(0, 1)));
+INSTANTIATE_TEST_SUITE_P(
+    Grid, ScheduleInvariantTest,
+    testing::Combine(testing::Values(0.01L, 1.0L, 250.0L, 123456.78L, 999999999.0L),
+                     testing::Values(0.01L, 0.5L, 4.9L, 12.0L, 35.0L, 99.0L),
+                     testing::Values(1, 2, 12, 360, 998, 999), testing::Values(0, 1)));
 
 } // namespace
