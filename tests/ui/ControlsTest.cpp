@@ -1,0 +1,271 @@
+#include "Fonts.h"
+#include "LabeledEdit.h"
+#include "MessageBoxes.h"
+#include "ModalBoxWatcher.h"
+#include "SpinEdit.h"
+#include "StringGrid.h"
+#include "UiTestMain.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QFontMetrics>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+
+namespace {
+
+// Types text key by key, also characters QTest's key clicks cannot name.
+void TypeText(QWidget *widget, const QString &text)
+{
+    for (const QChar c : text) {
+        QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
+        QApplication::sendEvent(widget, &press);
+        QKeyEvent release(QEvent::KeyRelease, 0, Qt::NoModifier, QString(c));
+        QApplication::sendEvent(widget, &release);
+    }
+}
+
+} // namespace
+
+// The thin control layer on Qt, each piece as the window relies on it.
+class ControlsTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void spinEditTyping_data();
+    void spinEditTyping();
+    void spinEditClampsOnLeaving_data();
+    void spinEditClampsOnLeaving();
+    void spinEditStepsWithinBounds();
+
+    void labeledEditKeepsItsLabelBeside();
+    void stringGridCells();
+    void songFontIsDoubleWidthForChinese();
+
+    void confirmationBox_data();
+    void confirmationBox();
+    void errorBox();
+
+private:
+    struct SpinFixture
+    {
+        QWidget window;
+        SpinEdit *spin;
+        QPushButton *other;
+    };
+    static void makeSpin(SpinFixture &fixture);
+};
+
+void ControlsTest::makeSpin(SpinFixture &f)
+{
+    f.spin = new SpinEdit(&f.window);
+    f.spin->setRange(1, 999);
+    f.spin->setMaxLength(3);
+    f.spin->setValue(100);
+    f.other = new QPushButton(QStringLiteral("other"), &f.window);
+    f.other->move(0, 40);
+    f.window.show();
+    f.window.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&f.window));
+    f.spin->setFocus();
+    f.spin->selectAll();
+    QTest::keyClick(f.spin, Qt::Key_Delete);
+}
+
+void ControlsTest::spinEditTyping_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("shown");
+
+    QTest::newRow("digits") << "12" << "12";
+    QTest::newRow("letters refused") << "1a2" << "12";
+    QTest::newRow("space refused") << "1 2" << "12";
+    QTest::newRow("signs allowed") << "+-1" << "+-1";
+    QTest::newRow("decimal point allowed") << "1.5" << "1.5";
+    QTest::newRow("comma refused where the point separates") << "1,5" << "15";
+    QTest::newRow("at most three characters") << "12345" << "123";
+    QTest::newRow("Chinese refused") << "一2" << "2";
+}
+
+void ControlsTest::spinEditTyping()
+{
+    QFETCH(QString, typed);
+    QFETCH(QString, shown);
+
+    SpinFixture f;
+    makeSpin(f);
+    TypeText(f.spin, typed);
+    QCOMPARE(f.spin->text(), shown);
+
+    // Enter is refused too: the text stays as typed.
+    QTest::keyClick(f.spin, Qt::Key_Return);
+    QCOMPARE(f.spin->text(), shown);
+}
+
+void ControlsTest::spinEditClampsOnLeaving_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("shownAfter");
+    QTest::addColumn<int>("value");
+
+    QTest::newRow("in range stays") << "42" << "42" << 42;
+    QTest::newRow("zero to the minimum") << "0" << "1" << 1;
+    QTest::newRow("negative to the minimum") << "-7" << "1" << 1;
+    QTest::newRow("minus zero") << "-0" << "1" << 1;
+    QTest::newRow("plus sign in range") << "+5" << "+5" << 5;
+    QTest::newRow("fraction stays and reads as minimum") << "1.5" << "1.5" << 1;
+    QTest::newRow("blank stays and reads as minimum") << "" << "" << 1;
+    QTest::newRow("lone sign reads as minimum") << "-" << "-" << 1;
+}
+
+void ControlsTest::spinEditClampsOnLeaving()
+{
+    QFETCH(QString, typed);
+    QFETCH(QString, shownAfter);
+    QFETCH(int, value);
+
+    SpinFixture f;
+    makeSpin(f);
+    QTest::keyClicks(f.spin, typed);
+    QTest::mouseClick(f.other, Qt::LeftButton);
+    QVERIFY(!f.spin->hasFocus());
+    QCOMPARE(f.spin->text(), shownAfter);
+    QCOMPARE(f.spin->value(), value);
+}
+
+void ControlsTest::spinEditStepsWithinBounds()
+{
+    SpinFixture f;
+    makeSpin(f);
+    QTest::keyClicks(f.spin, QStringLiteral("998"));
+    QTest::keyClick(f.spin, Qt::Key_Up);
+    QCOMPARE(f.spin->value(), 999);
+    QTest::keyClick(f.spin, Qt::Key_Up);
+    QCOMPARE(f.spin->text(), QStringLiteral("999"));
+
+    f.spin->setValue(2);
+    QTest::keyClick(f.spin, Qt::Key_Down);
+    QTest::keyClick(f.spin, Qt::Key_Down);
+    QCOMPARE(f.spin->text(), QStringLiteral("1"));
+
+    // Stepping from text that is no integer starts from the minimum.
+    f.spin->selectAll();
+    QTest::keyClicks(f.spin, QStringLiteral("1.5"));
+    QTest::keyClick(f.spin, Qt::Key_Up);
+    QCOMPARE(f.spin->text(), QStringLiteral("2"));
+}
+
+void ControlsTest::labeledEditKeepsItsLabelBeside()
+{
+    QWidget parent;
+    auto *edit = new LabeledEdit(&parent);
+    edit->setFont(SongFont(16));
+    edit->setGeometry(88, 24, 97, 24);
+    edit->setLabelText(QStringLiteral("本金："));
+    parent.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&parent));
+
+    QLabel *label = edit->editLabel();
+    QCOMPARE(label->parentWidget(), &parent);
+    QCOMPARE(label->buddy(), edit);
+    QCOMPARE(label->geometry().right() + 1 + LabeledEdit::LabelSpacing, 88);
+    QCOMPARE(label->geometry().center().y(), edit->geometry().center().y());
+
+    edit->move(120, 60);
+    QCOMPARE(label->geometry().right() + 1 + LabeledEdit::LabelSpacing, 120);
+}
+
+void ControlsTest::stringGridCells()
+{
+    StringGrid grid;
+    grid.setColCount(3);
+    grid.setRowCount(3);
+    grid.setColWidth(0, 50);
+    grid.setColWidth(2, 120);
+    grid.setCell(0, 0, QStringLiteral("corner"));
+    grid.setCell(1, 0, QStringLiteral("head"));
+    grid.setCell(0, 1, QStringLiteral("side"));
+    grid.setCell(2, 2, QStringLiteral("cell"));
+
+    QCOMPARE(grid.cell(0, 0), QStringLiteral("corner"));
+    QCOMPARE(grid.cell(2, 2), QStringLiteral("cell"));
+    QCOMPARE(grid.cell(5, 5), QString()); // outside reads empty, never crashes
+    grid.setCell(5, 5, QStringLiteral("ignored"));
+
+    // The fixed row and column are the view's headers; they keep their sizes
+    // when the rows change.
+    QCOMPARE(grid.model()->headerData(0, Qt::Horizontal).toString(), QStringLiteral("head"));
+    QCOMPARE(grid.model()->headerData(0, Qt::Vertical).toString(), QStringLiteral("side"));
+    grid.setRowCount(1001);
+    QCOMPARE(grid.rowCount(), 1001);
+    QCOMPARE(grid.verticalHeader()->width(), 50);
+    QCOMPARE(grid.horizontalHeader()->sectionSize(1), 120);
+    QCOMPARE(grid.cell(2, 2), QStringLiteral("cell"));
+    grid.setRowCount(2);
+    QCOMPARE(grid.cell(2, 2), QString());
+    QCOMPARE(grid.horizontalHeader()->sectionSize(1), 120);
+}
+
+void ControlsTest::songFontIsDoubleWidthForChinese()
+{
+    // The report's columns line up only if each Chinese character is exactly
+    // two ASCII characters wide.
+    const QFont song = SongFont(16);
+    const QFontMetrics metrics(song);
+    const int ascii = metrics.horizontalAdvance(QStringLiteral("0"));
+    QCOMPARE(ascii, 8);
+    QCOMPARE(metrics.horizontalAdvance(QStringLiteral("M")), ascii);
+    QCOMPARE(metrics.horizontalAdvance(QStringLiteral(" ")), ascii);
+    QCOMPARE(metrics.horizontalAdvance(QStringLiteral("期")), 2 * ascii);
+    QCOMPARE(metrics.horizontalAdvance(QStringLiteral("（")), 2 * ascii);
+    QCOMPARE(metrics.horizontalAdvance(QStringLiteral("     合计    ")),
+             metrics.horizontalAdvance(QStringLiteral("             ")));
+}
+
+void ControlsTest::confirmationBox_data()
+{
+    QTest::addColumn<int>("answer"); // a QMessageBox::StandardButton, or 0 for Escape
+    QTest::addColumn<bool>("yes");
+
+    QTest::newRow("yes") << int(QMessageBox::Yes) << true;
+    QTest::newRow("no") << int(QMessageBox::No) << false;
+    QTest::newRow("escape counts as no") << 0 << false;
+}
+
+void ControlsTest::confirmationBox()
+{
+    QFETCH(int, answer);
+    QFETCH(bool, yes);
+
+    ModalBoxWatcher watcher;
+    if (answer != 0)
+        watcher.expect({QMessageBox::StandardButton(answer)});
+    const bool result = AskConfirmation(nullptr, QStringLiteral("打印机准备好了吗?"));
+    QCOMPARE(result, yes);
+
+    const QList<ModalBoxWatcher::Box> boxes = watcher.takeBoxes();
+    QCOMPARE(boxes.size(), 1);
+    QCOMPARE(boxes[0].title, QStringLiteral("Confirm"));
+    QCOMPARE(boxes[0].text, QStringLiteral("打印机准备好了吗?"));
+    QCOMPARE(boxes[0].icon, QMessageBox::Question);
+    QCOMPARE(boxes[0].buttons, (QStringList{QStringLiteral("&Yes"), QStringLiteral("&No")}));
+}
+
+void ControlsTest::errorBox()
+{
+    ModalBoxWatcher watcher;
+    watcher.expect({QMessageBox::Ok});
+    ShowErrorBox(nullptr, QStringLiteral("请输入本金！"));
+    const QList<ModalBoxWatcher::Box> boxes = watcher.takeBoxes();
+    QCOMPARE(boxes.size(), 1);
+    QCOMPARE(boxes[0].title, QStringLiteral("Error"));
+    QCOMPARE(boxes[0].icon, QMessageBox::Critical);
+    QCOMPARE(boxes[0].buttons, QStringList{QStringLiteral("OK")});
+}
+
+MIVO_UI_TEST_MAIN(ControlsTest)
+#include "ControlsTest.moc"

@@ -1,0 +1,20 @@
+#pragma once
+
+#include "Extended.h"
+
+#include <QDateEdit>
+
+// A date-only picker in the system's long date format, edited field by field
+// with the arrows; no calendar pop-up, no input method.
+class DateTimePicker : public QDateEdit
+{
+    Q_OBJECT
+
+public:
+    explicit DateTimePicker(QWidget *parent = nullptr);
+
+    // The date as an OLE Automation day number.
+    TDateTime dateTime() const;
+
+    static TDateTime toDateTime(const QDate &date);
+};

@@ -1,0 +1,46 @@
+#include "LabeledEdit.h"
+
+#include <QEvent>
+#include <QLabel>
+
+LabeledEdit::LabeledEdit(QWidget *parent) : QLineEdit(parent), m_label(new QLabel(parent))
+{
+    m_label->setBuddy(this);
+}
+
+void LabeledEdit::setLabelText(const QString &text)
+{
+    m_label->setText(text);
+    setAccessibleName(text);
+    placeLabel();
+}
+
+void LabeledEdit::moveEvent(QMoveEvent *event)
+{
+    QLineEdit::moveEvent(event);
+    placeLabel();
+}
+
+void LabeledEdit::resizeEvent(QResizeEvent *event)
+{
+    QLineEdit::resizeEvent(event);
+    placeLabel();
+}
+
+void LabeledEdit::changeEvent(QEvent *event)
+{
+    QLineEdit::changeEvent(event);
+    if (event->type() == QEvent::FontChange) {
+        m_label->setFont(font());
+        placeLabel();
+    } else if (event->type() == QEvent::EnabledChange) {
+        m_label->setEnabled(isEnabled());
+    }
+}
+
+void LabeledEdit::placeLabel()
+{
+    m_label->adjustSize();
+    const QSize size = m_label->size();
+    m_label->move(x() - LabelSpacing - size.width(), y() + (height() - size.height()) / 2);
+}

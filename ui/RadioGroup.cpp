@@ -1,0 +1,30 @@
+#include "RadioGroup.h"
+
+#include <QButtonGroup>
+#include <QRadioButton>
+#include <QVBoxLayout>
+
+RadioGroup::RadioGroup(QWidget *parent) : QGroupBox(parent), m_buttons(new QButtonGroup(this))
+{
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(8, 4, 8, 4);
+}
+
+void RadioGroup::setItems(const QStringList &items)
+{
+    for (QAbstractButton *button : m_buttons->buttons())
+        delete button;
+    for (int i = 0; i < items.size(); ++i) {
+        auto *button = new QRadioButton(items[i], this);
+        m_buttons->addButton(button, i);
+        layout()->addWidget(button);
+    }
+}
+
+int RadioGroup::itemIndex() const { return m_buttons->checkedId(); }
+
+void RadioGroup::setItemIndex(int index)
+{
+    if (QAbstractButton *button = m_buttons->button(index))
+        button->setChecked(true);
+}

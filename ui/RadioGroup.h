@@ -1,0 +1,22 @@
+#pragma once
+
+#include <QGroupBox>
+#include <QStringList>
+
+class QButtonGroup;
+
+// A framed group of radio items, one column; the selection is an index.
+class RadioGroup : public QGroupBox
+{
+    Q_OBJECT
+
+public:
+    explicit RadioGroup(QWidget *parent = nullptr);
+
+    void setItems(const QStringList &items);
+    int itemIndex() const;
+    void setItemIndex(int index);
+
+private:
+    QButtonGroup *m_buttons;
+};

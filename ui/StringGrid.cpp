@@ -1,0 +1,149 @@
+#include "StringGrid.h"
+
+#include "GridHeader.h"
+#include "StringMatrixModel.h"
+
+#include <QAbstractButton>
+#include <QEvent>
+#include <QPainter>
+#include <QStyledItemDelegate>
+
+#include <algorithm>
+
+namespace {
+
+constexpr int DefaultColWidth = 64;
+
+// Draws a cell's text left-aligned and inset from the top-left corner, over
+// the usual selection background.
+class GridCellDelegate : public QStyledItemDelegate
+{
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+    void paint(QPainter *painter, const QStyleOptionViewItem &option,
+               const QModelIndex &index) const override
+    {
+        QStyleOptionViewItem panel = option;
+        initStyleOption(&panel, index);
+        const QString text = panel.text;
+        panel.text.clear();
+        const QWidget *widget = option.widget;
+        QStyle *style = widget ? widget->style() : nullptr;
+        if (style)
+            style->drawControl(QStyle::CE_ItemViewItem, &panel, painter, widget);
+
+        painter->save();
+        const bool selected = option.state & QStyle::State_Selected;
+        painter->setPen(option.palette.color(selected ? QPalette::HighlightedText
+                                                      : QPalette::Text));
+        painter->setFont(option.font);
+        painter->setClipRect(option.rect);
+        painter->drawText(option.rect.adjusted(GridHeader::TextInset, GridHeader::TextInset, 0, 0),
+                          Qt::AlignLeft | Qt::AlignTop, text);
+        painter->restore();
+    }
+};
+
+} // namespace
+
+StringGrid::StringGrid(QWidget *parent)
+    : QTableView(parent), m_model(new StringMatrixModel(5, 5, this))
+{
+    setHorizontalHeader(new GridHeader(Qt::Horizontal, this));
+    setVerticalHeader(new GridHeader(Qt::Vertical, this));
+    setModel(m_model);
+    setItemDelegate(new GridCellDelegate(this));
+    setEditTriggers(QAbstractItemView::NoEditTriggers);
+    setSelectionMode(QAbstractItemView::ContiguousSelection);
+    setShowGrid(true);
+    setWordWrap(false);
+    setCornerButtonEnabled(false);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+
+    // The top-left fixed cell sits on the view's corner button.
+    m_corner = findChild<QAbstractButton *>();
+    if (m_corner)
+        m_corner->installEventFilter(this);
+
+    // A reset of the model resets the header's sections as well.
+    connect(m_model, &QAbstractItemModel::modelReset, this, &StringGrid::applyColWidths);
+    m_colWidths.fill(DefaultColWidth, m_model->colCount());
+    setDefaultRowHeight(m_rowHeight);
+    applyColWidths();
+}
+
+int StringGrid::colCount() const { return m_model->colCount(); }
+int StringGrid::rowCount() const { return m_model->rowCount(); }
+
+void StringGrid::setColCount(int columns)
+{
+    m_colWidths.resize(std::max(columns, 1), DefaultColWidth);
+    m_model->setColCount(columns);
+}
+
+void StringGrid::setRowCount(int rows) { m_model->setRowCount(rows); }
+
+int StringGrid::colWidth(int column) const { return m_colWidths.value(column, -1); }
+
+void StringGrid::setColWidth(int column, int width)
+{
+    if (column < 0 || column >= m_colWidths.size())
+        return;
+    m_colWidths[column] = width;
+    applyColWidths();
+}
+
+void StringGrid::setDefaultRowHeight(int height)
+{
+    m_rowHeight = height;
+    verticalHeader()->setMinimumSectionSize(1);
+    verticalHeader()->setDefaultSectionSize(height);
+    horizontalHeader()->setFixedHeight(height);
+}
+
+void StringGrid::applyColWidths()
+{
+    horizontalHeader()->setMinimumSectionSize(1);
+    verticalHeader()->setFixedWidth(m_colWidths.value(0, DefaultColWidth));
+    for (int column = 1; column < m_colWidths.size(); ++column)
+        horizontalHeader()->resizeSection(column - 1, m_colWidths[column]);
+}
+
+QString StringGrid::cell(int column, int row) const { return m_model->cell(column, row); }
+
+void StringGrid::setCell(int column, int row, const QString &text)
+{
+    m_model->setCell(column, row, text);
+    if (column == 0 && row == 0 && m_corner)
+        m_corner->update();
+}
+
+void StringGrid::setCells(int columns, int rows, const QStringList &cells)
+{
+    m_colWidths.resize(std::max(columns, 1), DefaultColWidth);
+    m_model->setCells(columns, rows, cells);
+    if (m_corner)
+        m_corner->update();
+}
+
+void StringGrid::changeEvent(QEvent *event)
+{
+    QTableView::changeEvent(event);
+    // The fixed cells are cells of the grid: same font.
+    if (event->type() == QEvent::FontChange) {
+        horizontalHeader()->setFont(font());
+        verticalHeader()->setFont(font());
+    }
+}
+
+bool StringGrid::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_corner && event->type() == QEvent::Paint) {
+        QPainter painter(m_corner);
+        GridHeader::paintFixedCell(&painter, m_corner->rect(), m_model->cell(0, 0), this);
+        return true;
+    }
+    return QTableView::eventFilter(watched, event);
+}

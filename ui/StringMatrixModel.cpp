@@ -1,0 +1,97 @@
+#include "StringMatrixModel.h"
+
+#include <algorithm>
+
+StringMatrixModel::StringMatrixModel(int columns, int rows, QObject *parent)
+    : QAbstractTableModel(parent)
+{
+    resize(columns, rows);
+}
+
+void StringMatrixModel::resize(int columns, int rows)
+{
+    columns = std::max(columns, 1);
+    rows = std::max(rows, 1);
+    QStringList cells(qsizetype(columns) * rows);
+    for (int row = 0; row < std::min(rows, m_rows); ++row) {
+        for (int column = 0; column < std::min(columns, m_columns); ++column)
+            cells[qsizetype(row) * columns + column] = m_cells[offset(column, row)];
+    }
+    m_columns = columns;
+    m_rows = rows;
+    m_cells = std::move(cells);
+}
+
+void StringMatrixModel::setColCount(int columns)
+{
+    beginResetModel();
+    resize(columns, m_rows);
+    endResetModel();
+}
+
+void StringMatrixModel::setRowCount(int rows)
+{
+    if (rows == m_rows)
+        return;
+    beginResetModel();
+    resize(m_columns, rows);
+    endResetModel();
+}
+
+void StringMatrixModel::setCells(int columns, int rows, QStringList cells)
+{
+    beginResetModel();
+    m_columns = std::max(columns, 1);
+    m_rows = std::max(rows, 1);
+    cells.resize(qsizetype(m_columns) * m_rows);
+    m_cells = std::move(cells);
+    endResetModel();
+}
+
+QString StringMatrixModel::cell(int column, int row) const
+{
+    if (column < 0 || column >= m_columns || row < 0 || row >= m_rows)
+        return {};
+    return m_cells[offset(column, row)];
+}
+
+void StringMatrixModel::setCell(int column, int row, const QString &text)
+{
+    if (column < 0 || column >= m_columns || row < 0 || row >= m_rows)
+        return;
+    QString &stored = m_cells[offset(column, row)];
+    if (stored == text)
+        return;
+    stored = text;
+    if (row == 0 && column > 0)
+        emit headerDataChanged(Qt::Horizontal, column - 1, column - 1);
+    else if (column == 0 && row > 0)
+        emit headerDataChanged(Qt::Vertical, row - 1, row - 1);
+    else if (row > 0 && column > 0)
+        emit dataChanged(index(row - 1, column - 1), index(row - 1, column - 1),
+                         {Qt::DisplayRole});
+}
+
+int StringMatrixModel::rowCount(const QModelIndex &parent) const
+{
+    return parent.isValid() ? 0 : m_rows - 1;
+}
+
+int StringMatrixModel::columnCount(const QModelIndex &parent) const
+{
+    return parent.isValid() ? 0 : m_columns - 1;
+}
+
+QVariant StringMatrixModel::data(const QModelIndex &index, int role) const
+{
+    if (!index.isValid() || role != Qt::DisplayRole)
+        return {};
+    return cell(index.column() + 1, index.row() + 1);
+}
+
+QVariant StringMatrixModel::headerData(int section, Qt::Orientation orientation, int role) const
+{
+    if (role != Qt::DisplayRole)
+        return {};
+    return orientation == Qt::Horizontal ? cell(section + 1, 0) : cell(0, section + 1);
+}

@@ -1,0 +1,40 @@
+#pragma once
+
+#include <QAbstractTableModel>
+#include <QString>
+#include <QStringList>
+
+// A matrix of plain strings addressed as (column, row), whose first row and
+// first column are fixed: the view shows them as its headers, the rest as
+// cells.
+class StringMatrixModel : public QAbstractTableModel
+{
+    Q_OBJECT
+
+public:
+    explicit StringMatrixModel(int columns, int rows, QObject *parent = nullptr);
+
+    int colCount() const { return m_columns; }
+    int rowCount() const { return m_rows; }
+    void setColCount(int columns);
+    void setRowCount(int rows);
+
+    QString cell(int column, int row) const;
+    void setCell(int column, int row, const QString &text);
+
+    // Replaces the whole matrix in one reset, for filling large tables.
+    void setCells(int columns, int rows, QStringList cells);
+
+    int rowCount(const QModelIndex &parent) const override;
+    int columnCount(const QModelIndex &parent) const override;
+    QVariant data(const QModelIndex &index, int role) const override;
+    QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
+
+private:
+    qsizetype offset(int column, int row) const { return qsizetype(row) * m_columns + column; }
+    void resize(int columns, int rows);
+
+    int m_columns = 0;
+    int m_rows = 0;
+    QStringList m_cells; // row by row
+};

@@ -1,0 +1,282 @@
+#include "mivo1.h"
+
+#include "CentRound.h"
+#include "DateTimePicker.h"
+#include "Fonts.h"
+#include "LabeledEdit.h"
+#include "MessageBoxes.h"
+#include "NumberText.h"
+#include "OleDate.h"
+#include "RadioGroup.h"
+#include "RichEdit.h"
+#include "SpinEdit.h"
+#include "StringGrid.h"
+#include "uDStruct.h"
+#include "version.h"
+
+#include <QDate>
+#include <QFrame>
+#include <QLabel>
+#include <QLocale>
+#include <QPushButton>
+
+#include <array>
+#include <limits>
+#include <optional>
+#include <string>
+
+namespace {
+
+constexpr int GridColumns = 6;
+
+struct GridColumn
+{
+    int width;
+    const char *header;
+};
+
+constexpr std::array<GridColumn, GridColumns> GridColumnSpecs = {{
+    {50, "期数"},
+    {130, "还款日期"},
+    {100, "月供本金"},
+    {100, "月供利息"},
+    {100, "月供额"},
+    {120, "剩余本金"},
+}};
+
+std::string DecimalSeparator() { return QLocale::system().decimalPoint().toStdString(); }
+
+QString Money(Extended amount)
+{
+    return QString::fromStdString(MoneyText(amount, DecimalSeparator()));
+}
+
+QString DateCell(TDateTime date) { return QString::fromStdString(DateText(date)); }
+
+// Reads one typed amount: blank, not a number, or outside [low, high] each
+// show their box and give nothing. A number that converts is stored before
+// its range is tested.
+std::optional<Extended> ReadAmount(QWidget *window, const QString &typed, Extended &store,
+                                   Extended low, Extended high, const QString &blankMessage,
+                                   const QString &wrongMessage)
+{
+    const std::string text = typed.toStdString();
+    if (TrimBlanks(text).empty()) {
+        ShowErrorBox(window, blankMessage);
+        return std::nullopt;
+    }
+    const std::optional<Extended> value = TextToExtended(text, DecimalSeparator());
+    if (value)
+        store = *value;
+    if (!value || *value < low || *value > high) {
+        ShowErrorBox(window, wrongMessage);
+        return std::nullopt;
+    }
+    return value;
+}
+
+} // namespace
+
+Tfrm_mivo::Tfrm_mivo(QWidget *parent) : QWidget(parent)
+{
+    setObjectName(QStringLiteral("frm_mivo"));
+    setWindowTitle(QStringLiteral("Orvandel " MIVO_COMPANY_URL
+                                  "（房产融资、企业融资、项目融资、短期拆借）"));
+    setFont(SansSerifFont(11));
+    setAutoFillBackground(true);
+    setBackgroundRole(QPalette::Button);
+
+    const QFont song = SongFont(16);
+
+    Panel1 = new QFrame(this);
+    Panel1->setObjectName(QStringLiteral("Panel1"));
+    Panel1->setFrameStyle(QFrame::Panel | QFrame::Raised);
+
+    Bevel1 = new QFrame(this);
+    Bevel1->setObjectName(QStringLiteral("Bevel1"));
+    Bevel1->setFrameStyle(QFrame::Box | QFrame::Sunken);
+
+    StringGrid1 = new StringGrid(this);
+    StringGrid1->setObjectName(QStringLiteral("StringGrid1"));
+    StringGrid1->setFont(song);
+    StringGrid1->setColCount(GridColumns);
+    StringGrid1->setRowCount(2);
+    StringGrid1->setDefaultRowHeight(24);
+    StringGrid1->hide();
+
+    RichEdit1 = new RichEdit(this);
+    RichEdit1->setObjectName(QStringLiteral("RichEdit1"));
+    RichEdit1->setFont(song);
+    RichEdit1->setLines({QString()});
+    RichEdit1->hide();
+
+    Label1 = new QLabel(QStringLiteral("贷款期数："), Panel1);
+    Label1->setObjectName(QStringLiteral("Label1"));
+    Label1->setGeometry(16, 128, 80, 16);
+    Label2 = new QLabel(QStringLiteral("起贷日："), Panel1);
+    Label2->setObjectName(QStringLiteral("Label2"));
+    Label2->setGeometry(16, 96, 64, 16);
+    Label3 = new QLabel(QStringLiteral("%"), Panel1);
+    Label3->setObjectName(QStringLiteral("Label3"));
+    Label3->setGeometry(149, 56, 11, 21);
+
+    LabeledEdit1 = new LabeledEdit(Panel1);
+    LabeledEdit1->setObjectName(QStringLiteral("LabeledEdit1"));
+    LabeledEdit1->setFont(song);
+    LabeledEdit1->setGeometry(88, 24, 97, 24);
+    LabeledEdit1->setMaxLength(13);
+    LabeledEdit1->setLabelText(QStringLiteral("本金："));
+
+    LabeledEdit2 = new LabeledEdit(Panel1);
+    LabeledEdit2->setObjectName(QStringLiteral("LabeledEdit2"));
+    LabeledEdit2->setFont(song);
+    LabeledEdit2->setGeometry(88, 56, 57, 24);
+    LabeledEdit2->setMaxLength(std::numeric_limits<int>::max());
+    LabeledEdit2->setLabelText(QStringLiteral("年利率："));
+
+    DateTimePicker1 = new DateTimePicker(Panel1);
+    DateTimePicker1->setObjectName(QStringLiteral("DateTimePicker1"));
+    DateTimePicker1->setGeometry(87, 87, 122, 24);
+    Label2->setBuddy(DateTimePicker1);
+
+    SpinEdit1 = new SpinEdit(Panel1);
+    SpinEdit1->setObjectName(QStringLiteral("SpinEdit1"));
+    SpinEdit1->setGeometry(87, 121, 50, 26);
+    SpinEdit1->setRange(1, 999);
+    SpinEdit1->setMaxLength(3);
+    SpinEdit1->setValue(100);
+    Label1->setBuddy(SpinEdit1);
+
+    RadioGroup1 = new RadioGroup(Panel1);
+    RadioGroup1->setObjectName(QStringLiteral("RadioGroup1"));
+    RadioGroup1->setTitle(QStringLiteral("还款方式"));
+    RadioGroup1->setGeometry(16, 160, 145, 105);
+    RadioGroup1->setItems({QStringLiteral("按月等额还款"), QStringLiteral("按月递减还款")});
+    RadioGroup1->setItemIndex(0);
+
+    Button1 = new QPushButton(QStringLiteral("试算"), Panel1);
+    Button1->setObjectName(QStringLiteral("Button1"));
+    Button1->setGeometry(16, 280, 75, 25);
+    Button2 = new QPushButton(QStringLiteral("打印"), Panel1);
+    Button2->setObjectName(QStringLiteral("Button2"));
+    Button2->setGeometry(16, 312, 75, 25);
+    Button3 = new QPushButton(QStringLiteral("退出"), Panel1);
+    Button3->setObjectName(QStringLiteral("Button3"));
+    Button3->setGeometry(16, 344, 75, 25);
+
+    for (QWidget *control : {static_cast<QWidget *>(Label1), static_cast<QWidget *>(Label2),
+                             static_cast<QWidget *>(DateTimePicker1),
+                             static_cast<QWidget *>(SpinEdit1), static_cast<QWidget *>(RadioGroup1),
+                             static_cast<QWidget *>(Button1), static_cast<QWidget *>(Button2),
+                             static_cast<QWidget *>(Button3)})
+        control->setFont(song);
+    Label3->setFont(SongFont(21));
+
+    setTabOrder(Button1, Button3);
+    setTabOrder(Button3, LabeledEdit1);
+    setTabOrder(LabeledEdit1, DateTimePicker1);
+    setTabOrder(DateTimePicker1, LabeledEdit2);
+    setTabOrder(LabeledEdit2, SpinEdit1);
+    setTabOrder(SpinEdit1, RadioGroup1);
+    setTabOrder(RadioGroup1, Button2);
+    setTabOrder(Button2, StringGrid1);
+    setTabOrder(StringGrid1, RichEdit1);
+
+    connect(Button1, &QPushButton::clicked, this, &Tfrm_mivo::Button1Click);
+    connect(Button2, &QPushButton::clicked, this, &Tfrm_mivo::Button2Click);
+    connect(Button3, &QPushButton::clicked, this, &Tfrm_mivo::Button3Click);
+
+    move(88, 126);
+    resize(889, 453);
+
+    FormCreate();
+}
+
+void Tfrm_mivo::FormCreate()
+{
+    for (int column = 0; column < GridColumns; ++column) {
+        StringGrid1->setColWidth(column, GridColumnSpecs[column].width);
+        StringGrid1->setCell(column, 0, QString::fromUtf8(GridColumnSpecs[column].header));
+    }
+    DateTimePicker1->setDate(QDate::currentDate());
+}
+
+void Tfrm_mivo::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    layOutClientArea();
+}
+
+void Tfrm_mivo::layOutClientArea()
+{
+    Panel1->setGeometry(0, 0, PanelWidth, height());
+    const QRect output(PanelWidth, 0, std::max(0, width() - PanelWidth), height());
+    Bevel1->setGeometry(output);
+    StringGrid1->setGeometry(output);
+    RichEdit1->setGeometry(output);
+}
+
+void Tfrm_mivo::Button1Click()
+{
+    if (CheckAndCalc())
+        FillGrid();
+}
+
+void Tfrm_mivo::Button3Click() { close(); }
+
+void Tfrm_mivo::Button2Click()
+{
+    if (!CheckAndCalc())
+        return;
+    BuildReport();
+}
+
+bool Tfrm_mivo::CheckAndCalc()
+{
+    using namespace uDStruct;
+
+    if (!ReadAmount(this, LabeledEdit1->text(), Principal, 0.01L, 999999999.0L,
+                    QStringLiteral("请输入本金！"), QStringLiteral("请正确输入本金！")))
+        return false;
+    if (!ReadAmount(this, LabeledEdit2->text(), AnnualRate, 0.01L, 99.0L,
+                    QStringLiteral("请输入年利率！"), QStringLiteral("请正确输入年利率！")))
+        return false;
+
+    StartDate = DateTimePicker1->dateTime();
+    PeriodCount = SpinEdit1->value();
+    RepayMethod = RadioGroup1->itemIndex();
+
+    if (RepayMethod == 0)
+        CalcEqualInstalment();
+    else if (RepayMethod == 1)
+        CalcDecreasingInstalment();
+    return true;
+}
+
+void Tfrm_mivo::FillGrid()
+{
+    using namespace uDStruct;
+
+    const int rows = PeriodCount + 2;
+    QStringList cells;
+    cells.reserve(qsizetype(rows) * GridColumns);
+    for (const GridColumn &column : GridColumnSpecs)
+        cells << QString::fromUtf8(column.header);
+    for (int k = 1; k <= PeriodCount; ++k) {
+        const RecYueGong &entry = Schedule[static_cast<std::size_t>(k)];
+        cells << QString::number(entry.PeriodNo) << DateCell(entry.DueDate)
+              << Money(entry.PrincipalPart) << Money(entry.InterestPart) << Money(entry.Payment)
+              << Money(entry.Remaining);
+    }
+    cells << QStringLiteral("合计") << QString() << Money(TotalPrincipal) << Money(TotalInterest)
+          << Money(TotalPayment) << QString();
+
+    StringGrid1->setCells(GridColumns, rows, cells);
+    RichEdit1->hide();
+    StringGrid1->show();
+}
+
+void Tfrm_mivo::BuildReport()
+{
+    // The report comes with printing.
+}

@@ -1,0 +1,57 @@
+#pragma once
+
+#include <QWidget>
+
+class DateTimePicker;
+class LabeledEdit;
+class QFrame;
+class QLabel;
+class QPushButton;
+class RadioGroup;
+class RichEdit;
+class SpinEdit;
+class StringGrid;
+
+// The program's one window: inputs on the panel to the left, the schedule as
+// a grid or as a report to the right.
+class Tfrm_mivo : public QWidget
+{
+    Q_OBJECT
+
+public:
+    explicit Tfrm_mivo(QWidget *parent = nullptr);
+
+    // The window's controls, as placed.
+    QFrame *Panel1;
+    QFrame *Bevel1;
+    StringGrid *StringGrid1;
+    QPushButton *Button1;
+    QPushButton *Button3;
+    LabeledEdit *LabeledEdit1;
+    DateTimePicker *DateTimePicker1;
+    LabeledEdit *LabeledEdit2;
+    SpinEdit *SpinEdit1;
+    QLabel *Label1;
+    QLabel *Label2;
+    RadioGroup *RadioGroup1;
+    QLabel *Label3;
+    QPushButton *Button2;
+    RichEdit *RichEdit1;
+
+    void Button1Click();
+    void Button3Click();
+    void FormCreate();
+    void Button2Click();
+
+    static constexpr int PanelWidth = 225;
+
+protected:
+    void resizeEvent(QResizeEvent *event) override;
+
+private:
+    bool CheckAndCalc();
+    void FillGrid();
+    void BuildReport();
+
+    void layOutClientArea();
+};
