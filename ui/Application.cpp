@@ -3,26 +3,32 @@
 #include <QMessageBox>
 #include <QPushButton>
 
-#include <exception>
-
 Application::Application(int &argc, char **argv) : QApplication(argc, argv) {}
 
 bool Application::notify(QObject *receiver, QEvent *event)
 {
     try {
         return QApplication::notify(receiver, event);
-    } catch (const std::exception &error) {
-        showException(QString::fromUtf8(error.what()));
     } catch (...) {
-        showException(QStringLiteral("Unknown error"));
+        showException(std::current_exception());
     }
     return true;
 }
 
-void Application::showException(const QString &message)
+void Application::showException(std::exception_ptr error)
 {
-    QMessageBox box(QMessageBox::Critical, m_title, messageWithFullStop(message), QMessageBox::Ok,
-                    activeWindow());
+    QString message = QStringLiteral("Unknown error");
+    try {
+        std::rethrow_exception(error);
+    } catch (const std::exception &e) {
+        message = QString::fromUtf8(e.what());
+    } catch (...) {
+    }
+
+    const auto *app = qobject_cast<Application *>(QCoreApplication::instance());
+    const QString caption = app ? app->title() : QCoreApplication::applicationName();
+    QMessageBox box(QMessageBox::Critical, caption, messageWithFullStop(message), QMessageBox::Ok,
+                    QApplication::activeWindow());
     box.button(QMessageBox::Ok)->setText(QStringLiteral("OK"));
     box.exec();
 }

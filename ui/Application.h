@@ -3,6 +3,9 @@
 #include <QApplication>
 #include <QString>
 
+#include <exception>
+#include <utility>
+
 // The application object. Its title is the caption of the box that reports
 // an error no handler caught; the program then carries on in its event loop.
 class Application : public QApplication
@@ -15,12 +18,23 @@ public:
     QString title() const { return m_title; }
     void setTitle(const QString &title) { m_title = title; }
 
+    // The last line of defence: an error escaping any event handler.
     bool notify(QObject *receiver, QEvent *event) override;
 
-    // Shows an error's message the way uncaught errors are shown: error icon,
-    // "OK", the application title as caption, and a full stop appended when
-    // the message's last character sorts after ".".
-    void showException(const QString &message);
+    // Runs a click handler and reports what it throws the same way, before
+    // the error can unwind through Qt's own event delivery.
+    template <typename Handler> static void runReportingErrors(Handler &&handler)
+    {
+        try {
+            std::forward<Handler>(handler)();
+        } catch (...) {
+            showException(std::current_exception());
+        }
+    }
+
+    // Error icon, "OK", the application title as caption, and the message
+    // with a full stop appended when its last character sorts after ".".
+    static void showException(std::exception_ptr error);
 
     static QString messageWithFullStop(const QString &message);
 

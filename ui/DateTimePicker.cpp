@@ -30,7 +30,10 @@ DateTimePicker::DateTimePicker(QWidget *parent) : QDateEdit(parent)
     setAttribute(Qt::WA_InputMethodEnabled, false);
 }
 
-TDateTime DateTimePicker::dateTime() const { return toDateTime(date()); }
+TDateTime DateTimePicker::dateTime() const
+{
+    return toDateTime(date());
+}
 
 TDateTime DateTimePicker::toDateTime(const QDate &date)
 {

@@ -30,7 +30,7 @@ void GridHeader::paintFixedCell(QPainter *painter, const QRect &rect, const QStr
 
 void GridHeader::paintSection(QPainter *painter, const QRect &rect, int logicalIndex) const
 {
-    const QString text = model() ? model()->headerData(logicalIndex, orientation()).toString()
-                                 : QString();
+    const QString text =
+        model() ? model()->headerData(logicalIndex, orientation()).toString() : QString();
     paintFixedCell(painter, rect, text, this);
 }

@@ -21,7 +21,10 @@ void RadioGroup::setItems(const QStringList &items)
     }
 }
 
-int RadioGroup::itemIndex() const { return m_buttons->checkedId(); }
+int RadioGroup::itemIndex() const
+{
+    return m_buttons->checkedId();
+}
 
 void RadioGroup::setItemIndex(int index)
 {

@@ -54,7 +54,10 @@ void SpinEdit::setValue(int value)
     lineEdit()->setText(QString::number(std::clamp(value, m_minValue, m_maxValue)));
 }
 
-void SpinEdit::setMaxLength(int length) { lineEdit()->setMaxLength(length); }
+void SpinEdit::setMaxLength(int length)
+{
+    lineEdit()->setMaxLength(length);
+}
 
 void SpinEdit::stepBy(int steps)
 {
@@ -91,8 +94,8 @@ void SpinEdit::keyPressEvent(QKeyEvent *event)
     if (entersText) {
         const QString decimalPoint = QLocale::system().decimalPoint();
         for (const QChar c : typed) {
-            const bool allowed = (c >= u'0' && c <= u'9') || c == u'+' || c == u'-' ||
-                                 decimalPoint.contains(c);
+            const bool allowed =
+                (c >= u'0' && c <= u'9') || c == u'+' || c == u'-' || decimalPoint.contains(c);
             if (!allowed) {
                 QApplication::beep();
                 event->accept();

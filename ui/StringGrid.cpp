@@ -35,8 +35,8 @@ public:
 
         painter->save();
         const bool selected = option.state & QStyle::State_Selected;
-        painter->setPen(option.palette.color(selected ? QPalette::HighlightedText
-                                                      : QPalette::Text));
+        painter->setPen(
+            option.palette.color(selected ? QPalette::HighlightedText : QPalette::Text));
         painter->setFont(option.font);
         painter->setClipRect(option.rect);
         painter->drawText(option.rect.adjusted(GridHeader::TextInset, GridHeader::TextInset, 0, 0),
@@ -74,8 +74,14 @@ StringGrid::StringGrid(QWidget *parent)
     applyColWidths();
 }
 
-int StringGrid::colCount() const { return m_model->colCount(); }
-int StringGrid::rowCount() const { return m_model->rowCount(); }
+int StringGrid::colCount() const
+{
+    return m_model->colCount();
+}
+int StringGrid::rowCount() const
+{
+    return m_model->rowCount();
+}
 
 void StringGrid::setColCount(int columns)
 {
@@ -83,9 +89,15 @@ void StringGrid::setColCount(int columns)
     m_model->setColCount(columns);
 }
 
-void StringGrid::setRowCount(int rows) { m_model->setRowCount(rows); }
+void StringGrid::setRowCount(int rows)
+{
+    m_model->setRowCount(rows);
+}
 
-int StringGrid::colWidth(int column) const { return m_colWidths.value(column, -1); }
+int StringGrid::colWidth(int column) const
+{
+    return m_colWidths.value(column, -1);
+}
 
 void StringGrid::setColWidth(int column, int width)
 {
@@ -111,7 +123,10 @@ void StringGrid::applyColWidths()
         horizontalHeader()->resizeSection(column - 1, m_colWidths[column]);
 }
 
-QString StringGrid::cell(int column, int row) const { return m_model->cell(column, row); }
+QString StringGrid::cell(int column, int row) const
+{
+    return m_model->cell(column, row);
+}
 
 void StringGrid::setCell(int column, int row, const QString &text)
 {

@@ -68,8 +68,7 @@ void StringMatrixModel::setCell(int column, int row, const QString &text)
     else if (column == 0 && row > 0)
         emit headerDataChanged(Qt::Vertical, row - 1, row - 1);
     else if (row > 0 && column > 0)
-        emit dataChanged(index(row - 1, column - 1), index(row - 1, column - 1),
-                         {Qt::DisplayRole});
+        emit dataChanged(index(row - 1, column - 1), index(row - 1, column - 1), {Qt::DisplayRole});
 }
 
 int StringMatrixModel::rowCount(const QModelIndex &parent) const

@@ -1,5 +1,6 @@
 #include "mivo1.h"
 
+#include "Application.h"
 #include "CentRound.h"
 #include "DateTimePicker.h"
 #include "Fonts.h"
@@ -44,14 +45,20 @@ constexpr std::array<GridColumn, GridColumns> GridColumnSpecs = {{
     {120, "剩余本金"},
 }};
 
-std::string DecimalSeparator() { return QLocale::system().decimalPoint().toStdString(); }
+std::string DecimalSeparator()
+{
+    return QLocale::system().decimalPoint().toStdString();
+}
 
 QString Money(Extended amount)
 {
     return QString::fromStdString(MoneyText(amount, DecimalSeparator()));
 }
 
-QString DateCell(TDateTime date) { return QString::fromStdString(DateText(date)); }
+QString DateCell(TDateTime date)
+{
+    return QString::fromStdString(DateText(date));
+}
 
 // Reads one typed amount: blank, not a number, or outside [low, high] each
 // show their box and give nothing. A number that converts is stored before
@@ -80,8 +87,8 @@ std::optional<Extended> ReadAmount(QWidget *window, const QString &typed, Extend
 Tfrm_mivo::Tfrm_mivo(QWidget *parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("frm_mivo"));
-    setWindowTitle(QStringLiteral("Orvandel " MIVO_COMPANY_URL
-                                  "（房产融资、企业融资、项目融资、短期拆借）"));
+    setWindowTitle(
+        QStringLiteral("Orvandel " MIVO_COMPANY_URL "（房产融资、企业融资、项目融资、短期拆借）"));
     setFont(SansSerifFont(11));
     setAutoFillBackground(true);
     setBackgroundRole(QPalette::Button);
@@ -164,11 +171,11 @@ Tfrm_mivo::Tfrm_mivo(QWidget *parent) : QWidget(parent)
     Button3->setObjectName(QStringLiteral("Button3"));
     Button3->setGeometry(16, 344, 75, 25);
 
-    for (QWidget *control : {static_cast<QWidget *>(Label1), static_cast<QWidget *>(Label2),
-                             static_cast<QWidget *>(DateTimePicker1),
-                             static_cast<QWidget *>(SpinEdit1), static_cast<QWidget *>(RadioGroup1),
-                             static_cast<QWidget *>(Button1), static_cast<QWidget *>(Button2),
-                             static_cast<QWidget *>(Button3)})
+    for (QWidget *control :
+         {static_cast<QWidget *>(Label1), static_cast<QWidget *>(Label2),
+          static_cast<QWidget *>(DateTimePicker1), static_cast<QWidget *>(SpinEdit1),
+          static_cast<QWidget *>(RadioGroup1), static_cast<QWidget *>(Button1),
+          static_cast<QWidget *>(Button2), static_cast<QWidget *>(Button3)})
         control->setFont(song);
     Label3->setFont(SongFont(21));
 
@@ -182,9 +189,13 @@ Tfrm_mivo::Tfrm_mivo(QWidget *parent) : QWidget(parent)
     setTabOrder(Button2, StringGrid1);
     setTabOrder(StringGrid1, RichEdit1);
 
-    connect(Button1, &QPushButton::clicked, this, &Tfrm_mivo::Button1Click);
-    connect(Button2, &QPushButton::clicked, this, &Tfrm_mivo::Button2Click);
-    connect(Button3, &QPushButton::clicked, this, &Tfrm_mivo::Button3Click);
+    const auto handle = [this](QPushButton *button, void (Tfrm_mivo::*handler)()) {
+        connect(button, &QPushButton::clicked, this,
+                [this, handler] { Application::runReportingErrors([&] { (this->*handler)(); }); });
+    };
+    handle(Button1, &Tfrm_mivo::Button1Click);
+    handle(Button2, &Tfrm_mivo::Button2Click);
+    handle(Button3, &Tfrm_mivo::Button3Click);
 
     move(88, 126);
     resize(889, 453);
@@ -222,7 +233,10 @@ void Tfrm_mivo::Button1Click()
         FillGrid();
 }
 
-void Tfrm_mivo::Button3Click() { close(); }
+void Tfrm_mivo::Button3Click()
+{
+    close();
+}
 
 void Tfrm_mivo::Button2Click()
 {

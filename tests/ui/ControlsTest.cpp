@@ -7,9 +7,9 @@
 #include "UiTestMain.h"
 
 #include <QApplication>
-#include <QKeyEvent>
 #include <QFontMetrics>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -81,14 +81,22 @@ void ControlsTest::spinEditTyping_data()
     QTest::addColumn<QString>("typed");
     QTest::addColumn<QString>("shown");
 
-    QTest::newRow("digits") << "12" << "12";
-    QTest::newRow("letters refused") << "1a2" << "12";
-    QTest::newRow("space refused") << "1 2" << "12";
-    QTest::newRow("signs allowed") << "+-1" << "+-1";
-    QTest::newRow("decimal point allowed") << "1.5" << "1.5";
-    QTest::newRow("comma refused where the point separates") << "1,5" << "15";
-    QTest::newRow("at most three characters") << "12345" << "123";
-    QTest::newRow("Chinese refused") << "一2" << "2";
+    QTest::newRow("digits") << "12"
+                            << "12";
+    QTest::newRow("letters refused") << "1a2"
+                                     << "12";
+    QTest::newRow("space refused") << "1 2"
+                                   << "12";
+    QTest::newRow("signs allowed") << "+-1"
+                                   << "+-1";
+    QTest::newRow("decimal point allowed") << "1.5"
+                                           << "1.5";
+    QTest::newRow("comma refused where the point separates") << "1,5"
+                                                             << "15";
+    QTest::newRow("at most three characters") << "12345"
+                                              << "123";
+    QTest::newRow("Chinese refused") << "一2"
+                                     << "2";
 }
 
 void ControlsTest::spinEditTyping()
@@ -112,14 +120,22 @@ void ControlsTest::spinEditClampsOnLeaving_data()
     QTest::addColumn<QString>("shownAfter");
     QTest::addColumn<int>("value");
 
-    QTest::newRow("in range stays") << "42" << "42" << 42;
-    QTest::newRow("zero to the minimum") << "0" << "1" << 1;
-    QTest::newRow("negative to the minimum") << "-7" << "1" << 1;
-    QTest::newRow("minus zero") << "-0" << "1" << 1;
-    QTest::newRow("plus sign in range") << "+5" << "+5" << 5;
-    QTest::newRow("fraction stays and reads as minimum") << "1.5" << "1.5" << 1;
-    QTest::newRow("blank stays and reads as minimum") << "" << "" << 1;
-    QTest::newRow("lone sign reads as minimum") << "-" << "-" << 1;
+    QTest::newRow("in range stays") << "42"
+                                    << "42" << 42;
+    QTest::newRow("zero to the minimum") << "0"
+                                         << "1" << 1;
+    QTest::newRow("negative to the minimum") << "-7"
+                                             << "1" << 1;
+    QTest::newRow("minus zero") << "-0"
+                                << "1" << 1;
+    QTest::newRow("plus sign in range") << "+5"
+                                        << "+5" << 5;
+    QTest::newRow("fraction stays and reads as minimum") << "1.5"
+                                                         << "1.5" << 1;
+    QTest::newRow("blank stays and reads as minimum") << ""
+                                                      << "" << 1;
+    QTest::newRow("lone sign reads as minimum") << "-"
+                                                << "-" << 1;
 }
 
 void ControlsTest::spinEditClampsOnLeaving()

@@ -118,8 +118,8 @@ void WindowTest::startState()
 {
     Tfrm_mivo &w = *m_window;
     QCOMPARE(w.objectName(), QStringLiteral("frm_mivo"));
-    QCOMPARE(w.windowTitle(),
-             QStringLiteral("Orvandel " MIVO_COMPANY_URL "（房产融资、企业融资、项目融资、短期拆借）"));
+    QCOMPARE(w.windowTitle(), QStringLiteral("Orvandel " MIVO_COMPANY_URL
+                                             "（房产融资、企业融资、项目融资、短期拆借）"));
     QVERIFY(w.Bevel1->isVisible());
     QVERIFY(!w.StringGrid1->isVisible());
     QVERIFY(!w.RichEdit1->isVisible());
@@ -218,35 +218,61 @@ void WindowTest::inputChecks_data()
     const QString noRate = QStringLiteral("请输入年利率！");
     const QString badRate = QStringLiteral("请正确输入年利率！");
 
-    QTest::newRow("both blank: principal first") << "" << "" << noPrincipal << 0.0;
-    QTest::newRow("principal only a tab") << "\t" << "5" << noPrincipal << 0.0;
-    QTest::newRow("principal blanks") << "   " << "5" << noPrincipal << 0.0;
-    QTest::newRow("letters, rate not looked at") << "abc" << "" << badPrincipal << 0.0;
-    QTest::newRow("thousands separator") << "1,000" << "5" << badPrincipal << 0.0;
-    QTest::newRow("hex") << "0x10" << "5" << badPrincipal << 0.0;
-    QTest::newRow("inf") << "inf" << "5" << badPrincipal << 0.0;
-    QTest::newRow("too large for the type") << "1e5000" << "5" << badPrincipal << 0.0;
-    QTest::newRow("below a cent") << "0.009" << "5" << badPrincipal << 0.009;
-    QTest::newRow("above the limit") << "1000000000" << "5" << badPrincipal << 1e9;
-    QTest::newRow("just above the limit") << "999999999.01" << "5" << badPrincipal
-                                          << 999999999.01;
-    QTest::newRow("negative") << "-250" << "5" << badPrincipal << -250.0;
-    QTest::newRow("spaces around") << " 250 " << "5" << QString() << 250.0;
-    QTest::newRow("exponent") << "2.5e2" << "5" << QString() << 250.0;
-    QTest::newRow("a cent") << "0.01" << "5" << QString() << 0.01;
-    QTest::newRow("the limit") << "999999999" << "5" << QString() << 999999999.0;
+    QTest::newRow("both blank: principal first") << ""
+                                                 << "" << noPrincipal << 0.0;
+    QTest::newRow("principal only a tab") << "\t"
+                                          << "5" << noPrincipal << 0.0;
+    QTest::newRow("principal blanks") << "   "
+                                      << "5" << noPrincipal << 0.0;
+    QTest::newRow("letters, rate not looked at") << "abc"
+                                                 << "" << badPrincipal << 0.0;
+    QTest::newRow("thousands separator") << "1,000"
+                                         << "5" << badPrincipal << 0.0;
+    QTest::newRow("hex") << "0x10"
+                         << "5" << badPrincipal << 0.0;
+    QTest::newRow("inf") << "inf"
+                         << "5" << badPrincipal << 0.0;
+    QTest::newRow("too large for the type") << "1e5000"
+                                            << "5" << badPrincipal << 0.0;
+    QTest::newRow("below a cent") << "0.009"
+                                  << "5" << badPrincipal << 0.009;
+    QTest::newRow("above the limit") << "1000000000"
+                                     << "5" << badPrincipal << 1e9;
+    QTest::newRow("just above the limit") << "999999999.01"
+                                          << "5" << badPrincipal << 999999999.01;
+    QTest::newRow("negative") << "-250"
+                              << "5" << badPrincipal << -250.0;
+    QTest::newRow("spaces around") << " 250 "
+                                   << "5" << QString() << 250.0;
+    QTest::newRow("exponent") << "2.5e2"
+                              << "5" << QString() << 250.0;
+    QTest::newRow("a cent") << "0.01"
+                            << "5" << QString() << 0.01;
+    QTest::newRow("the limit") << "999999999"
+                               << "5" << QString() << 999999999.0;
 
-    QTest::newRow("rate blank") << "1000" << "" << noRate << 1000.0;
-    QTest::newRow("rate a tab") << "1000" << "\t" << noRate << 1000.0;
-    QTest::newRow("rate zero") << "1000" << "0" << badRate << 1000.0;
-    QTest::newRow("rate negative") << "1000" << "-5" << badRate << 1000.0;
-    QTest::newRow("rate above 99") << "1000" << "99.01" << badRate << 1000.0;
-    QTest::newRow("rate per cent sign") << "1000" << "5%" << badRate << 1000.0;
-    QTest::newRow("rate nan") << "1000" << "nan" << badRate << 1000.0;
-    QTest::newRow("rate lone point") << "1000" << "." << badRate << 1000.0;
-    QTest::newRow("rate 99") << "1000" << "99" << QString() << 1000.0;
-    QTest::newRow("rate 0.01") << "1000" << "0.01" << QString() << 1000.0;
-    QTest::newRow("rate .5") << "1000" << ".5" << QString() << 1000.0;
+    QTest::newRow("rate blank") << "1000"
+                                << "" << noRate << 1000.0;
+    QTest::newRow("rate a tab") << "1000"
+                                << "\t" << noRate << 1000.0;
+    QTest::newRow("rate zero") << "1000"
+                               << "0" << badRate << 1000.0;
+    QTest::newRow("rate negative") << "1000"
+                                   << "-5" << badRate << 1000.0;
+    QTest::newRow("rate above 99") << "1000"
+                                   << "99.01" << badRate << 1000.0;
+    QTest::newRow("rate per cent sign") << "1000"
+                                        << "5%" << badRate << 1000.0;
+    QTest::newRow("rate nan") << "1000"
+                              << "nan" << badRate << 1000.0;
+    QTest::newRow("rate lone point") << "1000"
+                                     << "." << badRate << 1000.0;
+    QTest::newRow("rate 99") << "1000"
+                             << "99" << QString() << 1000.0;
+    QTest::newRow("rate 0.01") << "1000"
+                               << "0.01" << QString() << 1000.0;
+    QTest::newRow("rate .5") << "1000"
+                             << ".5" << QString() << 1000.0;
 }
 
 void WindowTest::inputChecks()
