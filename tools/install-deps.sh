@@ -6,7 +6,7 @@ set -euo pipefail
 packages=(
     build-essential cmake pkg-config clang-format
     qt6-base-dev qt6-qpa-plugins libgl-dev
-    libgtest-dev libbenchmark-dev
+    libcups2-dev libgtest-dev libbenchmark-dev
     fonts-arphic-uming fonts-wqy-zenhei fonts-dejavu-core
     xvfb xauth
     cups-daemon cups-client cups-bsd poppler-utils

@@ -9,6 +9,7 @@
 #include "NumberText.h"
 #include "OleDate.h"
 #include "RadioGroup.h"
+#include "ReportFormat.h"
 #include "RichEdit.h"
 #include "SpinEdit.h"
 #include "StringGrid.h"
@@ -45,19 +46,12 @@ constexpr std::array<GridColumn, GridColumns> GridColumnSpecs = {{
     {120, "剩余本金"},
 }};
 
-std::string DecimalSeparator()
-{
-    return QLocale::system().decimalPoint().toStdString();
-}
+std::string DecimalSeparator() { return QLocale::system().decimalPoint().toStdString(); }
 
-QString Money(Extended amount)
+// The typed text without surrounding blanks and control characters.
+QString Stripped(const QString &typed)
 {
-    return QString::fromStdString(MoneyText(amount, DecimalSeparator()));
-}
-
-QString DateCell(TDateTime date)
-{
-    return QString::fromStdString(DateText(date));
+    return QString::fromStdString(std::string(TrimBlanks(typed.toStdString())));
 }
 
 // Reads one typed amount: blank, not a number, or outside [low, high] each
@@ -243,6 +237,8 @@ void Tfrm_mivo::Button2Click()
     if (!CheckAndCalc())
         return;
     BuildReport();
+    if (AskConfirmation(this, QStringLiteral("打印机准备好了吗?")))
+        RichEdit1->print(QStringLiteral("Zelvane银行深圳分行按揭月供表"));
 }
 
 bool Tfrm_mivo::CheckAndCalc()
@@ -279,11 +275,11 @@ void Tfrm_mivo::FillGrid()
     for (int k = 1; k <= PeriodCount; ++k) {
         const RecYueGong &entry = Schedule[static_cast<std::size_t>(k)];
         cells << QString::number(entry.PeriodNo) << DateCell(entry.DueDate)
-              << Money(entry.PrincipalPart) << Money(entry.InterestPart) << Money(entry.Payment)
-              << Money(entry.Remaining);
+              << MoneyCell(entry.PrincipalPart) << MoneyCell(entry.InterestPart) << MoneyCell(entry.Payment)
+              << MoneyCell(entry.Remaining);
     }
-    cells << QStringLiteral("合计") << QString() << Money(TotalPrincipal) << Money(TotalInterest)
-          << Money(TotalPayment) << QString();
+    cells << QStringLiteral("合计") << QString() << MoneyCell(TotalPrincipal) << MoneyCell(TotalInterest)
+          << MoneyCell(TotalPayment) << QString();
 
     StringGrid1->setCells(GridColumns, rows, cells);
     RichEdit1->hide();
@@ -292,5 +288,46 @@ void Tfrm_mivo::FillGrid()
 
 void Tfrm_mivo::BuildReport()
 {
-    // The report comes with printing.
+    using namespace uDStruct;
+
+    const QString indent(5, QLatin1Char(' '));
+    const QString titleIndent(21, QLatin1Char(' '));
+    const QString rule = indent + QString(72, QLatin1Char('-'));
+    const QString gap(2, QLatin1Char(' '));
+
+    QStringList lines;
+    lines << QString();
+    lines << titleIndent + QStringLiteral("中国Zelvane银行按揭贷款客户期供表");
+    lines << titleIndent + QString(30, QLatin1Char('='));
+    lines << indent + QStringLiteral("按揭本金: ") + Stripped(LabeledEdit1->text()) +
+                 QStringLiteral("元");
+    lines << indent + QStringLiteral("贷款利率: ") + Stripped(LabeledEdit2->text()) +
+                 QStringLiteral("% （年利率）");
+    lines << indent + QStringLiteral("起贷日  : ") + DateCell(DateTimePicker1->dateTime());
+    RepayMethod = RadioGroup1->itemIndex();
+    lines << indent + QStringLiteral("还款方式: ") +
+                 (RepayMethod == 0   ? QStringLiteral("按月等额还款")
+                  : RepayMethod == 1 ? QStringLiteral("按月递减还款")
+                                     : QString());
+    lines << QString();
+    lines << indent +
+                 QStringLiteral("期数    还款日期         月供本金     月供利息       月供额     "
+                                "剩余本金");
+    lines << rule;
+    for (int k = 1; k <= PeriodCount; ++k) {
+        const RecYueGong &entry = Schedule[static_cast<std::size_t>(k)];
+        lines << indent + PadLeft(QString::number(entry.PeriodNo), 3) + gap +
+                     PadRight(DateCell(entry.DueDate), 15) + gap +
+                     MoneyField(entry.PrincipalPart, 11) + gap +
+                     MoneyField(entry.InterestPart, 11) + gap + MoneyField(entry.Payment, 11) +
+                     gap + MoneyField(entry.Remaining, 11);
+    }
+    lines << rule;
+    lines << indent + QStringLiteral("合计") + QString(18, QLatin1Char(' ')) +
+                 MoneyField(TotalPrincipal, 11) + gap + MoneyField(TotalInterest, 11) + gap +
+                 MoneyField(TotalPayment, 11);
+
+    RichEdit1->setLines(lines);
+    RichEdit1->show();
+    StringGrid1->hide();
 }

@@ -1,0 +1,130 @@
+#!/usr/bin/env bash
+# A private CUPS server for the printing tests, never the machine's own:
+#   print-server.sh start DIR [QUEUE]   starts cupsd listening on DIR/cups.sock;
+#                                       with QUEUE, adds a queue of that name
+#                                       whose jobs land in DIR/jobs, and makes it
+#                                       the default
+#   print-server.sh stop DIR            stops the server started in DIR
+set -euo pipefail
+
+action=$1
+dir=$2
+queue=${3:-}
+
+stop() {
+    if [ -f "$dir/cupsd.pid" ]; then
+        pid=$(cat "$dir/cupsd.pid")
+        kill "$pid" 2>/dev/null || true
+        for _ in $(seq 50); do
+            kill -0 "$pid" 2>/dev/null || break
+            sleep 0.1
+        done
+        kill -9 "$pid" 2>/dev/null || true
+        rm -f "$dir/cupsd.pid"
+    fi
+}
+
+case "$action" in
+stop)
+    stop
+    exit 0
+    ;;
+start) ;;
+*)
+    echo "usage: $0 start|stop DIR [QUEUE]" >&2
+    exit 2
+    ;;
+esac
+
+stop
+rm -rf "$dir"
+mkdir -p "$dir"/{etc,spool,cache,state,log,tmp,jobs,client,home}
+chmod 755 "$dir"
+chmod 1777 "$dir/jobs" "$dir/tmp"
+dir=$(cd "$dir" && pwd)
+
+# ServerBin: the system's filters and helpers, and a backend of our own that
+# keeps each job's data and title in DIR/jobs.
+serverbin="$dir/serverbin"
+mkdir -p "$serverbin/backend"
+for entry in /usr/lib/cups/*; do
+    [ "$(basename "$entry")" = backend ] || ln -s "$entry" "$serverbin/"
+done
+cat >"$serverbin/backend/mivo-test" <<'BACKEND'
+#!/bin/sh
+# Device discovery asks with no arguments.
+if [ $# -eq 0 ]; then
+    echo 'direct mivo-test "Unknown" "Test printer"'
+    exit 0
+fi
+out=${DEVICE_URI#mivo-test:}
+if [ $# -ge 6 ]; then
+    cat "$6" >"$out/job-$1.data"
+else
+    cat >"$out/job-$1.data"
+fi
+printf '%s\n' "$3" >"$out/job-$1.title"
+exit 0
+BACKEND
+chmod 700 "$serverbin/backend/mivo-test"
+
+socket="$dir/cups.sock"
+cat >"$dir/etc/cupsd.conf" <<CONF
+Listen $socket
+LogLevel warn
+Browsing No
+WebInterface No
+DefaultAuthType None
+MaxJobs 0
+PreserveJobFiles No
+<Location />
+  Order allow,deny
+  Allow all
+</Location>
+<Policy default>
+  <Limit All>
+    Order allow,deny
+    Allow all
+  </Limit>
+</Policy>
+CONF
+cat >"$dir/etc/cups-files.conf" <<CONF
+ServerRoot $dir/etc
+ServerBin $serverbin
+DataDir /usr/share/cups
+CacheDir $dir/cache
+StateDir $dir/state
+RequestRoot $dir/spool
+TempDir $dir/tmp
+ErrorLog $dir/log/error_log
+AccessLog $dir/log/access_log
+PageLog $dir/log/page_log
+Sandboxing Relaxed
+CONF
+
+# The client side reads no system-wide settings either.
+printf 'ServerName %s\n' "$socket" >"$dir/client/client.conf"
+
+/usr/sbin/cupsd -f -c "$dir/etc/cupsd.conf" -s "$dir/etc/cups-files.conf" \
+    >"$dir/log/cupsd.out" 2>&1 &
+echo $! >"$dir/cupsd.pid"
+
+export CUPS_SERVER="$socket" CUPS_SERVERROOT="$dir/client" HOME="$dir/home"
+for _ in $(seq 100); do
+    lpstat -r >/dev/null 2>&1 && break
+    sleep 0.1
+done
+if ! lpstat -r >/dev/null 2>&1; then
+    echo "cupsd did not start:" >&2
+    cat "$dir/log/cupsd.out" "$dir/log/error_log" >&2 2>/dev/null || true
+    stop
+    exit 1
+fi
+
+if [ -n "$queue" ]; then
+    lpadmin -p "$queue" -E -v "mivo-test:$dir/jobs" -m raw 2>"$dir/log/lpadmin.out" || {
+        cat "$dir/log/lpadmin.out" >&2
+        exit 1
+    }
+    lpadmin -d "$queue"
+fi

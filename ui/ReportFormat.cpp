@@ -1,0 +1,41 @@
+#include "ReportFormat.h"
+
+#include "CentRound.h"
+#include "OleDate.h"
+
+#include <QLocale>
+#include <QStringEncoder>
+
+#include <algorithm>
+
+int GbkWidth(const QString &text)
+{
+    QStringEncoder gbk("GBK");
+    if (gbk.isValid())
+        return static_cast<int>(QByteArray(gbk.encode(text)).size());
+    // Without a GBK codec, count what GBK would: two bytes beyond ASCII.
+    int width = 0;
+    for (const QChar c : text)
+        width += c.unicode() < 0x80 ? 1 : 2;
+    return width;
+}
+
+QString PadLeft(const QString &text, int width)
+{
+    return QString(std::max(0, width - GbkWidth(text)), QLatin1Char(' ')) + text;
+}
+
+QString PadRight(const QString &text, int width)
+{
+    return text + QString(std::max(0, width - GbkWidth(text)), QLatin1Char(' '));
+}
+
+QString MoneyCell(Extended amount)
+{
+    return QString::fromStdString(
+        MoneyText(amount, QLocale::system().decimalPoint().toStdString()));
+}
+
+QString MoneyField(Extended amount, int width) { return PadLeft(MoneyCell(amount), width); }
+
+QString DateCell(TDateTime date) { return QString::fromStdString(DateText(date)); }

@@ -1,0 +1,26 @@
+#pragma once
+
+#include "Extended.h"
+
+#include <QString>
+
+// Field conversions of the fixed-layout report. Widths count GBK bytes: one
+// per ASCII character, two per Chinese character or full-width sign, which is
+// what the report's font gives on screen and on paper. A text longer than its
+// field is written whole and widens the line.
+
+// The width of a text in GBK bytes.
+int GbkWidth(const QString &text);
+
+// "%Ns": right-aligned in `width` positions.
+QString PadLeft(const QString &text, int width);
+// "%-Ns": left-aligned, filled up with spaces on the right.
+QString PadRight(const QString &text, int width);
+// "%N.2f" of the cent-rounded amount, with the locale's decimal separator.
+QString MoneyField(Extended amount, int width);
+
+// The amount as the views show it: cent-rounded, two decimals, the
+// locale's decimal separator.
+QString MoneyCell(Extended amount);
+// The date text: "2026年3月20日".
+QString DateCell(TDateTime date);
