@@ -36,6 +36,12 @@ QString MoneyCell(Extended amount)
         MoneyText(amount, QLocale::system().decimalPoint().toStdString()));
 }
 
-QString MoneyField(Extended amount, int width) { return PadLeft(MoneyCell(amount), width); }
+QString MoneyField(Extended amount, int width)
+{
+    return PadLeft(MoneyCell(amount), width);
+}
 
-QString DateCell(TDateTime date) { return QString::fromStdString(DateText(date)); }
+QString DateCell(TDateTime date)
+{
+    return QString::fromStdString(DateText(date));
+}

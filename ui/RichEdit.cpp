@@ -31,9 +31,15 @@ RichEdit::RichEdit(QWidget *parent) : QPlainTextEdit(parent)
     setUndoRedoEnabled(false);
 }
 
-QStringList RichEdit::lines() const { return toPlainText().split(QLatin1Char('\n')); }
+QStringList RichEdit::lines() const
+{
+    return toPlainText().split(QLatin1Char('\n'));
+}
 
-void RichEdit::setLines(const QStringList &lines) { setPlainText(lines.join(QLatin1Char('\n'))); }
+void RichEdit::setLines(const QStringList &lines)
+{
+    setPlainText(lines.join(QLatin1Char('\n')));
+}
 
 void RichEdit::paintPages(QPagedPaintDevice *device) const
 {

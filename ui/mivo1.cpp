@@ -46,7 +46,10 @@ constexpr std::array<GridColumn, GridColumns> GridColumnSpecs = {{
     {120, "剩余本金"},
 }};
 
-std::string DecimalSeparator() { return QLocale::system().decimalPoint().toStdString(); }
+std::string DecimalSeparator()
+{
+    return QLocale::system().decimalPoint().toStdString();
+}
 
 // The typed text without surrounding blanks and control characters.
 QString Stripped(const QString &typed)
@@ -275,11 +278,11 @@ void Tfrm_mivo::FillGrid()
     for (int k = 1; k <= PeriodCount; ++k) {
         const RecYueGong &entry = Schedule[static_cast<std::size_t>(k)];
         cells << QString::number(entry.PeriodNo) << DateCell(entry.DueDate)
-              << MoneyCell(entry.PrincipalPart) << MoneyCell(entry.InterestPart) << MoneyCell(entry.Payment)
-              << MoneyCell(entry.Remaining);
+              << MoneyCell(entry.PrincipalPart) << MoneyCell(entry.InterestPart)
+              << MoneyCell(entry.Payment) << MoneyCell(entry.Remaining);
     }
-    cells << QStringLiteral("合计") << QString() << MoneyCell(TotalPrincipal) << MoneyCell(TotalInterest)
-          << MoneyCell(TotalPayment) << QString();
+    cells << QStringLiteral("合计") << QString() << MoneyCell(TotalPrincipal)
+          << MoneyCell(TotalInterest) << MoneyCell(TotalPayment) << QString();
 
     StringGrid1->setCells(GridColumns, rows, cells);
     RichEdit1->hide();

@@ -78,16 +78,20 @@ void ReportTest::fieldWidthsCountGbkBytes_data()
     QTest::addColumn<QString>("left");  // %Ns
     QTest::addColumn<QString>("right"); // %-Ns
 
-    QTest::newRow("period 1") << "1" << 3 << "  1" << "1  ";
-    QTest::newRow("period 10") << "10" << 3 << " 10" << "10 ";
-    QTest::newRow("period 100") << "100" << 3 << "100" << "100";
+    QTest::newRow("period 1") << "1" << 3 << "  1"
+                              << "1  ";
+    QTest::newRow("period 10") << "10" << 3 << " 10"
+                               << "10 ";
+    QTest::newRow("period 100") << "100" << 3 << "100"
+                                << "100";
     QTest::newRow("one-digit month") << "2027年1月20日" << 15 << "  2027年1月20日"
                                      << "2027年1月20日  ";
     QTest::newRow("two-digit month") << "2027年10月20日" << 15 << " 2027年10月20日"
                                      << "2027年10月20日 ";
     QTest::newRow("longer than the field") << "10000年10月20日" << 15 << "10000年10月20日"
                                            << "10000年10月20日";
-    QTest::newRow("full-width sign") << "（" << 3 << " （" << "（ ";
+    QTest::newRow("full-width sign") << "（" << 3 << " （"
+                                     << "（ ";
 }
 
 void ReportTest::fieldWidthsCountGbkBytes()
@@ -149,30 +153,39 @@ void ReportTest::reportLines_data()
 
     const QDate march5(2026, 3, 5);
     QTest::newRow("principal as typed, computed as its value")
-        << " 2.5e2 " << "12" << 1 << 0 << march5 << 3 << "     按揭本金: 2.5e2元";
+        << " 2.5e2 "
+        << "12" << 1 << 0 << march5 << 3 << "     按揭本金: 2.5e2元";
     QTest::newRow("principal 2.5e2 is computed as 250")
-        << " 2.5e2 " << "12" << 1 << 1 << march5 << -1
+        << " 2.5e2 "
+        << "12" << 1 << 1 << march5 << -1
         << "     合计                       250.00         2.50       252.50";
-    QTest::newRow("rate as typed") << "1000" << " 4.90 " << 1 << 0 << march5 << 4
-                                   << "     贷款利率: 4.90% （年利率）";
-    QTest::newRow("second method") << "1000" << "5" << 1 << 1 << march5 << 6
-                                   << "     还款方式: 按月递减还款";
+    QTest::newRow("rate as typed")
+        << "1000"
+        << " 4.90 " << 1 << 0 << march5 << 4 << "     贷款利率: 4.90% （年利率）";
+    QTest::newRow("second method") << "1000"
+                                   << "5" << 1 << 1 << march5 << 6 << "     还款方式: 按月递减还款";
     QTest::newRow("two-digit month padded by one space")
-        << "120" << "12" << 1 << 0 << QDate(2026, 10, 21) << 10
+        << "120"
+        << "12" << 1 << 0 << QDate(2026, 10, 21) << 10
         << "       1  2026年11月20日        120.00         1.20       121.20         0.00";
     QTest::newRow("start day before the twentieth")
-        << "120" << "12" << 1 << 0 << QDate(2026, 12, 20) << 5 << "     起贷日  : 2026年12月20日";
+        << "120"
+        << "12" << 1 << 0 << QDate(2026, 12, 20) << 5 << "     起贷日  : 2026年12月20日";
     QTest::newRow("period 10 after one space")
-        << "1200" << "0.01" << 120 << 1 << march5 << 19
+        << "1200"
+        << "0.01" << 120 << 1 << march5 << 19
         << "      10  2026年12月20日         10.00         0.01        10.01      1100.00";
     QTest::newRow("period 100 after none")
-        << "1200" << "0.01" << 120 << 1 << march5 << 109
+        << "1200"
+        << "0.01" << 120 << 1 << march5 << 109
         << "     100  2034年6月20日          10.00         0.00        10.00       200.00";
     QTest::newRow("hundred millions widen the line")
-        << "999999999" << "12" << 1 << 0 << march5 << 10
+        << "999999999"
+        << "12" << 1 << 0 << march5 << 10
         << "       1  2026年3月20日    999999999.00   9999999.99  1009999998.99         0.00";
     QTest::newRow("hundred millions widen the totals")
-        << "999999999" << "12" << 1 << 0 << march5 << -1
+        << "999999999"
+        << "12" << 1 << 0 << march5 << -1
         << "     合计                  999999999.00   9999999.99  1009999998.99";
 }
 
