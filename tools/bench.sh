@@ -1,11 +1,32 @@
 #!/usr/bin/env bash
-# Builds the benchmarks optimised and runs them.
+# Builds the benchmarks optimised and runs them: the schedule generators, the
+# window's clicks on "试算" and "打印", the print job handed to CUPS (through
+# a private print server), and the window's cold start against a bare Qt
+# window.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 bash tools/install-deps.sh
-cmake -S . -B build-bench -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF -DMIVO_BUILD_BENCHMARKS=ON
+if ! command -v hyperfine >/dev/null; then
+    sudo=()
+    [ "$(id -u)" -ne 0 ] && sudo=(sudo)
+    "${sudo[@]}" apt-get install -y -q --no-install-recommends hyperfine ||
+        { "${sudo[@]}" apt-get update -q && "${sudo[@]}" apt-get install -y -q --no-install-recommends hyperfine; }
+fi
+
+cmake -S . -B build-bench -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF -DMIVO_BUILD_BENCHMARKS=ON -DMIVO_BUILD_UI=ON
 cmake --build build-bench -j"$(nproc)"
-for bench in build-bench/bench/*_bench; do
-    "$bench" "$@"
-done
+bin=build-bench/bench
+
+"$bin/calc_bench" "$@"
+
+print_dir=$PWD/build-bench/print
+trap 'bash tools/print-server.sh stop "$print_dir"' EXIT
+bash tools/print-server.sh start "$print_dir" mivo-bench
+(
+    export QT_QPA_PLATFORM=offscreen CUPS_SERVER=$print_dir/cups.sock \
+        CUPS_SERVERROOT=$print_dir/client HOME=$print_dir/home
+    unset PRINTER LPDEST
+    "$bin/window_bench" -minimumvalue 50
+    hyperfine -N --warmup 5 --runs 40 "$bin/start_probe" "$bin/bare_start_probe"
+)

@@ -10,7 +10,14 @@
 
 int GbkWidth(const QString &text)
 {
-    QStringEncoder gbk("GBK");
+    // Most fields are ASCII: one byte a character, no codec needed.
+    const bool ascii =
+        std::all_of(text.begin(), text.end(), [](QChar c) { return c.unicode() < 0x80; });
+    if (ascii)
+        return static_cast<int>(text.size());
+
+    // Opening a codec costs far more than encoding a field: keep one.
+    static thread_local QStringEncoder gbk("GBK");
     if (gbk.isValid())
         return static_cast<int>(QByteArray(gbk.encode(text)).size());
     // Without a GBK codec, count what GBK would: two bytes beyond ASCII.

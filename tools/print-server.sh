@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# A private CUPS server for the printing tests, never the machine's own:
+# A private CUPS server for the printing tests and benchmarks, never the
+# machine's own:
 #   print-server.sh start DIR [QUEUE]   starts cupsd listening on DIR/cups.sock;
 #                                       with QUEUE, adds a queue of that name
 #                                       whose jobs land in DIR/jobs, and makes it

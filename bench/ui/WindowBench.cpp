@@ -1,0 +1,134 @@
+#include "Application.h"
+#include "Fonts.h"
+#include "LabeledEdit.h"
+#include "RichEdit.h"
+#include "SpinEdit.h"
+#include "StringGrid.h"
+#include "mivo1.h"
+#include "version.h"
+
+#include <QElapsedTimer>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+
+#include <algorithm>
+#include <vector>
+
+namespace {
+
+// Notes when the confirmation box shows, then answers it No.
+class ConfirmationStopwatch : public QObject
+{
+public:
+    QElapsedTimer clock;
+    qint64 shownAtNs = -1;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        auto *box = qobject_cast<QMessageBox *>(watched);
+        if (box && event->type() == QEvent::Show) {
+            shownAtNs = clock.nsecsElapsed();
+            QTimer::singleShot(0, box, [box] { box->done(QMessageBox::No); });
+        }
+        return false;
+    }
+};
+
+} // namespace
+
+class WindowBench : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void calculate999Periods();
+    void report999Periods();
+    void printJob999Periods();
+
+private:
+    void enterLoan();
+    Tfrm_mivo *m_window = nullptr;
+};
+
+void WindowBench::init()
+{
+    m_window = new Tfrm_mivo;
+    m_window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_window));
+    enterLoan();
+}
+
+void WindowBench::cleanup()
+{
+    delete m_window;
+    m_window = nullptr;
+}
+
+void WindowBench::enterLoan()
+{
+    m_window->LabeledEdit1->setText(QStringLiteral("1000000"));
+    m_window->LabeledEdit2->setText(QStringLiteral("4.9"));
+    m_window->SpinEdit1->setValue(999);
+}
+
+// From the click on "试算" to the grid filled and painted.
+void WindowBench::calculate999Periods()
+{
+    QBENCHMARK {
+        QTest::mouseClick(m_window->Button1, Qt::LeftButton);
+        m_window->StringGrid1->viewport()->repaint();
+    }
+    QCOMPARE(m_window->StringGrid1->rowCount(), 1001);
+}
+
+// From the click on "打印" to the report shown, when the question comes up.
+void WindowBench::report999Periods()
+{
+    ConfirmationStopwatch stopwatch;
+    qApp->installEventFilter(&stopwatch);
+    std::vector<qint64> samples;
+    for (int i = 0; i < 30; ++i) {
+        stopwatch.shownAtNs = -1;
+        stopwatch.clock.start();
+        QTest::mouseClick(m_window->Button2, Qt::LeftButton);
+        QVERIFY(stopwatch.shownAtNs >= 0);
+        samples.push_back(stopwatch.shownAtNs);
+    }
+    qApp->removeEventFilter(&stopwatch);
+    QCOMPARE(m_window->RichEdit1->lines().size(), 12 + 999);
+    std::sort(samples.begin(), samples.end());
+    QTest::setBenchmarkResult(samples[samples.size() / 2] / 1e6, QTest::WalltimeMilliseconds);
+}
+
+// The whole 999-period report made into a job and handed to CUPS. Needs a
+// default printer (tools/bench.sh starts a private server with one).
+void WindowBench::printJob999Periods()
+{
+    if (qEnvironmentVariableIsEmpty("CUPS_SERVER"))
+        QSKIP("no private print server (CUPS_SERVER is not set)");
+    ConfirmationStopwatch stopwatch;
+    qApp->installEventFilter(&stopwatch);
+    QTest::mouseClick(m_window->Button2, Qt::LeftButton);
+    qApp->removeEventFilter(&stopwatch);
+
+    QBENCHMARK {
+        m_window->RichEdit1->print(QStringLiteral("Zelvane银行深圳分行按揭月供表"));
+    }
+}
+
+int main(int argc, char *argv[])
+{
+    Application app(argc, argv);
+    app.setTitle(QStringLiteral(MIVO_APP_TITLE));
+    RegisterFontSubstitutions();
+    WindowBench bench;
+    return QTest::qExec(&bench, argc, argv);
+}
+
+#include "WindowBench.moc"
