@@ -7,12 +7,6 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 
 bash tools/install-deps.sh
-if ! command -v hyperfine >/dev/null; then
-    sudo=()
-    [ "$(id -u)" -ne 0 ] && sudo=(sudo)
-    "${sudo[@]}" apt-get install -y -q --no-install-recommends hyperfine ||
-        { "${sudo[@]}" apt-get update -q && "${sudo[@]}" apt-get install -y -q --no-install-recommends hyperfine; }
-fi
 
 cmake -S . -B build-bench -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF -DMIVO_BUILD_BENCHMARKS=ON -DMIVO_BUILD_UI=ON
 cmake --build build-bench -j"$(nproc)"
@@ -24,7 +18,7 @@ print_dir=$PWD/build-bench/print
 trap 'bash tools/print-server.sh stop "$print_dir"' EXIT
 bash tools/print-server.sh start "$print_dir" mivo-bench
 (
-    export QT_QPA_PLATFORM=offscreen CUPS_SERVER=$print_dir/cups.sock \
+    export QT_QPA_PLATFORM=offscreen QT_LOGGING_RULES=default.warning=false CUPS_SERVER=$print_dir/cups.sock \
         CUPS_SERVERROOT=$print_dir/client HOME=$print_dir/home
     unset PRINTER LPDEST
     "$bin/window_bench" -minimumvalue 50

@@ -5,12 +5,12 @@ set -euo pipefail
 
 packages=(
     build-essential cmake pkg-config clang-format
-    qt6-base-dev qt6-qpa-plugins libgl-dev
+    qt6-base-dev libgl-dev
     libcups2-dev libgtest-dev libbenchmark-dev
     fonts-arphic-uming fonts-wqy-zenhei fonts-dejavu-core
-    xvfb xauth
+    xvfb xauth xdotool x11-utils
     cups-daemon cups-client cups-bsd poppler-utils
-    desktop-file-utils appstream imagemagick file dpkg-dev
+    desktop-file-utils appstream imagemagick file dpkg-dev hyperfine
     binutils-mingw-w64-x86-64
 )
 

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds everything and runs every test: once as a
-# normal build, once under AddressSanitizer and UndefinedBehaviorSanitizer.
+# normal build, whose install rules and Debian package are checked too, and
+# once under AddressSanitizer and UndefinedBehaviorSanitizer.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -11,6 +12,7 @@ jobs=$(nproc)
 cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBUILD_TESTING=ON -DMIVO_BUILD_BENCHMARKS=ON -DMIVO_BUILD_UI=ON
 cmake --build build -j"$jobs"
 ctest --test-dir build --output-on-failure --no-tests=error -j"$jobs"
+bash tools/check-install.sh build
 
 cmake -S . -B build-sanitize -DCMAKE_BUILD_TYPE=Debug -DBUILD_TESTING=ON -DMIVO_SANITIZE=ON -DMIVO_BUILD_UI=ON
 cmake --build build-sanitize -j"$jobs"
