@@ -80,7 +80,8 @@ void WindowBench::enterLoan()
 // From the click on "试算" to the grid filled and painted.
 void WindowBench::calculate999Periods()
 {
-    QBENCHMARK {
+    QBENCHMARK
+    {
         QTest::mouseClick(m_window->Button1, Qt::LeftButton);
         m_window->StringGrid1->viewport()->repaint();
     }
@@ -117,7 +118,8 @@ void WindowBench::printJob999Periods()
     QTest::mouseClick(m_window->Button2, Qt::LeftButton);
     qApp->removeEventFilter(&stopwatch);
 
-    QBENCHMARK {
+    QBENCHMARK
+    {
         m_window->RichEdit1->print(QStringLiteral("Zelvane银行深圳分行按揭月供表"));
     }
 }
