@@ -39,3 +39,8 @@ TDateTime DateTimePicker::toDateTime(const QDate &date)
 {
     return static_cast<TDateTime>(date.toJulianDay() - OleEpochJulianDay);
 }
+
+bool DateTimePicker::focusNextPrevChild(bool next)
+{
+    return QWidget::focusNextPrevChild(next);
+}

@@ -17,4 +17,9 @@ public:
     TDateTime dateTime() const;
 
     static TDateTime toDateTime(const QDate &date);
+
+protected:
+    // Tab leaves the picker, as from any other control; the arrow keys move
+    // between its fields.
+    bool focusNextPrevChild(bool next) override;
 };

@@ -33,8 +33,8 @@ private:
         if (!library)
             return cups;
         const auto resolve = [library](auto &function, const char *name) {
-            function = reinterpret_cast<std::remove_reference_t<decltype(function)>>(
-                dlsym(library, name));
+            function =
+                reinterpret_cast<std::remove_reference_t<decltype(function)>>(dlsym(library, name));
             return function != nullptr;
         };
         if (!resolve(cups.addOption, "cupsAddOption") ||

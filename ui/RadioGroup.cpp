@@ -31,3 +31,8 @@ void RadioGroup::setItemIndex(int index)
     if (QAbstractButton *button = m_buttons->button(index))
         button->setChecked(true);
 }
+
+QList<QAbstractButton *> RadioGroup::itemButtons() const
+{
+    return m_buttons->buttons();
+}

@@ -3,6 +3,7 @@
 #include <QGroupBox>
 #include <QStringList>
 
+class QAbstractButton;
 class QButtonGroup;
 
 // A framed group of radio items, one column; the selection is an index.
@@ -16,6 +17,9 @@ public:
     void setItems(const QStringList &items);
     int itemIndex() const;
     void setItemIndex(int index);
+
+    // The item buttons, for the window's tab order.
+    QList<QAbstractButton *> itemButtons() const;
 
 private:
     QButtonGroup *m_buttons;

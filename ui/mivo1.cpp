@@ -181,8 +181,12 @@ Tfrm_mivo::Tfrm_mivo(QWidget *parent) : QWidget(parent)
     setTabOrder(LabeledEdit1, DateTimePicker1);
     setTabOrder(DateTimePicker1, LabeledEdit2);
     setTabOrder(LabeledEdit2, SpinEdit1);
-    setTabOrder(SpinEdit1, RadioGroup1);
-    setTabOrder(RadioGroup1, Button2);
+    QWidget *previous = SpinEdit1;
+    for (QWidget *item : RadioGroup1->itemButtons()) {
+        setTabOrder(previous, item);
+        previous = item;
+    }
+    setTabOrder(previous, Button2);
     setTabOrder(Button2, StringGrid1);
     setTabOrder(StringGrid1, RichEdit1);
 

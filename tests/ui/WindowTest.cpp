@@ -10,6 +10,7 @@
 #include "mivo1.h"
 #include "uDStruct.h"
 
+#include <QAbstractButton>
 #include <QDate>
 #include <QFrame>
 #include <QLabel>
@@ -52,6 +53,7 @@ private slots:
     void startState();
     void controlGeometry_data();
     void controlGeometry();
+    void tabOrder();
     void exitClosesTheWindow();
     void resizeKeepsThePanelWidth();
 
@@ -184,6 +186,38 @@ void WindowTest::controlGeometry()
     }
     if (auto *group = qobject_cast<RadioGroup *>(control))
         QCOMPARE(group->title(), text);
+}
+
+void WindowTest::tabOrder()
+{
+    // The method group takes the focus on its selected item.
+    const auto owner = [this](QWidget *widget) -> QString {
+        for (QWidget *w = widget; w; w = w->parentWidget()) {
+            if (w == m_window->RadioGroup1)
+                return w->objectName();
+            if (!w->objectName().isEmpty())
+                return w->objectName();
+        }
+        return QString();
+    };
+    m_window->Button1->setFocus();
+    QStringList order{owner(QApplication::focusWidget())};
+    for (int i = 0; i < 7; ++i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        order << owner(QApplication::focusWidget());
+    }
+    QCOMPARE(order, (QStringList{"Button1", "Button3", "LabeledEdit1", "DateTimePicker1",
+                                 "LabeledEdit2", "SpinEdit1", "RadioGroup1", "Button2"}));
+
+    // Only the selected item is a stop, whichever it is.
+    m_window->RadioGroup1->setItemIndex(1);
+    m_window->SpinEdit1->setFocus();
+    QTest::keyClick(m_window->SpinEdit1, Qt::Key_Tab);
+    auto *item = qobject_cast<QAbstractButton *>(QApplication::focusWidget());
+    QVERIFY(item);
+    QCOMPARE(item->text(), QStringLiteral("按月递减还款"));
+    QTest::keyClick(item, Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), m_window->Button2);
 }
 
 void WindowTest::exitClosesTheWindow()
