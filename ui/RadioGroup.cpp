@@ -8,6 +8,12 @@ RadioGroup::RadioGroup(QWidget *parent) : QGroupBox(parent), m_buttons(new QButt
 {
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(8, 4, 8, 4);
+    // The group is one stop in the tab order, at its selected item; the
+    // arrow keys move between the items.
+    connect(m_buttons, &QButtonGroup::buttonToggled, this, [this] {
+        for (QAbstractButton *button : m_buttons->buttons())
+            button->setFocusPolicy(button->isChecked() ? Qt::StrongFocus : Qt::ClickFocus);
+    });
 }
 
 void RadioGroup::setItems(const QStringList &items)

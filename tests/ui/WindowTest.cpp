@@ -218,6 +218,11 @@ void WindowTest::tabOrder()
     QCOMPARE(item->text(), QStringLiteral("按月递减还款"));
     QTest::keyClick(item, Qt::Key_Tab);
     QCOMPARE(QApplication::focusWidget(), m_window->Button2);
+
+    // Within the group the arrow keys choose.
+    item->setFocus();
+    QTest::keyClick(item, Qt::Key_Up);
+    QCOMPARE(m_window->RadioGroup1->itemIndex(), 0);
 }
 
 void WindowTest::exitClosesTheWindow()
