@@ -26,6 +26,7 @@
 #include <limits>
 #include <optional>
 #include <string>
+#include <utility>
 
 namespace {
 
@@ -55,6 +56,19 @@ std::string DecimalSeparator()
 QString Stripped(const QString &typed)
 {
     return QString::fromStdString(std::string(TrimBlanks(typed.toStdString())));
+}
+
+// Creates a control as the form's designer placed it: named, at its place
+// in its parent, in its font.
+template <typename Control, typename... Args>
+Control *Place(QWidget *parent, const char *name, const QRect &geometry, const QFont &font,
+               Args &&...args)
+{
+    auto *control = new Control(std::forward<Args>(args)..., parent);
+    control->setObjectName(QString::fromLatin1(name));
+    control->setGeometry(geometry);
+    control->setFont(font);
+    return control;
 }
 
 // Reads one typed amount: blank, not a number, or outside [low, high] each
@@ -114,67 +128,38 @@ Tfrm_mivo::Tfrm_mivo(QWidget *parent) : QWidget(parent)
     RichEdit1->setLines({QString()});
     RichEdit1->hide();
 
-    Label1 = new QLabel(QStringLiteral("贷款期数："), Panel1);
-    Label1->setObjectName(QStringLiteral("Label1"));
-    Label1->setGeometry(16, 128, 80, 16);
-    Label2 = new QLabel(QStringLiteral("起贷日："), Panel1);
-    Label2->setObjectName(QStringLiteral("Label2"));
-    Label2->setGeometry(16, 96, 64, 16);
-    Label3 = new QLabel(QStringLiteral("%"), Panel1);
-    Label3->setObjectName(QStringLiteral("Label3"));
-    Label3->setGeometry(149, 56, 11, 21);
+    const QRect label1(16, 128, 80, 16), label2(16, 96, 64, 16), label3(149, 56, 11, 21);
+    Label1 = Place<QLabel>(Panel1, "Label1", label1, song, QStringLiteral("贷款期数："));
+    Label2 = Place<QLabel>(Panel1, "Label2", label2, song, QStringLiteral("起贷日："));
+    Label3 = Place<QLabel>(Panel1, "Label3", label3, SongFont(21), QStringLiteral("%"));
 
-    LabeledEdit1 = new LabeledEdit(Panel1);
-    LabeledEdit1->setObjectName(QStringLiteral("LabeledEdit1"));
-    LabeledEdit1->setFont(song);
-    LabeledEdit1->setGeometry(88, 24, 97, 24);
+    LabeledEdit1 = Place<LabeledEdit>(Panel1, "LabeledEdit1", QRect(88, 24, 97, 24), song);
     LabeledEdit1->setMaxLength(13);
     LabeledEdit1->setLabelText(QStringLiteral("本金："));
 
-    LabeledEdit2 = new LabeledEdit(Panel1);
-    LabeledEdit2->setObjectName(QStringLiteral("LabeledEdit2"));
-    LabeledEdit2->setFont(song);
-    LabeledEdit2->setGeometry(88, 56, 57, 24);
+    LabeledEdit2 = Place<LabeledEdit>(Panel1, "LabeledEdit2", QRect(88, 56, 57, 24), song);
     LabeledEdit2->setMaxLength(std::numeric_limits<int>::max());
     LabeledEdit2->setLabelText(QStringLiteral("年利率："));
 
-    DateTimePicker1 = new DateTimePicker(Panel1);
-    DateTimePicker1->setObjectName(QStringLiteral("DateTimePicker1"));
-    DateTimePicker1->setGeometry(87, 87, 122, 24);
+    DateTimePicker1 =
+        Place<DateTimePicker>(Panel1, "DateTimePicker1", QRect(87, 87, 122, 24), song);
     Label2->setBuddy(DateTimePicker1);
 
-    SpinEdit1 = new SpinEdit(Panel1);
-    SpinEdit1->setObjectName(QStringLiteral("SpinEdit1"));
-    SpinEdit1->setGeometry(87, 121, 50, 26);
+    SpinEdit1 = Place<SpinEdit>(Panel1, "SpinEdit1", QRect(87, 121, 50, 26), song);
     SpinEdit1->setRange(1, 999);
     SpinEdit1->setMaxLength(3);
     SpinEdit1->setValue(100);
     Label1->setBuddy(SpinEdit1);
 
-    RadioGroup1 = new RadioGroup(Panel1);
-    RadioGroup1->setObjectName(QStringLiteral("RadioGroup1"));
+    RadioGroup1 = Place<RadioGroup>(Panel1, "RadioGroup1", QRect(16, 160, 145, 105), song);
     RadioGroup1->setTitle(QStringLiteral("还款方式"));
-    RadioGroup1->setGeometry(16, 160, 145, 105);
     RadioGroup1->setItems({QStringLiteral("按月等额还款"), QStringLiteral("按月递减还款")});
     RadioGroup1->setItemIndex(0);
 
-    Button1 = new QPushButton(QStringLiteral("试算"), Panel1);
-    Button1->setObjectName(QStringLiteral("Button1"));
-    Button1->setGeometry(16, 280, 75, 25);
-    Button2 = new QPushButton(QStringLiteral("打印"), Panel1);
-    Button2->setObjectName(QStringLiteral("Button2"));
-    Button2->setGeometry(16, 312, 75, 25);
-    Button3 = new QPushButton(QStringLiteral("退出"), Panel1);
-    Button3->setObjectName(QStringLiteral("Button3"));
-    Button3->setGeometry(16, 344, 75, 25);
-
-    for (QWidget *control :
-         {static_cast<QWidget *>(Label1), static_cast<QWidget *>(Label2),
-          static_cast<QWidget *>(DateTimePicker1), static_cast<QWidget *>(SpinEdit1),
-          static_cast<QWidget *>(RadioGroup1), static_cast<QWidget *>(Button1),
-          static_cast<QWidget *>(Button2), static_cast<QWidget *>(Button3)})
-        control->setFont(song);
-    Label3->setFont(SongFont(21));
+    const QRect button1(16, 280, 75, 25), button2(16, 312, 75, 25), button3(16, 344, 75, 25);
+    Button1 = Place<QPushButton>(Panel1, "Button1", button1, song, QStringLiteral("试算"));
+    Button2 = Place<QPushButton>(Panel1, "Button2", button2, song, QStringLiteral("打印"));
+    Button3 = Place<QPushButton>(Panel1, "Button3", button3, song, QStringLiteral("退出"));
 
     setTabOrder(Button1, Button3);
     setTabOrder(Button3, LabeledEdit1);

@@ -1,11 +1,11 @@
 #include "DateTimePicker.h"
 #include "LabeledEdit.h"
-#include "ModalBoxWatcher.h"
 #include "RadioGroup.h"
 #include "RichEdit.h"
 #include "SpinEdit.h"
 #include "StringGrid.h"
 #include "UiTestMain.h"
+#include "WindowFixture.h"
 #include "mivo1.h"
 
 #include <QDate>
@@ -40,8 +40,7 @@ private:
     QStringList jobTitles() const;
 
     QDir m_jobs;
-    std::unique_ptr<Tfrm_mivo> m_window;
-    std::unique_ptr<ModalBoxWatcher> m_boxes;
+    WindowFixture m_ui;
 };
 
 namespace {
@@ -71,33 +70,27 @@ void PrintTest::init()
     for (const QString &file : m_jobs.entryList(QDir::Files))
         m_jobs.remove(file);
 
-    m_boxes = std::make_unique<ModalBoxWatcher>();
-    m_window = std::make_unique<Tfrm_mivo>();
-    m_window->show();
-    m_window->activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(m_window.get()));
+    m_ui.open();
 }
 
 void PrintTest::cleanup()
 {
-    QCOMPARE(m_boxes->unexpectedCount(), 0);
-    m_window.reset();
-    m_boxes.reset();
+    m_ui.close();
 }
 
 QList<ModalBoxWatcher::Box> PrintTest::print(int periods, QMessageBox::StandardButton answer,
                                              QMessageBox::StandardButton errorAnswer)
 {
-    m_window->LabeledEdit1->setText(QStringLiteral("1000000"));
-    m_window->LabeledEdit2->setText(QStringLiteral("4.9"));
-    m_window->SpinEdit1->setValue(periods);
-    m_window->DateTimePicker1->setDate(QDate(2026, 12, 22));
+    m_ui.window->LabeledEdit1->setText(QStringLiteral("1000000"));
+    m_ui.window->LabeledEdit2->setText(QStringLiteral("4.9"));
+    m_ui.window->SpinEdit1->setValue(periods);
+    m_ui.window->DateTimePicker1->setDate(QDate(2026, 12, 22));
     QList<QMessageBox::StandardButton> answers{answer};
     if (errorAnswer != QMessageBox::NoButton)
         answers << errorAnswer;
-    m_boxes->expect(answers);
-    QTest::mouseClick(m_window->Button2, Qt::LeftButton);
-    return m_boxes->takeBoxes();
+    m_ui.boxes->expect(answers);
+    QTest::mouseClick(m_ui.window->Button2, Qt::LeftButton);
+    return m_ui.boxes->takeBoxes();
 }
 
 QStringList PrintTest::jobTitles() const
@@ -117,7 +110,7 @@ void PrintTest::printsTheReportAsOneJob()
     const QList<ModalBoxWatcher::Box> boxes = print(360, QMessageBox::Yes);
     QCOMPARE(boxes.size(), 1);
     QCOMPARE(boxes[0].text, QStringLiteral("打印机准备好了吗?"));
-    QVERIFY(m_window->RichEdit1->isVisible());
+    QVERIFY(m_ui.window->RichEdit1->isVisible());
 
     QTRY_COMPARE_WITH_TIMEOUT(jobTitles().size(), 1, 30000);
     QCOMPARE(jobTitles(), QStringList{QStringLiteral("Zelvane银行深圳分行按揭月供表")});
@@ -140,7 +133,7 @@ void PrintTest::printsTheReportAsOneJob()
         Run(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")})
             .split(QLatin1Char('\n'));
     qsizetype at = 0;
-    for (const QString &line : m_window->RichEdit1->lines()) {
+    for (const QString &line : m_ui.window->RichEdit1->lines()) {
         const QString wanted = Folded(line);
         if (wanted.isEmpty())
             continue;
@@ -152,10 +145,10 @@ void PrintTest::printsTheReportAsOneJob()
 
 void PrintTest::answeringNoPrintsNothing()
 {
-    const QStringList before = m_window->RichEdit1->lines();
+    const QStringList before = m_ui.window->RichEdit1->lines();
     QCOMPARE(print(12, QMessageBox::No).size(), 1);
-    QVERIFY(m_window->RichEdit1->isVisible());
-    QVERIFY(m_window->RichEdit1->lines() != before);
+    QVERIFY(m_ui.window->RichEdit1->isVisible());
+    QVERIFY(m_ui.window->RichEdit1->lines() != before);
     // A job would reach the queue within moments; give it the chance.
     QTest::qWait(1500);
     QCOMPARE(jobTitles(), QStringList());
@@ -171,10 +164,10 @@ void PrintTest::noDefaultPrinter()
     QCOMPARE(boxes[1].buttons, QStringList{QStringLiteral("OK")});
 
     // The report stays, and the window goes on working.
-    QVERIFY(m_window->RichEdit1->isVisible());
-    QCOMPARE(m_window->RichEdit1->lines().size(), 12 + 12);
-    QTest::mouseClick(m_window->Button1, Qt::LeftButton);
-    QVERIFY(m_window->StringGrid1->isVisible());
+    QVERIFY(m_ui.window->RichEdit1->isVisible());
+    QCOMPARE(m_ui.window->RichEdit1->lines().size(), 12 + 12);
+    QTest::mouseClick(m_ui.window->Button1, Qt::LeftButton);
+    QVERIFY(m_ui.window->StringGrid1->isVisible());
 }
 
 void PrintTest::refusedJobIsAnError()
@@ -185,7 +178,7 @@ void PrintTest::refusedJobIsAnError()
     QVERIFY2(boxes[1].text.startsWith(QStringLiteral("Printing failed: ")),
              qPrintable(boxes[1].text));
     QVERIFY(boxes[1].text.endsWith(QLatin1Char('.')));
-    QVERIFY(m_window->RichEdit1->isVisible());
+    QVERIFY(m_ui.window->RichEdit1->isVisible());
     QCOMPARE(jobTitles(), QStringList());
 }
 

@@ -1,12 +1,12 @@
 #include "DateTimePicker.h"
 #include "LabeledEdit.h"
-#include "ModalBoxWatcher.h"
 #include "RadioGroup.h"
 #include "ReportFormat.h"
 #include "RichEdit.h"
 #include "SpinEdit.h"
 #include "StringGrid.h"
 #include "UiTestMain.h"
+#include "WindowFixture.h"
 #include "mivo1.h"
 #include "uDStruct.h"
 
@@ -38,37 +38,30 @@ private:
     QList<ModalBoxWatcher::Box> print(const QString &principal, const QString &rate, int periods,
                                       int method, QDate start);
 
-    std::unique_ptr<Tfrm_mivo> m_window;
-    std::unique_ptr<ModalBoxWatcher> m_boxes;
+    WindowFixture m_ui;
 };
 
 void ReportTest::init()
 {
-    m_boxes = std::make_unique<ModalBoxWatcher>();
-    m_window = std::make_unique<Tfrm_mivo>();
-    m_window->show();
-    m_window->activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(m_window.get()));
+    m_ui.open();
 }
 
 void ReportTest::cleanup()
 {
-    QCOMPARE(m_boxes->unexpectedCount(), 0);
-    m_window.reset();
-    m_boxes.reset();
+    m_ui.close();
 }
 
 QList<ModalBoxWatcher::Box> ReportTest::print(const QString &principal, const QString &rate,
                                               int periods, int method, QDate start)
 {
-    m_window->LabeledEdit1->setText(principal);
-    m_window->LabeledEdit2->setText(rate);
-    m_window->SpinEdit1->setValue(periods);
-    m_window->RadioGroup1->setItemIndex(method);
-    m_window->DateTimePicker1->setDate(start);
-    m_boxes->expect({QMessageBox::No});
-    QTest::mouseClick(m_window->Button2, Qt::LeftButton);
-    return m_boxes->takeBoxes();
+    m_ui.window->LabeledEdit1->setText(principal);
+    m_ui.window->LabeledEdit2->setText(rate);
+    m_ui.window->SpinEdit1->setValue(periods);
+    m_ui.window->RadioGroup1->setItemIndex(method);
+    m_ui.window->DateTimePicker1->setDate(start);
+    m_ui.boxes->expect({QMessageBox::No});
+    QTest::mouseClick(m_ui.window->Button2, Qt::LeftButton);
+    return m_ui.boxes->takeBoxes();
 }
 
 void ReportTest::fieldWidthsCountGbkBytes_data()
@@ -129,9 +122,9 @@ void ReportTest::wholeReport()
         "     ------------------------------------------------------------------------",
         "     合计                       100.00         1.50       101.50",
     };
-    QCOMPARE(m_window->RichEdit1->lines(), expected);
-    QVERIFY(m_window->RichEdit1->isVisible());
-    QVERIFY(!m_window->StringGrid1->isVisible());
+    QCOMPARE(m_ui.window->RichEdit1->lines(), expected);
+    QVERIFY(m_ui.window->RichEdit1->isVisible());
+    QVERIFY(!m_ui.window->StringGrid1->isVisible());
 
     // The header is 77 positions wide, as the rule under it; the sums start
     // where the first amount column does.
@@ -200,7 +193,7 @@ void ReportTest::reportLines()
     QFETCH(QString, text);
 
     QCOMPARE(print(principal, rate, periods, method, start).size(), 1);
-    const QStringList lines = m_window->RichEdit1->lines();
+    const QStringList lines = m_ui.window->RichEdit1->lines();
     QCOMPARE(lines.size(), 12 + periods);
     QCOMPARE(lines.at(line >= 0 ? line : lines.size() + line), text);
 }
@@ -208,33 +201,33 @@ void ReportTest::reportLines()
 void ReportTest::rebuiltOnEveryClickAndHiddenByTheGrid()
 {
     QCOMPARE(print("1000", "5", 12, 0, QDate(2026, 3, 5)).size(), 1);
-    QCOMPARE(m_window->RichEdit1->lines().at(3), QStringLiteral("     按揭本金: 1000元"));
+    QCOMPARE(m_ui.window->RichEdit1->lines().at(3), QStringLiteral("     按揭本金: 1000元"));
 
     QCOMPARE(print("2000", "5", 24, 0, QDate(2026, 3, 5)).size(), 1);
-    const QStringList lines = m_window->RichEdit1->lines();
+    const QStringList lines = m_ui.window->RichEdit1->lines();
     QCOMPARE(lines.at(3), QStringLiteral("     按揭本金: 2000元"));
     QCOMPARE(lines.size(), 12 + 24);
-    QVERIFY(m_window->RichEdit1->isVisible());
+    QVERIFY(m_ui.window->RichEdit1->isVisible());
 
-    QTest::mouseClick(m_window->Button1, Qt::LeftButton);
-    QVERIFY(m_window->StringGrid1->isVisible());
-    QVERIFY(!m_window->RichEdit1->isVisible());
-    QCOMPARE(m_window->StringGrid1->rowCount(), 26);
+    QTest::mouseClick(m_ui.window->Button1, Qt::LeftButton);
+    QVERIFY(m_ui.window->StringGrid1->isVisible());
+    QVERIFY(!m_ui.window->RichEdit1->isVisible());
+    QCOMPARE(m_ui.window->StringGrid1->rowCount(), 26);
 }
 
 void ReportTest::rejectedInputBuildsNoReport()
 {
     QCOMPARE(print("1000", "5", 12, 0, QDate(2026, 3, 5)).size(), 1);
-    const QStringList before = m_window->RichEdit1->lines();
+    const QStringList before = m_ui.window->RichEdit1->lines();
 
-    m_window->LabeledEdit2->setText(QStringLiteral("100"));
-    m_boxes->expect({QMessageBox::Ok});
-    QTest::mouseClick(m_window->Button2, Qt::LeftButton);
-    const QList<ModalBoxWatcher::Box> boxes = m_boxes->takeBoxes();
+    m_ui.window->LabeledEdit2->setText(QStringLiteral("100"));
+    m_ui.boxes->expect({QMessageBox::Ok});
+    QTest::mouseClick(m_ui.window->Button2, Qt::LeftButton);
+    const QList<ModalBoxWatcher::Box> boxes = m_ui.boxes->takeBoxes();
     QCOMPARE(boxes.size(), 1); // the error only, no question
     QCOMPARE(boxes[0].text, QStringLiteral("请正确输入年利率！"));
-    QCOMPARE(m_window->RichEdit1->lines(), before);
-    QVERIFY(m_window->RichEdit1->isVisible());
+    QCOMPARE(m_ui.window->RichEdit1->lines(), before);
+    QVERIFY(m_ui.window->RichEdit1->isVisible());
 }
 
 MIVO_UI_TEST_MAIN(ReportTest)

@@ -1,12 +1,12 @@
 #include "DateTimePicker.h"
 #include "LabeledEdit.h"
-#include "ModalBoxWatcher.h"
 #include "OleDate.h"
 #include "RadioGroup.h"
 #include "RichEdit.h"
 #include "SpinEdit.h"
 #include "StringGrid.h"
 #include "UiTestMain.h"
+#include "WindowFixture.h"
 #include "mivo1.h"
 #include "uDStruct.h"
 
@@ -75,50 +75,43 @@ private:
                                           const QString &periods, int method = 0);
     void typePeriods(const QString &periods);
 
-    std::unique_ptr<Tfrm_mivo> m_window;
-    std::unique_ptr<ModalBoxWatcher> m_boxes;
+    WindowFixture m_ui;
 };
 
 void WindowTest::init()
 {
-    m_boxes = std::make_unique<ModalBoxWatcher>();
-    m_window = std::make_unique<Tfrm_mivo>();
-    m_window->show();
-    m_window->activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(m_window.get()));
-    m_window->DateTimePicker1->setDate(QDate(2026, 3, 5));
+    m_ui.open();
+    m_ui.window->DateTimePicker1->setDate(QDate(2026, 3, 5));
 }
 
 void WindowTest::cleanup()
 {
-    QCOMPARE(m_boxes->unexpectedCount(), 0);
-    m_window.reset();
-    m_boxes.reset();
+    m_ui.close();
 }
 
 void WindowTest::typePeriods(const QString &periods)
 {
-    m_window->SpinEdit1->setFocus();
-    m_window->SpinEdit1->selectAll();
-    QTest::keyClick(m_window->SpinEdit1, Qt::Key_Delete);
-    QTest::keyClicks(m_window->SpinEdit1, periods);
+    m_ui.window->SpinEdit1->setFocus();
+    m_ui.window->SpinEdit1->selectAll();
+    QTest::keyClick(m_ui.window->SpinEdit1, Qt::Key_Delete);
+    QTest::keyClicks(m_ui.window->SpinEdit1, periods);
 }
 
 QList<ModalBoxWatcher::Box> WindowTest::calculate(const QString &principal, const QString &rate,
                                                   const QString &periods, int method)
 {
-    m_window->LabeledEdit1->setText(principal);
-    m_window->LabeledEdit2->setText(rate);
+    m_ui.window->LabeledEdit1->setText(principal);
+    m_ui.window->LabeledEdit2->setText(rate);
     typePeriods(periods);
-    m_window->RadioGroup1->setItemIndex(method);
-    m_boxes->expect({QMessageBox::Ok});
-    QTest::mouseClick(m_window->Button1, Qt::LeftButton);
-    return m_boxes->takeBoxes();
+    m_ui.window->RadioGroup1->setItemIndex(method);
+    m_ui.boxes->expect({QMessageBox::Ok});
+    QTest::mouseClick(m_ui.window->Button1, Qt::LeftButton);
+    return m_ui.boxes->takeBoxes();
 }
 
 void WindowTest::startState()
 {
-    Tfrm_mivo &w = *m_window;
+    Tfrm_mivo &w = *m_ui.window;
     QCOMPARE(w.objectName(), QStringLiteral("frm_mivo"));
     QCOMPARE(w.windowTitle(), QStringLiteral("Orvandel " MIVO_COMPANY_URL
                                              "（房产融资、企业融资、项目融资、短期拆借）"));
@@ -175,7 +168,7 @@ void WindowTest::controlGeometry()
     QFETCH(QRect, geometry);
     QFETCH(QString, text);
 
-    auto *control = m_window->findChild<QWidget *>(name);
+    auto *control = m_ui.window->findChild<QWidget *>(name);
     QVERIFY(control);
     QCOMPARE(control->geometry(), geometry);
     if (auto *label = qobject_cast<QLabel *>(control))
@@ -193,14 +186,14 @@ void WindowTest::tabOrder()
     // The method group takes the focus on its selected item.
     const auto owner = [this](QWidget *widget) -> QString {
         for (QWidget *w = widget; w; w = w->parentWidget()) {
-            if (w == m_window->RadioGroup1)
+            if (w == m_ui.window->RadioGroup1)
                 return w->objectName();
             if (!w->objectName().isEmpty())
                 return w->objectName();
         }
         return QString();
     };
-    m_window->Button1->setFocus();
+    m_ui.window->Button1->setFocus();
     QStringList order{owner(QApplication::focusWidget())};
     for (int i = 0; i < 7; ++i) {
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
@@ -210,26 +203,26 @@ void WindowTest::tabOrder()
                                  "LabeledEdit2", "SpinEdit1", "RadioGroup1", "Button2"}));
 
     // Only the selected item is a stop, whichever it is.
-    m_window->RadioGroup1->setItemIndex(1);
-    m_window->SpinEdit1->setFocus();
-    QTest::keyClick(m_window->SpinEdit1, Qt::Key_Tab);
+    m_ui.window->RadioGroup1->setItemIndex(1);
+    m_ui.window->SpinEdit1->setFocus();
+    QTest::keyClick(m_ui.window->SpinEdit1, Qt::Key_Tab);
     auto *item = qobject_cast<QAbstractButton *>(QApplication::focusWidget());
     QVERIFY(item);
     QCOMPARE(item->text(), QStringLiteral("按月递减还款"));
     QTest::keyClick(item, Qt::Key_Tab);
-    QCOMPARE(QApplication::focusWidget(), m_window->Button2);
+    QCOMPARE(QApplication::focusWidget(), m_ui.window->Button2);
 
     // Within the group the arrow keys choose.
     item->setFocus();
     QTest::keyClick(item, Qt::Key_Up);
-    QCOMPARE(m_window->RadioGroup1->itemIndex(), 0);
+    QCOMPARE(m_ui.window->RadioGroup1->itemIndex(), 0);
 }
 
 void WindowTest::exitClosesTheWindow()
 {
     QVERIFY(calculate("120", "12", "12").isEmpty());
-    QTest::mouseClick(m_window->Button3, Qt::LeftButton);
-    QVERIFY(!m_window->isVisible());
+    QTest::mouseClick(m_ui.window->Button3, Qt::LeftButton);
+    QVERIFY(!m_ui.window->isVisible());
     // No window is left open, so the program's event loop ends.
     const QWidgetList windows = QApplication::topLevelWidgets();
     QVERIFY(std::none_of(windows.begin(), windows.end(),
@@ -238,11 +231,11 @@ void WindowTest::exitClosesTheWindow()
 
 void WindowTest::resizeKeepsThePanelWidth()
 {
-    m_window->resize(1200, 700);
-    QCOMPARE(m_window->Panel1->geometry(), QRect(0, 0, 225, 700));
-    QCOMPARE(m_window->Bevel1->geometry(), QRect(225, 0, 975, 700));
-    QCOMPARE(m_window->StringGrid1->geometry(), QRect(225, 0, 975, 700));
-    QCOMPARE(m_window->RichEdit1->geometry(), QRect(225, 0, 975, 700));
+    m_ui.window->resize(1200, 700);
+    QCOMPARE(m_ui.window->Panel1->geometry(), QRect(0, 0, 225, 700));
+    QCOMPARE(m_ui.window->Bevel1->geometry(), QRect(225, 0, 975, 700));
+    QCOMPARE(m_ui.window->StringGrid1->geometry(), QRect(225, 0, 975, 700));
+    QCOMPARE(m_ui.window->RichEdit1->geometry(), QRect(225, 0, 975, 700));
 }
 
 void WindowTest::inputChecks_data()
@@ -325,15 +318,15 @@ void WindowTest::inputChecks()
     const QList<ModalBoxWatcher::Box> boxes = calculate(principal, rate, QStringLiteral("12"));
     if (message.isEmpty()) {
         QCOMPARE(boxes.size(), 0);
-        QVERIFY(m_window->StringGrid1->isVisible());
-        QCOMPARE(m_window->StringGrid1->rowCount(), 14);
+        QVERIFY(m_ui.window->StringGrid1->isVisible());
+        QCOMPARE(m_ui.window->StringGrid1->rowCount(), 14);
     } else {
         QCOMPARE(boxes.size(), 1);
         QCOMPARE(boxes[0].title, QStringLiteral("Error"));
         QCOMPARE(boxes[0].text, message);
         QCOMPARE(boxes[0].icon, QMessageBox::Critical);
         QCOMPARE(boxes[0].buttons, QStringList{QStringLiteral("OK")});
-        QVERIFY(!m_window->StringGrid1->isVisible());
+        QVERIFY(!m_ui.window->StringGrid1->isVisible());
     }
     QCOMPARE(static_cast<double>(uDStruct::Principal), storedPrincipal);
 }
@@ -341,13 +334,13 @@ void WindowTest::inputChecks()
 void WindowTest::rejectedInputLeavesTheScreen()
 {
     QVERIFY(calculate("120", "12", "12").isEmpty());
-    const QStringList before = GridCells(m_window->StringGrid1);
+    const QStringList before = GridCells(m_ui.window->StringGrid1);
     const Extended totalBefore = uDStruct::TotalPayment;
 
     const QList<ModalBoxWatcher::Box> boxes = calculate("abc", "12", "24");
     QCOMPARE(boxes.size(), 1);
-    QVERIFY(m_window->StringGrid1->isVisible());
-    QCOMPARE(GridCells(m_window->StringGrid1), before);
+    QVERIFY(m_ui.window->StringGrid1->isVisible());
+    QCOMPARE(GridCells(m_ui.window->StringGrid1), before);
     QCOMPARE(uDStruct::TotalPayment, totalBefore);
     QCOMPARE(uDStruct::PeriodCount, 12);
 }
@@ -382,16 +375,16 @@ void WindowTest::periodCount()
 
     QVERIFY(calculate("1000", "5", typed).isEmpty());
     QCOMPARE(uDStruct::PeriodCount, periods);
-    QCOMPARE(m_window->StringGrid1->rowCount(), periods + 2);
-    QCOMPARE(m_window->StringGrid1->cell(0, periods), QString::number(periods));
+    QCOMPARE(m_ui.window->StringGrid1->rowCount(), periods + 2);
+    QCOMPARE(m_ui.window->StringGrid1->cell(0, periods), QString::number(periods));
 }
 
 void WindowTest::gridAfterTwelvePeriods()
 {
     QVERIFY(calculate("120", "12", "12").isEmpty());
-    const StringGrid *grid = m_window->StringGrid1;
+    const StringGrid *grid = m_ui.window->StringGrid1;
     QVERIFY(grid->isVisible());
-    QVERIFY(!m_window->RichEdit1->isVisible());
+    QVERIFY(!m_ui.window->RichEdit1->isVisible());
     QCOMPARE(grid->rowCount(), 14);
     QCOMPARE(GridRow(grid, 0),
              (QStringList{"期数", "还款日期", "月供本金", "月供利息", "月供额", "剩余本金"}));
@@ -407,13 +400,13 @@ void WindowTest::gridAfterTwelvePeriods()
 void WindowTest::gridShrinksWithoutTrace()
 {
     QVERIFY(calculate("120", "12", "12").isEmpty());
-    const QStringList fresh = GridCells(m_window->StringGrid1);
+    const QStringList fresh = GridCells(m_ui.window->StringGrid1);
 
     QVERIFY(calculate("5000", "7", "24", 1).isEmpty());
-    QCOMPARE(m_window->StringGrid1->rowCount(), 26);
+    QCOMPARE(m_ui.window->StringGrid1->rowCount(), 26);
     QVERIFY(calculate("120", "12", "12").isEmpty());
-    QCOMPARE(m_window->StringGrid1->rowCount(), 14);
-    QCOMPARE(GridCells(m_window->StringGrid1), fresh);
+    QCOMPARE(m_ui.window->StringGrid1->rowCount(), 14);
+    QCOMPARE(GridCells(m_ui.window->StringGrid1), fresh);
 }
 
 void WindowTest::tinyNegativeBalanceShowsZero()
@@ -432,14 +425,14 @@ void WindowTest::tinyNegativeBalanceShowsZero()
 
     QVERIFY(calculate(principal, "4.9", "360").isEmpty());
     QVERIFY(uDStruct::Schedule[360].Remaining < 0);
-    QCOMPARE(m_window->StringGrid1->cell(5, 360), QStringLiteral("0.00"));
+    QCOMPARE(m_ui.window->StringGrid1->cell(5, 360), QStringLiteral("0.00"));
 }
 
 void WindowTest::secondMethodDecreases()
 {
     QVERIFY(calculate("120", "12", "12", 1).isEmpty());
     QCOMPARE(uDStruct::RepayMethod, 1);
-    const StringGrid *grid = m_window->StringGrid1;
+    const StringGrid *grid = m_ui.window->StringGrid1;
     QCOMPARE(GridRow(grid, 1),
              (QStringList{"1", "2026年3月20日", "10.00", "1.20", "11.20", "110.00"}));
     QCOMPARE(GridRow(grid, 12).mid(2), (QStringList{"10.00", "0.10", "10.10", "0.00"}));
