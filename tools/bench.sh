@@ -22,5 +22,6 @@ bash tools/print-server.sh start "$print_dir" mivo-bench
         CUPS_SERVERROOT=$print_dir/client HOME=$print_dir/home
     unset PRINTER LPDEST
     "$bin/window_bench" -minimumvalue 50
-    hyperfine -N --warmup 5 --runs 40 "$bin/start_probe" "$bin/bare_start_probe"
+    hyperfine -N --warmup 5 --runs 60 "$bin/start_probe" "$bin/bare_start_probe" \
+        "$bin/bare_chinese_start_probe"
 )

@@ -1,12 +1,12 @@
-// Starts the program's window and ends as soon as it is shown: timed from
+// Starts the program's window and ends as soon as it has painted itself: timed from
 // outside (tools/bench.sh) against BareStartProbe, a plain Qt window.
 #include "Application.h"
 #include "Fonts.h"
+#include "QuitAfterFirstPaint.h"
 #include "mivo1.h"
 #include "version.h"
 
 #include <QIcon>
-#include <QTimer>
 
 int main(int argc, char *argv[])
 {
@@ -15,7 +15,7 @@ int main(int argc, char *argv[])
     app.setWindowIcon(QIcon(QStringLiteral(":/icons/mivo.png")));
     RegisterFontSubstitutions();
     Tfrm_mivo frm_mivo;
+    const QuitAfterFirstPaint quit(&frm_mivo);
     frm_mivo.show();
-    QTimer::singleShot(0, &app, &QCoreApplication::quit);
     return app.exec();
 }
