@@ -1,15 +1,13 @@
 #include "mivo1.h"
 
 #include "Application.h"
-#include "CentRound.h"
 #include "DateTimePicker.h"
+#include "DisplayText.h"
 #include "Fonts.h"
 #include "LabeledEdit.h"
 #include "MessageBoxes.h"
 #include "NumberText.h"
-#include "OleDate.h"
 #include "RadioGroup.h"
-#include "ReportFormat.h"
 #include "RichEdit.h"
 #include "SpinEdit.h"
 #include "StringGrid.h"
@@ -19,7 +17,6 @@
 #include <QDate>
 #include <QFrame>
 #include <QLabel>
-#include <QLocale>
 #include <QPushButton>
 
 #include <array>
@@ -46,11 +43,6 @@ constexpr std::array<GridColumn, GridColumns> GridColumnSpecs = {{
     {100, "月供额"},
     {120, "剩余本金"},
 }};
-
-std::string DecimalSeparator()
-{
-    return QLocale::system().decimalPoint().toStdString();
-}
 
 // The typed text without surrounding blanks and control characters.
 QString Stripped(const QString &typed)
@@ -83,7 +75,7 @@ std::optional<Extended> ReadAmount(QWidget *window, const QString &typed, Extend
         ShowErrorBox(window, blankMessage);
         return std::nullopt;
     }
-    const std::optional<Extended> value = TextToExtended(text, DecimalSeparator());
+    const std::optional<Extended> value = TextToExtended(text, LocaleDecimalSeparator());
     if (value)
         store = *value;
     if (!value || *value < low || *value > high) {

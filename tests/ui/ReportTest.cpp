@@ -1,7 +1,7 @@
 #include "DateTimePicker.h"
+#include "DisplayText.h"
 #include "LabeledEdit.h"
 #include "RadioGroup.h"
-#include "ReportFormat.h"
 #include "RichEdit.h"
 #include "SpinEdit.h"
 #include "StringGrid.h"

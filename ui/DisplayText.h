@@ -4,10 +4,13 @@
 
 #include <QString>
 
-// Field conversions of the fixed-layout report. Widths count GBK bytes: one
-// per ASCII character, two per Chinese character or full-width sign, which is
-// what the report's font gives on screen and on paper. A text longer than its
-// field is written whole and widens the line.
+#include <string>
+
+// How amounts and dates are written in the grid and the report, and the
+// report's field conversions. Widths count GBK bytes: one per ASCII
+// character, two per Chinese character or full-width sign, which is what the
+// report's font gives on screen and on paper. A text longer than its field is
+// written whole and widens the line.
 
 // The width of a text in GBK bytes.
 int GbkWidth(const QString &text);
@@ -18,6 +21,10 @@ QString PadLeft(const QString &text, int width);
 QString PadRight(const QString &text, int width);
 // "%N.2f" of the cent-rounded amount, with the locale's decimal separator.
 QString MoneyField(Extended amount, int width);
+
+// The system locale's decimal separator, UTF-8: numbers are read and written
+// with it where they meet the window.
+std::string LocaleDecimalSeparator();
 
 // The amount as the views show it: cent-rounded, two decimals, the
 // locale's decimal separator.

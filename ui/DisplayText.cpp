@@ -1,4 +1,4 @@
-#include "ReportFormat.h"
+#include "DisplayText.h"
 
 #include "CentRound.h"
 #include "OleDate.h"
@@ -37,10 +37,14 @@ QString PadRight(const QString &text, int width)
     return text + QString(std::max(0, width - GbkWidth(text)), QLatin1Char(' '));
 }
 
+std::string LocaleDecimalSeparator()
+{
+    return QLocale::system().decimalPoint().toStdString();
+}
+
 QString MoneyCell(Extended amount)
 {
-    return QString::fromStdString(
-        MoneyText(amount, QLocale::system().decimalPoint().toStdString()));
+    return QString::fromStdString(MoneyText(amount, LocaleDecimalSeparator()));
 }
 
 QString MoneyField(Extended amount, int width)
