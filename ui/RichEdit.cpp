@@ -91,7 +91,6 @@ void RichEdit::print(const QString &title) const
     printer.setOutputFormat(QPrinter::PdfFormat);
     printer.setOutputFileName(pdf.fileName());
     printer.setDocName(title);
-    printer.setCreator(title);
     printer.setPageLayout(QPageLayout(queueLayout.pageSize(), queueLayout.orientation(),
                                       queueLayout.minimumMargins(), queueLayout.units()));
     paintPages(&printer);

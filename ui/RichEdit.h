@@ -23,6 +23,7 @@ public:
     // printer or the job cannot be made or handed over.
     void print(const QString &title) const;
 
+private:
     // Lays the lines out on `device` in the box's font at its size on paper,
     // starting a new page whenever the next line does not fit.
     void paintPages(QPagedPaintDevice *device) const;
