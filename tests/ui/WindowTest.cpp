@@ -14,6 +14,7 @@
 #include <QDate>
 #include <QFrame>
 #include <QLabel>
+#include <QLocale>
 #include <QPushButton>
 #include <QTest>
 
@@ -68,6 +69,7 @@ private slots:
     void gridShrinksWithoutTrace();
     void tinyNegativeBalanceShowsZero();
     void secondMethodDecreases();
+    void decimalCommaLocale();
 
 private:
     // Types the loan and clicks "试算"; returns the boxes that came up.
@@ -437,6 +439,20 @@ void WindowTest::secondMethodDecreases()
              (QStringList{"1", "2026年3月20日", "10.00", "1.20", "11.20", "110.00"}));
     QCOMPARE(GridRow(grid, 12).mid(2), (QStringList{"10.00", "0.10", "10.10", "0.00"}));
     QCOMPARE(GridRow(grid, 13), (QStringList{"合计", "", "120.00", "7.80", "127.80", ""}));
+}
+
+// Run with a German locale by the test command (LC_ALL=de_DE.UTF-8).
+void WindowTest::decimalCommaLocale()
+{
+    if (QLocale::system().decimalPoint() != QStringLiteral(","))
+        QSKIP("needs a locale whose decimal separator is a comma");
+
+    QCOMPARE(calculate("1200,5", "4.9", "12").size(), 1); // the point is no separator here
+    QVERIFY(calculate("120,0", "12,0", "12").isEmpty());
+    QCOMPARE(GridRow(m_ui.window->StringGrid1, 1).mid(2),
+             (QStringList{"9,46", "1,20", "10,66", "110,54"}));
+    QCOMPARE(GridRow(m_ui.window->StringGrid1, 13).mid(2),
+             (QStringList{"120,00", "7,94", "127,94", ""}));
 }
 
 MIVO_UI_TEST_MAIN(WindowTest)
