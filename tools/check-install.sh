@@ -39,7 +39,7 @@ x86_64-w64-mingw32-windres --preprocessor=cpp --preprocessor-arg=-E --preprocess
 (cd "$build" && rm -f ./*.deb && cpack -G DEB >/dev/null)
 deb=$(ls "$build"/*.deb)
 depends=$(dpkg-deb -f "$deb" Depends)
-for wanted in libqt6widgets6 libqt6printsupport6 libcups2 fonts-arphic-uming; do
+for wanted in libqt6widgets6 libcups2 fonts-arphic-uming; do
     grep -q "$wanted" <<<"$depends" || fail "$deb does not depend on $wanted: $depends"
 done
 contents=$(dpkg-deb -c "$deb")

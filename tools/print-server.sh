@@ -1,16 +1,21 @@
 #!/usr/bin/env bash
 # A private CUPS server for the printing tests and benchmarks, never the
 # machine's own:
-#   print-server.sh start DIR [QUEUE]   starts cupsd listening on DIR/cups.sock;
-#                                       with QUEUE, adds a queue of that name
-#                                       whose jobs land in DIR/jobs, and makes it
-#                                       the default
-#   print-server.sh stop DIR            stops the server started in DIR
+#   print-server.sh start DIR [QUEUE [PAPER]]
+#       starts cupsd listening on DIR/cups.sock; with QUEUE, adds a queue of
+#       that name whose jobs land in DIR/jobs, and makes it the default. The
+#       queue is raw (it describes no paper) unless PAPER is given as
+#       NAME:WIDTHxLENGTH:LLX,LLY,URX,URY in points (the paper size and its
+#       printable area), which gives it a driver description with that
+#       default paper; PDF still reaches DIR/jobs unchanged.
+#   print-server.sh stop DIR
+#       stops the server started in DIR
 set -euo pipefail
 
 action=$1
 dir=$2
 queue=${3:-}
+paper=${4:-}
 
 stop() {
     if [ -f "$dir/cupsd.pid" ]; then
@@ -122,8 +127,57 @@ if ! lpstat -r >/dev/null 2>&1; then
     exit 1
 fi
 
+# A minimal PostScript driver description whose only filter passes PDF
+# through untouched.
+write_ppd() {
+    local name=${1%%:*} rest=${1#*:}
+    local size=${rest%%:*} area=${rest#*:}
+    local width=${size%x*} length=${size#*x}
+    cat <<PPD
+*PPD-Adobe: "4.3"
+*FormatVersion: "4.3"
+*FileVersion: "1.0"
+*LanguageVersion: English
+*LanguageEncoding: ISOLatin1
+*PCFileName: "MIVOTEST.PPD"
+*Manufacturer: "Mivo"
+*Product: "(Mivo Test)"
+*ModelName: "Mivo Test $name"
+*ShortNickName: "Mivo Test $name"
+*NickName: "Mivo Test $name"
+*PSVersion: "(3010.000) 0"
+*LanguageLevel: "3"
+*ColorDevice: False
+*DefaultColorSpace: Gray
+*FileSystem: False
+*Throughput: "1"
+*LandscapeOrientation: Plus90
+*TTRasterizer: Type42
+*cupsFilter: "application/pdf 0 -"
+*OpenUI *PageSize/Media Size: PickOne
+*OrderDependency: 10 AnySetup *PageSize
+*DefaultPageSize: $name
+*PageSize $name/$name: "<</PageSize[$width $length]>>setpagedevice"
+*CloseUI: *PageSize
+*OpenUI *PageRegion: PickOne
+*OrderDependency: 10 AnySetup *PageRegion
+*DefaultPageRegion: $name
+*PageRegion $name/$name: "<</PageSize[$width $length]>>setpagedevice"
+*CloseUI: *PageRegion
+*DefaultImageableArea: $name
+*ImageableArea $name/$name: "${area//,/ }"
+*DefaultPaperDimension: $name
+*PaperDimension $name/$name: "$width $length"
+PPD
+}
+
 if [ -n "$queue" ]; then
-    lpadmin -p "$queue" -E -v "mivo-test:$dir/jobs" -m raw 2>"$dir/log/lpadmin.out" || {
+    model=(-m raw)
+    if [ -n "$paper" ]; then
+        write_ppd "$paper" >"$dir/etc/$queue.ppd"
+        model=(-P "$dir/etc/$queue.ppd")
+    fi
+    lpadmin -p "$queue" -E -v "mivo-test:$dir/jobs" "${model[@]}" 2>"$dir/log/lpadmin.out" || {
         cat "$dir/log/lpadmin.out" >&2
         exit 1
     }

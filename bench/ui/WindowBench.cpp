@@ -8,6 +8,7 @@
 #include "version.h"
 
 #include <QElapsedTimer>
+#include <QFile>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTest>
@@ -36,6 +37,27 @@ protected:
         return false;
     }
 };
+
+// A figure of /proc/self/status, in kB.
+long StatusKb(const char *field)
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray &line : status.readAll().split('\n')) {
+        if (line.startsWith(field))
+            return line.mid(qstrlen(field)).trimmed().split(' ').value(0).toLong();
+    }
+    return -1;
+}
+
+// Writing 5 to clear_refs starts the peak resident size afresh.
+void ResetPeakMemory()
+{
+    QFile clear(QStringLiteral("/proc/self/clear_refs"));
+    if (clear.open(QIODevice::WriteOnly))
+        clear.write("5");
+}
 
 } // namespace
 
@@ -117,6 +139,16 @@ void WindowBench::printJob999Periods()
     qApp->installEventFilter(&stopwatch);
     QTest::mouseClick(m_window->Button2, Qt::LeftButton);
     qApp->removeEventFilter(&stopwatch);
+
+    // How far one job raises the resident size at its peak: the first also
+    // loads libcups; a later one reuses the memory the first freed.
+    for (const char *which : {"first", "second"}) {
+        const long before = StatusKb("VmRSS:");
+        ResetPeakMemory();
+        m_window->RichEdit1->print(QStringLiteral("Zelvane银行深圳分行按揭月供表"));
+        qInfo("peak memory of the %s 999-period job: %ld kB above the %ld kB resident before it",
+              which, StatusKb("VmHWM:") - before, before);
+    }
 
     QBENCHMARK
     {

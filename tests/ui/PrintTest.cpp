@@ -16,15 +16,22 @@
 #include <QRegularExpression>
 #include <QTest>
 
+#include <QElapsedTimer>
+#include <QScopeGuard>
+#include <QTimer>
+
+#include <csignal>
 #include <memory>
 
 // Real printing through a private CUPS server that the test command starts
 // (CUPS_SERVER points at it); its queue keeps each job in MIVO_TEST_JOBS.
+// TMPDIR names a folder of the test's own, which printing must leave empty.
 class PrintTest : public QObject
 {
     Q_OBJECT
 
 private slots:
+    void initTestCase();
     void init();
     void cleanup();
 
@@ -32,8 +39,14 @@ private slots:
     void answeringNoPrintsNothing();
     void noDefaultPrinter();
     void refusedJobIsAnError();
+    void printsOnTheQueuesPaper_data();
+    void printsOnTheQueuesPaper();
+    void tooSmallAreaIsRefused();
+    void frozenServerEndsInTime();
 
 private:
+    QString onlyJobPdf() const;
+    void verifyEveryLinePrinted(const QString &pdf);
     QList<ModalBoxWatcher::Box>
     print(int periods, QMessageBox::StandardButton answer,
           QMessageBox::StandardButton errorAnswer = QMessageBox::NoButton);
@@ -64,6 +77,13 @@ QString Folded(const QString &text)
 
 } // namespace
 
+void PrintTest::initTestCase()
+{
+    // Until it exists, Qt has no temporary folder at all.
+    QVERIFY(QDir().mkpath(qEnvironmentVariable("TMPDIR")));
+    QVERIFY(!QDir::tempPath().isEmpty());
+}
+
 void PrintTest::init()
 {
     m_jobs.setPath(qEnvironmentVariable("MIVO_TEST_JOBS"));
@@ -76,6 +96,9 @@ void PrintTest::init()
 void PrintTest::cleanup()
 {
     m_ui.close();
+    // The report never touches the disk on its way to the queue.
+    QCOMPARE(QDir(QDir::tempPath()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries),
+             QStringList());
 }
 
 QList<ModalBoxWatcher::Box> PrintTest::print(int periods, QMessageBox::StandardButton answer,
@@ -104,31 +127,16 @@ QStringList PrintTest::jobTitles() const
     return titles;
 }
 
-void PrintTest::printsTheReportAsOneJob()
+QString PrintTest::onlyJobPdf() const
 {
-    QVERIFY2(m_jobs.exists(), "MIVO_TEST_JOBS must name the private queue's job folder");
-    const QList<ModalBoxWatcher::Box> boxes = print(360, QMessageBox::Yes);
-    QCOMPARE(boxes.size(), 1);
-    QCOMPARE(boxes[0].text, QStringLiteral("打印机准备好了吗?"));
-    QVERIFY(m_ui.window->RichEdit1->isVisible());
-
-    QTRY_COMPARE_WITH_TIMEOUT(jobTitles().size(), 1, 30000);
-    QCOMPARE(jobTitles(), QStringList{QStringLiteral("Zelvane银行深圳分行按揭月供表")});
-
     const QStringList data = m_jobs.entryList({QStringLiteral("*.data")}, QDir::Files);
-    QCOMPARE(data.size(), 1);
-    const QString pdf = m_jobs.filePath(data[0]);
-    QFile file(pdf);
-    QVERIFY(file.open(QIODevice::ReadOnly));
-    QVERIFY(file.read(5).startsWith("%PDF"));
+    if (data.size() != 1)
+        return QString();
+    return m_jobs.filePath(data[0]);
+}
 
-    const QString info = Run(QStringLiteral("pdfinfo"), {pdf});
-    const QRegularExpressionMatch pages =
-        QRegularExpression(QStringLiteral("Pages:\\s+(\\d+)")).match(info);
-    QVERIFY2(pages.hasMatch(), qPrintable(info));
-    QVERIFY(pages.captured(1).toInt() > 1);
-
-    // Every line of the report is on paper, in order.
+void PrintTest::verifyEveryLinePrinted(const QString &pdf)
+{
     const QStringList printed =
         Run(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")})
             .split(QLatin1Char('\n'));
@@ -141,6 +149,54 @@ void PrintTest::printsTheReportAsOneJob()
             ++at;
         QVERIFY2(at < printed.size(), qPrintable(QStringLiteral("not printed: ") + line));
     }
+}
+
+void PrintTest::printsTheReportAsOneJob()
+{
+    QVERIFY2(m_jobs.exists(), "MIVO_TEST_JOBS must name the private queue's job folder");
+    const QList<ModalBoxWatcher::Box> boxes = print(360, QMessageBox::Yes);
+    QCOMPARE(boxes.size(), 1);
+    QCOMPARE(boxes[0].text, QStringLiteral("打印机准备好了吗?"));
+    QVERIFY(m_ui.window->RichEdit1->isVisible());
+
+    QTRY_COMPARE_WITH_TIMEOUT(jobTitles().size(), 1, 30000);
+    QCOMPARE(jobTitles(), QStringList{QStringLiteral("Zelvane银行深圳分行按揭月供表")});
+
+    const QString pdf = onlyJobPdf();
+    QVERIFY(!pdf.isEmpty());
+    QFile file(pdf);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QVERIFY(file.read(5).startsWith("%PDF"));
+
+    const QString info = Run(QStringLiteral("pdfinfo"), {pdf});
+    const QRegularExpressionMatch pages =
+        QRegularExpression(QStringLiteral("Pages:\\s+(\\d+)")).match(info);
+    QVERIFY2(pages.hasMatch(), qPrintable(info));
+    QVERIFY(pages.captured(1).toInt() > 1);
+    verifyEveryLinePrinted(pdf);
+
+    // This queue is raw and reports no margins: still nothing may come
+    // closer than 6 mm to an edge, where a physical printer cuts it off.
+    const QString boxesXml =
+        Run(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), pdf, QStringLiteral("-")});
+    const QRegularExpression pageSize(
+        QStringLiteral("<page width=\"([0-9.]+)\" height=\"([0-9.]+)\""));
+    const QRegularExpression word(QStringLiteral(
+        "<word xMin=\"([0-9.]+)\" yMin=\"([0-9.]+)\" xMax=\"([0-9.]+)\" yMax=\"([0-9.]+)\""));
+    const QRegularExpressionMatch page = pageSize.match(boxesXml);
+    QVERIFY2(page.hasMatch(), qPrintable(boxesXml.left(500)));
+    const double width = page.captured(1).toDouble(), height = page.captured(2).toDouble();
+    const double margin = 6.0 / 25.4 * 72.0 - 0.5;
+    int words = 0;
+    for (const QRegularExpressionMatch &m : word.globalMatch(boxesXml)) {
+        ++words;
+        const QString where = m.captured(0);
+        QVERIFY2(m.captured(1).toDouble() >= margin, qPrintable(where));
+        QVERIFY2(m.captured(2).toDouble() >= margin, qPrintable(where));
+        QVERIFY2(m.captured(3).toDouble() <= width - margin, qPrintable(where));
+        QVERIFY2(m.captured(4).toDouble() <= height - margin, qPrintable(where));
+    }
+    QVERIFY(words > 360 * 6);
 }
 
 void PrintTest::answeringNoPrintsNothing()
@@ -180,6 +236,95 @@ void PrintTest::refusedJobIsAnError()
     QVERIFY(boxes[1].text.endsWith(QLatin1Char('.')));
     QVERIFY(m_ui.window->RichEdit1->isVisible());
     QCOMPARE(jobTitles(), QStringList());
+}
+
+void PrintTest::printsOnTheQueuesPaper_data()
+{
+    QTest::addColumn<double>("width");
+    QTest::addColumn<double>("height");
+    QTest::newRow("612x792") << 612.0 << 792.0;   // US Letter
+    QTest::newRow("420x595") << 419.53 << 595.28; // A5
+}
+
+void PrintTest::printsOnTheQueuesPaper()
+{
+    QFETCH(double, width);
+    QFETCH(double, height);
+    QCOMPARE(print(60, QMessageBox::Yes).size(), 1);
+    QTRY_COMPARE_WITH_TIMEOUT(jobTitles().size(), 1, 30000);
+    const QString pdf = onlyJobPdf();
+    QVERIFY(!pdf.isEmpty());
+
+    const QString info = Run(QStringLiteral("pdfinfo"), {pdf});
+    const QRegularExpressionMatch size =
+        QRegularExpression(QStringLiteral("Page size:\\s+([0-9.]+) x ([0-9.]+) pts")).match(info);
+    QVERIFY2(size.hasMatch(), qPrintable(info));
+    QVERIFY2(qAbs(size.captured(1).toDouble() - width) < 1.0, qPrintable(info));
+    QVERIFY2(qAbs(size.captured(2).toDouble() - height) < 1.0, qPrintable(info));
+    verifyEveryLinePrinted(pdf);
+}
+
+void PrintTest::tooSmallAreaIsRefused()
+{
+    const QList<ModalBoxWatcher::Box> boxes = print(999, QMessageBox::Yes, QMessageBox::Ok);
+    QCOMPARE(boxes.size(), 2);
+    QCOMPARE(boxes[1].title, QStringLiteral(MIVO_APP_TITLE));
+    QCOMPARE(boxes[1].text,
+             QStringLiteral("Printing failed: the printer's printable area is too small."));
+    QVERIFY(m_ui.window->RichEdit1->isVisible());
+    QTest::qWait(1500);
+    QCOMPARE(jobTitles(), QStringList());
+}
+
+namespace {
+
+// Counts the window's paints while the program is waiting on the print
+// server, which it shows with the busy cursor.
+class PaintsWhileBusy : public QObject
+{
+public:
+    int count = 0;
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::Paint && QApplication::overrideCursor())
+            ++count;
+        return false;
+    }
+};
+
+} // namespace
+
+void PrintTest::frozenServerEndsInTime()
+{
+    QFile pidFile(qEnvironmentVariable("MIVO_TEST_SERVER_PID"));
+    QVERIFY(pidFile.open(QIODevice::ReadOnly));
+    const pid_t server = pidFile.readAll().trimmed().toInt();
+    QVERIFY(server > 0);
+
+    // The server keeps accepting connections but answers nothing.
+    QCOMPARE(::kill(server, SIGSTOP), 0);
+    const auto resume = qScopeGuard([server] { ::kill(server, SIGCONT); });
+
+    PaintsWhileBusy paints;
+    qApp->installEventFilter(&paints);
+    QTimer repaint;
+    connect(&repaint, &QTimer::timeout, m_ui.window.get(), [this] { m_ui.window->update(); });
+    repaint.start(100);
+    QElapsedTimer clock;
+    clock.start();
+    const QList<ModalBoxWatcher::Box> boxes = print(999, QMessageBox::Yes, QMessageBox::Ok);
+    const qint64 elapsed = clock.elapsed();
+    repaint.stop();
+    qApp->removeEventFilter(&paints);
+
+    QCOMPARE(boxes.size(), 2);
+    QCOMPARE(boxes[1].title, QStringLiteral(MIVO_APP_TITLE));
+    QCOMPARE(boxes[1].text, QStringLiteral("Printing failed: the print server does not answer."));
+    QVERIFY2(elapsed < 10000, qPrintable(QString::number(elapsed)));
+    QVERIFY2(paints.count > 0, "the window did not paint while it waited");
+    QVERIFY(m_ui.window->RichEdit1->isVisible());
 }
 
 MIVO_UI_TEST_MAIN(PrintTest)

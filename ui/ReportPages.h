@@ -1,0 +1,28 @@
+#pragma once
+
+#include <QByteArray>
+#include <QPageLayout>
+#include <QStringList>
+
+class QFont;
+struct PrintQueue;
+
+// The paper a report is laid out on: the queue's default size and
+// orientation, with its unprintable edges as margins. A queue that reports
+// no edge, as a raw queue does, still gets MinimumMarginMm on every side, so
+// that a physical printer does not cut the first and last lines; a queue
+// that describes no paper prints on A4.
+QPageLayout PageLayoutFor(const PrintQueue &queue);
+
+inline constexpr double MinimumMarginMm = 6.0;
+
+// The report's lines as a PDF, in memory: laid out in `font` at its size on
+// paper (pixel sizes are meant at 96 dots per inch), from the top of the
+// printable area down, a new page whenever the next line does not fit. On
+// paper too narrow for the widest line the font is made smaller to fit.
+// Throws std::runtime_error when the printable area cannot hold one line or
+// the document cannot be painted.
+QByteArray ReportPdf(const QStringList &lines, const QFont &font, const QPageLayout &layout,
+                     const QString &title);
+
+extern const char *const PrintableAreaTooSmallMessage;
