@@ -2,8 +2,15 @@
 
 #include <QMessageBox>
 #include <QPushButton>
+#include <QSettings>
 
-Application::Application(int &argc, char **argv) : QApplication(argc, argv) {}
+Application::Application(int &argc, char **argv) : QApplication(argc, argv)
+{
+    // The program keeps no settings, and neither may Qt's own widgets: the
+    // file dialog would remember its folders. Their settings go nowhere.
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("/dev/null"));
+    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, QStringLiteral("/dev/null"));
+}
 
 bool Application::notify(QObject *receiver, QEvent *event)
 {

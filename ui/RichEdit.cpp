@@ -4,7 +4,11 @@
 #include "PrintSpooler.h"
 #include "ReportPages.h"
 
+#include <QContextMenuEvent>
+#include <QMenu>
+
 #include <chrono>
+#include <memory>
 #include <string>
 
 namespace {
@@ -49,4 +53,19 @@ void RichEdit::print(const QString &title) const
     RunWhilePainting([queue, pdf, name = title.toStdString(),
                       deadline] { SubmitPdf(queue, pdf, name, deadline); },
                      deadline + WorkerGrace, ServerDoesNotAnswerMessage);
+}
+
+void RichEdit::addContextAction(QAction *action)
+{
+    m_contextActions << action;
+}
+
+void RichEdit::contextMenuEvent(QContextMenuEvent *event)
+{
+    const std::unique_ptr<QMenu> menu(createStandardContextMenu(event->pos()));
+    if (!m_contextActions.isEmpty()) {
+        menu->addSeparator();
+        menu->addActions(m_contextActions);
+    }
+    menu->exec(event->globalPos());
 }

@@ -22,4 +22,13 @@ public:
     // ends the wait within seconds. Throws std::runtime_error when there is
     // no default printer or the job cannot be made or handed over.
     void print(const QString &title) const;
+
+    // Appended to the box's own context menu, after a separator.
+    void addContextAction(QAction *action);
+
+protected:
+    void contextMenuEvent(QContextMenuEvent *event) override;
+
+private:
+    QList<QAction *> m_contextActions;
 };

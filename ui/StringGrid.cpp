@@ -4,7 +4,13 @@
 #include "StringMatrixModel.h"
 
 #include <QAbstractButton>
+#include <QApplication>
+#include <QClipboard>
+#include <QContextMenuEvent>
 #include <QEvent>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QMimeData>
 #include <QPainter>
 #include <QStyledItemDelegate>
 
@@ -52,6 +58,9 @@ StringGrid::StringGrid(QWidget *parent)
 {
     setHorizontalHeader(new GridHeader(Qt::Horizontal, this));
     setVerticalHeader(new GridHeader(Qt::Vertical, this));
+    // A click on a fixed cell selects its row or column.
+    horizontalHeader()->setSectionsClickable(true);
+    verticalHeader()->setSectionsClickable(true);
     setModel(m_model);
     setItemDelegate(new GridCellDelegate(this));
     setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -161,4 +170,94 @@ bool StringGrid::eventFilter(QObject *watched, QEvent *event)
         return true;
     }
     return QTableView::eventFilter(watched, event);
+}
+
+QMimeData *StringGrid::mimeDataFor(int firstColumn, int lastColumn, int firstRow, int lastRow) const
+{
+    QString text;
+    QString html = QStringLiteral("<html><head><meta charset=\"utf-8\"></head><body><table>");
+    for (int row = firstRow; row <= lastRow; ++row) {
+        if (row > firstRow)
+            text += QLatin1Char('\n');
+        html += QStringLiteral("<tr>");
+        for (int column = firstColumn; column <= lastColumn; ++column) {
+            const QString cellText = cell(column, row);
+            if (column > firstColumn)
+                text += QLatin1Char('\t');
+            text += cellText;
+            html += QStringLiteral("<td>") + cellText.toHtmlEscaped() + QStringLiteral("</td>");
+        }
+        html += QStringLiteral("</tr>");
+    }
+    html += QStringLiteral("</table></body></html>");
+
+    auto *data = new QMimeData;
+    data->setText(text);
+    data->setHtml(html);
+    return data;
+}
+
+QMimeData *StringGrid::selectionMimeData() const
+{
+    const QModelIndexList selected = selectionModel()->selectedIndexes();
+    if (selected.isEmpty())
+        return nullptr;
+    // Model cells sit one row and one column in from the grid's fixed ones.
+    int top = selected.front().row(), bottom = top;
+    int left = selected.front().column(), right = left;
+    for (const QModelIndex &index : selected) {
+        top = std::min(top, index.row());
+        bottom = std::max(bottom, index.row());
+        left = std::min(left, index.column());
+        right = std::max(right, index.column());
+    }
+    const bool wholeRows = left == 0 && right == m_model->columnCount({}) - 1;
+    const bool wholeColumns = top == 0 && bottom == m_model->rowCount({}) - 1;
+    return mimeDataFor(wholeRows ? 0 : left + 1, right + 1, wholeColumns ? 0 : top + 1, bottom + 1);
+}
+
+QMimeData *StringGrid::allMimeData() const
+{
+    return mimeDataFor(0, colCount() - 1, 0, rowCount() - 1);
+}
+
+void StringGrid::copySelection() const
+{
+    if (QMimeData *data = selectionMimeData())
+        QApplication::clipboard()->setMimeData(data);
+}
+
+void StringGrid::copyAll() const
+{
+    QApplication::clipboard()->setMimeData(allMimeData());
+}
+
+void StringGrid::addContextAction(QAction *action)
+{
+    m_contextActions << action;
+}
+
+void StringGrid::keyPressEvent(QKeyEvent *event)
+{
+    // The view's own copy takes the current cell only.
+    if (event == QKeySequence::Copy) {
+        copySelection();
+        event->accept();
+        return;
+    }
+    QTableView::keyPressEvent(event);
+}
+
+void StringGrid::contextMenuEvent(QContextMenuEvent *event)
+{
+    QMenu menu(this);
+    QAction *copy = menu.addAction(QStringLiteral("复制"), this, &StringGrid::copySelection);
+    copy->setEnabled(selectionModel()->hasSelection());
+    menu.addAction(QStringLiteral("全部复制"), this, &StringGrid::copyAll);
+    menu.addAction(QStringLiteral("全选"), this, &StringGrid::selectAll);
+    if (!m_contextActions.isEmpty()) {
+        menu.addSeparator();
+        menu.addActions(m_contextActions);
+    }
+    menu.exec(event->globalPos());
 }

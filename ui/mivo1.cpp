@@ -9,11 +9,14 @@
 #include "NumberText.h"
 #include "RadioGroup.h"
 #include "RichEdit.h"
+#include "ScheduleExporter.h"
+#include "ScheduleReport.h"
 #include "SpinEdit.h"
 #include "StringGrid.h"
 #include "uDStruct.h"
 #include "version.h"
 
+#include <QAction>
 #include <QDate>
 #include <QFrame>
 #include <QLabel>
@@ -43,12 +46,6 @@ constexpr std::array<GridColumn, GridColumns> GridColumnSpecs = {{
     {100, "月供额"},
     {120, "剩余本金"},
 }};
-
-// The typed text without surrounding blanks and control characters.
-QString Stripped(const QString &typed)
-{
-    return QString::fromStdString(std::string(TrimBlanks(typed.toStdString())));
-}
 
 // Creates a control as the form's designer placed it: named, at its place
 // in its parent, in its font.
@@ -152,6 +149,8 @@ Tfrm_mivo::Tfrm_mivo(QWidget *parent) : QWidget(parent)
     Button1 = Place<QPushButton>(Panel1, "Button1", button1, song, QStringLiteral("试算"));
     Button2 = Place<QPushButton>(Panel1, "Button2", button2, song, QStringLiteral("打印"));
     Button3 = Place<QPushButton>(Panel1, "Button3", button3, song, QStringLiteral("退出"));
+    ExportButton = Place<QPushButton>(Panel1, "ExportButton", QRect(104, 312, 75, 25), song,
+                                      QStringLiteral("导出…"));
 
     setTabOrder(Button1, Button3);
     setTabOrder(Button3, LabeledEdit1);
@@ -164,7 +163,8 @@ Tfrm_mivo::Tfrm_mivo(QWidget *parent) : QWidget(parent)
         previous = item;
     }
     setTabOrder(previous, Button2);
-    setTabOrder(Button2, StringGrid1);
+    setTabOrder(Button2, ExportButton);
+    setTabOrder(ExportButton, StringGrid1);
     setTabOrder(StringGrid1, RichEdit1);
 
     const auto handle = [this](QPushButton *button, void (Tfrm_mivo::*handler)()) {
@@ -174,6 +174,16 @@ Tfrm_mivo::Tfrm_mivo(QWidget *parent) : QWidget(parent)
     handle(Button1, &Tfrm_mivo::Button1Click);
     handle(Button2, &Tfrm_mivo::Button2Click);
     handle(Button3, &Tfrm_mivo::Button3Click);
+
+    m_exporter = new ScheduleExporter(this, [this] { return CheckAndCalc(); });
+    const auto exportSchedule = [this] {
+        Application::runReportingErrors([this] { m_exporter->exportSchedule(); });
+    };
+    connect(ExportButton, &QPushButton::clicked, this, exportSchedule);
+    auto *exportAction = new QAction(QStringLiteral("导出…"), this);
+    connect(exportAction, &QAction::triggered, this, exportSchedule);
+    StringGrid1->addContextAction(exportAction);
+    RichEdit1->addContextAction(exportAction);
 
     move(88, 126);
     resize(889, 453);
@@ -274,44 +284,9 @@ void Tfrm_mivo::BuildReport()
 {
     using namespace uDStruct;
 
-    const QString indent(5, QLatin1Char(' '));
-    const QString titleIndent(21, QLatin1Char(' '));
-    const QString rule = indent + QString(72, QLatin1Char('-'));
-    const QString gap(2, QLatin1Char(' '));
-
-    QStringList lines;
-    lines << QString();
-    lines << titleIndent + QStringLiteral("中国Zelvane银行按揭贷款客户期供表");
-    lines << titleIndent + QString(30, QLatin1Char('='));
-    lines << indent + QStringLiteral("按揭本金: ") + Stripped(LabeledEdit1->text()) +
-                 QStringLiteral("元");
-    lines << indent + QStringLiteral("贷款利率: ") + Stripped(LabeledEdit2->text()) +
-                 QStringLiteral("% （年利率）");
-    lines << indent + QStringLiteral("起贷日  : ") + DateCell(DateTimePicker1->dateTime());
     RepayMethod = RadioGroup1->itemIndex();
-    lines << indent + QStringLiteral("还款方式: ") +
-                 (RepayMethod == 0   ? QStringLiteral("按月等额还款")
-                  : RepayMethod == 1 ? QStringLiteral("按月递减还款")
-                                     : QString());
-    lines << QString();
-    lines << indent +
-                 QStringLiteral("期数    还款日期         月供本金     月供利息       月供额     "
-                                "剩余本金");
-    lines << rule;
-    for (int k = 1; k <= PeriodCount; ++k) {
-        const RecYueGong &entry = Schedule[static_cast<std::size_t>(k)];
-        lines << indent + PadLeft(QString::number(entry.PeriodNo), 3) + gap +
-                     PadRight(DateCell(entry.DueDate), 15) + gap +
-                     MoneyField(entry.PrincipalPart, 11) + gap +
-                     MoneyField(entry.InterestPart, 11) + gap + MoneyField(entry.Payment, 11) +
-                     gap + MoneyField(entry.Remaining, 11);
-    }
-    lines << rule;
-    lines << indent + QStringLiteral("合计") + QString(18, QLatin1Char(' ')) +
-                 MoneyField(TotalPrincipal, 11) + gap + MoneyField(TotalInterest, 11) + gap +
-                 MoneyField(TotalPayment, 11);
-
-    RichEdit1->setLines(lines);
+    RichEdit1->setLines(ScheduleReportLines(LabeledEdit1->text(), LabeledEdit2->text(),
+                                            DateTimePicker1->dateTime(), RepayMethod));
     RichEdit1->show();
     StringGrid1->hide();
 }

@@ -9,6 +9,7 @@ class QLabel;
 class QPushButton;
 class RadioGroup;
 class RichEdit;
+class ScheduleExporter;
 class SpinEdit;
 class StringGrid;
 
@@ -38,6 +39,9 @@ public:
     QPushButton *Button2;
     RichEdit *RichEdit1;
 
+    // Beyond the counter's original controls.
+    QPushButton *ExportButton;
+
     void Button1Click();
     void Button3Click();
     void FormCreate();
@@ -54,4 +58,6 @@ private:
     void BuildReport();
 
     void layOutClientArea();
+
+    ScheduleExporter *m_exporter;
 };

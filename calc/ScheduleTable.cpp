@@ -1,0 +1,77 @@
+#include "ScheduleTable.h"
+
+#include "CentRound.h"
+#include "OleDate.h"
+
+#include <algorithm>
+#include <utility>
+
+TableCell TextCell(std::string text)
+{
+    return {TableCell::Kind::Text, std::move(text), 0};
+}
+
+TableCell IntegerCell(long long number)
+{
+    return {TableCell::Kind::Integer, std::to_string(number), static_cast<double>(number)};
+}
+
+TableCell MoneyTableCell(Extended amount, std::string_view decimalSeparator)
+{
+    return {TableCell::Kind::Money, MoneyText(amount, decimalSeparator), CentRound(amount)};
+}
+
+TableCell DateTableCell(TDateTime date)
+{
+    return {TableCell::Kind::Date, DateText(date), date};
+}
+
+std::string RepayMethodName(int repayMethod)
+{
+    switch (repayMethod) {
+    case 0:
+        return "按月等额还款";
+    case 1:
+        return "按月递减还款";
+    default:
+        return {};
+    }
+}
+
+ScheduleTable MakeScheduleTable(const ScheduleInputs &inputs, const uDStruct::ArrYueGong &schedule,
+                                int periodCount, Extended totalPrincipal, Extended totalInterest,
+                                Extended totalPayment, std::string_view decimalSeparator)
+{
+    ScheduleTable table;
+    table.title = "中国Zelvane银行按揭贷款客户期供表";
+    table.inputs = {
+        {"按揭本金",
+         {TableCell::Kind::Number, inputs.principalText, static_cast<double>(inputs.principal)},
+         "元"},
+        {"贷款利率",
+         {TableCell::Kind::Number, inputs.rateText, static_cast<double>(inputs.annualRate)},
+         "% （年利率）"},
+        {"起贷日", DateTableCell(inputs.startDate), {}},
+        {"还款方式", TextCell(RepayMethodName(inputs.repayMethod)), {}},
+    };
+    table.header = {"期数", "还款日期", "月供本金", "月供利息", "月供额", "剩余本金"};
+
+    const auto count = static_cast<std::size_t>(
+        std::clamp<long long>(periodCount, 0, static_cast<long long>(schedule.size()) - 1));
+    table.rows.reserve(count);
+    for (std::size_t k = 1; k <= count; ++k) {
+        const uDStruct::RecYueGong &entry = schedule[k];
+        table.rows.push_back({IntegerCell(entry.PeriodNo), DateTableCell(entry.DueDate),
+                              MoneyTableCell(entry.PrincipalPart, decimalSeparator),
+                              MoneyTableCell(entry.InterestPart, decimalSeparator),
+                              MoneyTableCell(entry.Payment, decimalSeparator),
+                              MoneyTableCell(entry.Remaining, decimalSeparator)});
+    }
+    table.totals = {TextCell("合计"),
+                    TextCell({}),
+                    MoneyTableCell(totalPrincipal, decimalSeparator),
+                    MoneyTableCell(totalInterest, decimalSeparator),
+                    MoneyTableCell(totalPayment, decimalSeparator),
+                    TextCell({})};
+    return table;
+}

@@ -1,0 +1,68 @@
+#pragma once
+
+#include "Extended.h"
+#include "uDStruct.h"
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+// A schedule as one table value for everything that hands it on (clipboard,
+// CSV, Excel): each cell's text exactly as the grid shows it, with the value
+// behind it, so that a figure can never differ between the outputs.
+
+struct TableCell
+{
+    enum class Kind
+    {
+        Text,
+        Integer, // a count, such as the period number
+        Number,  // an input as typed, e.g. the principal "2.5e2" worth 250
+        Money,   // an amount, worth its CentRound
+        Date,    // a day, worth its OLE Automation day number
+    };
+    Kind kind = Kind::Text;
+    std::string text; // UTF-8
+    double value = 0;
+};
+
+struct TableInput
+{
+    std::string label; // "按揭本金"
+    TableCell value;
+    std::string unit; // "元"; may be empty
+};
+
+struct ScheduleTable
+{
+    std::string title;
+    std::vector<TableInput> inputs;
+    std::vector<std::string> header;
+    std::vector<std::vector<TableCell>> rows; // one a period
+    std::vector<TableCell> totals;
+};
+
+// What the clerk typed and chose, as the report states it.
+struct ScheduleInputs
+{
+    std::string principalText; // as typed, without surrounding blanks
+    Extended principal = 0;
+    std::string rateText;
+    Extended annualRate = 0;
+    TDateTime startDate = 0;
+    int repayMethod = 0;
+};
+
+TableCell TextCell(std::string text);
+TableCell IntegerCell(long long number);
+TableCell MoneyTableCell(Extended amount, std::string_view decimalSeparator);
+TableCell DateTableCell(TDateTime date);
+
+// "按月等额还款" or "按月递减还款"; empty for any other code.
+std::string RepayMethodName(int repayMethod);
+
+// The table of a calculated schedule: entries 1 … periodCount of `schedule`
+// with the grid's columns, and the three totals.
+ScheduleTable MakeScheduleTable(const ScheduleInputs &inputs, const uDStruct::ArrYueGong &schedule,
+                                int periodCount, Extended totalPrincipal, Extended totalInterest,
+                                Extended totalPayment, std::string_view decimalSeparator);

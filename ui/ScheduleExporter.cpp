@@ -1,0 +1,170 @@
+#include "ScheduleExporter.h"
+
+#include "BackgroundWait.h"
+#include "CsvWriter.h"
+#include "DateTimePicker.h"
+#include "DisplayText.h"
+#include "LabeledEdit.h"
+#include "MessageBoxes.h"
+#include "PrintSpooler.h"
+#include "RadioGroup.h"
+#include "ReportPages.h"
+#include "RichEdit.h"
+#include "ScheduleReport.h"
+#include "XlsxWriter.h"
+#include "mivo1.h"
+#include "uDStruct.h"
+
+#include <QDate>
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QSaveFile>
+#include <QStandardPaths>
+#include <QTemporaryFile>
+
+#include <stdexcept>
+
+namespace {
+
+const QString DocumentTitle = QStringLiteral("Zelvane银行深圳分行按揭月供表");
+
+// The report's paper: the default queue's if there is one that answers
+// quickly, A4 otherwise. Exporting never fails for want of a printer.
+QPageLayout ExportPageLayout()
+{
+    const PrintDeadline deadline = PrintDeadline::clock::now() + std::chrono::seconds(3);
+    try {
+        return PageLayoutFor(RunWhilePainting([deadline] { return FindDefaultQueue(deadline); },
+                                              deadline + std::chrono::seconds(1),
+                                              ServerDoesNotAnswerMessage));
+    } catch (const std::exception &) {
+        return PageLayoutFor(PrintQueue{});
+    }
+}
+
+void SaveWhole(const QString &path, const QByteArray &bytes)
+{
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
+        throw std::runtime_error(file.errorString().toStdString());
+}
+
+// libxlsxwriter writes a file of its own; it goes to a temporary file beside
+// the target, and only a finished workbook takes the target's place.
+QByteArray XlsxBytes(const ScheduleTable &table, const QString &path)
+{
+    QTemporaryFile staging(QFileInfo(path).absolutePath() + QStringLiteral("/.mivo-XXXXXX.xlsx"));
+    if (!staging.open())
+        throw std::runtime_error(staging.errorString().toStdString());
+    staging.close();
+    WriteXlsx(table, staging.fileName(), DocumentTitle);
+    if (!staging.open())
+        throw std::runtime_error(staging.errorString().toStdString());
+    return staging.readAll();
+}
+
+} // namespace
+
+ScheduleExporter::ScheduleExporter(Tfrm_mivo *window, std::function<bool()> checkAndCalc)
+    : QObject(window), m_window(window), m_checkAndCalc(std::move(checkAndCalc))
+{}
+
+QStringList ScheduleExporter::nameFilters()
+{
+    return {QStringLiteral("Excel 工作簿 (*.xlsx)"), QStringLiteral("CSV 文件 (*.csv)"),
+            QStringLiteral("PDF 文件 (*.pdf)")};
+}
+
+QString ScheduleExporter::extensionOf(Format format)
+{
+    switch (format) {
+    case Format::Csv:
+        return QStringLiteral("csv");
+    case Format::Pdf:
+        return QStringLiteral("pdf");
+    case Format::Xlsx:
+        break;
+    }
+    return QStringLiteral("xlsx");
+}
+
+ScheduleExporter::Format ScheduleExporter::formatFor(const QString &fileName,
+                                                     const QString &nameFilter)
+{
+    for (const Format format : {Format::Xlsx, Format::Csv, Format::Pdf}) {
+        if (QFileInfo(fileName).suffix().compare(extensionOf(format), Qt::CaseInsensitive) == 0)
+            return format;
+    }
+    const QStringList filters = nameFilters();
+    if (nameFilter == filters[1])
+        return Format::Csv;
+    if (nameFilter == filters[2])
+        return Format::Pdf;
+    return Format::Xlsx;
+}
+
+void ScheduleExporter::exportSchedule()
+{
+    if (!m_checkAndCalc())
+        return;
+
+    const QString suggested =
+        QStringLiteral("按揭月供表-%1.xlsx")
+            .arg(m_window->DateTimePicker1->date().toString(QStringLiteral("yyyy-MM-dd")));
+    QFileDialog dialog(m_window, QStringLiteral("导出月供表"),
+                       QDir(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation))
+                           .filePath(suggested));
+    // Qt's own dialog: a desktop's native one would remember the file.
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setFileMode(QFileDialog::AnyFile);
+    dialog.setNameFilters(nameFilters());
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return;
+
+    QString path = dialog.selectedFiles().constFirst();
+    const Format format = formatFor(path, dialog.selectedNameFilter());
+    if (QFileInfo(path).suffix().compare(extensionOf(format), Qt::CaseInsensitive) != 0)
+        path += QLatin1Char('.') + extensionOf(format);
+
+    try {
+        write(path, format);
+    } catch (const std::exception &error) {
+        ShowErrorBox(m_window,
+                     QStringLiteral("无法保存文件“%1”：%2。请换一个文件夹或文件名！")
+                         .arg(QDir::toNativeSeparators(path), QString::fromUtf8(error.what())));
+    }
+}
+
+void ScheduleExporter::write(const QString &path, Format format) const
+{
+    using namespace uDStruct;
+    const ScheduleInputs inputs{StrippedText(m_window->LabeledEdit1->text()).toStdString(),
+                                Principal,
+                                StrippedText(m_window->LabeledEdit2->text()).toStdString(),
+                                AnnualRate,
+                                StartDate,
+                                RepayMethod};
+    const auto table = [&inputs] {
+        return MakeScheduleTable(inputs, Schedule, PeriodCount, TotalPrincipal, TotalInterest,
+                                 TotalPayment, LocaleDecimalSeparator());
+    };
+
+    switch (format) {
+    case Format::Xlsx:
+        SaveWhole(path, XlsxBytes(table(), path));
+        return;
+    case Format::Csv:
+        SaveWhole(path, CsvBytes(table(), CsvSeparatorForLocale()));
+        return;
+    case Format::Pdf: {
+        const QStringList lines = ScheduleReportLines(
+            m_window->LabeledEdit1->text(), m_window->LabeledEdit2->text(),
+            m_window->DateTimePicker1->dateTime(), m_window->RadioGroup1->itemIndex());
+        SaveWhole(path,
+                  ReportPdf(lines, m_window->RichEdit1->font(), ExportPageLayout(), DocumentTitle));
+        return;
+    }
+    }
+}

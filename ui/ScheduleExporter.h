@@ -1,0 +1,43 @@
+#pragma once
+
+#include <QObject>
+#include <QString>
+
+#include <functional>
+
+class Tfrm_mivo;
+
+// "导出…": the schedule of the window's inputs saved as an Excel workbook,
+// CSV or the printed report's PDF, in a file the clerk picks. The window's
+// own check and calculation run first; a rejected input shows its box and
+// nothing more happens. The grid or report on screen stays as it is.
+class ScheduleExporter : public QObject
+{
+    Q_OBJECT
+
+public:
+    ScheduleExporter(Tfrm_mivo *window, std::function<bool()> checkAndCalc);
+
+    void exportSchedule();
+
+    enum class Format
+    {
+        Xlsx,
+        Csv,
+        Pdf,
+    };
+
+    // Writes the calculated schedule to `path` whole or not at all; throws
+    // std::runtime_error with the system's reason.
+    void write(const QString &path, Format format) const;
+
+    // The dialog's filters, in its order, and the format a chosen name and
+    // filter stand for: a known extension wins over the filter.
+    static QStringList nameFilters();
+    static Format formatFor(const QString &fileName, const QString &nameFilter);
+    static QString extensionOf(Format format);
+
+private:
+    Tfrm_mivo *m_window;
+    std::function<bool()> m_checkAndCalc;
+};

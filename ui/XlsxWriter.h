@@ -1,0 +1,14 @@
+#pragma once
+
+#include "ScheduleTable.h"
+
+#include <QString>
+
+// The table as an Excel workbook with one sheet "月供表": the title merged
+// over the columns, the inputs as label and value cells, the header row
+// frozen and repeated on every printed page, amounts as numbers in "0.00",
+// dates as date cells (or as their text where a spreadsheet cannot hold the
+// date), and the totals in bold. Printed on A4 portrait, one page wide, with
+// page numbers in the footer. Writes `path` directly; throws
+// std::runtime_error with libxlsxwriter's reason when it cannot.
+void WriteXlsx(const ScheduleTable &table, const QString &path, const QString &documentTitle);
