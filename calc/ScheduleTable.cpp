@@ -16,6 +16,11 @@ TableCell IntegerCell(long long number)
     return {TableCell::Kind::Integer, std::to_string(number), static_cast<double>(number)};
 }
 
+TableCell NumberCell(std::string typed, Extended value)
+{
+    return {TableCell::Kind::Number, std::move(typed), static_cast<double>(value)};
+}
+
 TableCell MoneyTableCell(Extended amount, std::string_view decimalSeparator)
 {
     return {TableCell::Kind::Money, MoneyText(amount, decimalSeparator), CentRound(amount)};
@@ -44,16 +49,13 @@ ScheduleTable MakeScheduleTable(const ScheduleInputs &inputs, const uDStruct::Ar
 {
     ScheduleTable table;
     table.title = "中国Zelvane银行按揭贷款客户期供表";
-    table.inputs = {
-        {"按揭本金",
-         {TableCell::Kind::Number, inputs.principalText, static_cast<double>(inputs.principal)},
-         "元"},
-        {"贷款利率",
-         {TableCell::Kind::Number, inputs.rateText, static_cast<double>(inputs.annualRate)},
-         "% （年利率）"},
-        {"起贷日", DateTableCell(inputs.startDate), {}},
-        {"还款方式", TextCell(RepayMethodName(inputs.repayMethod)), {}},
+    const auto input = [&table](std::string label, TableCell value, std::string unit) {
+        table.inputs.push_back({std::move(label), std::move(value), std::move(unit)});
     };
+    input("按揭本金", NumberCell(inputs.principalText, inputs.principal), "元");
+    input("贷款利率", NumberCell(inputs.rateText, inputs.annualRate), "% （年利率）");
+    input("起贷日", DateTableCell(inputs.startDate), {});
+    input("还款方式", TextCell(RepayMethodName(inputs.repayMethod)), {});
     table.header = {"期数", "还款日期", "月供本金", "月供利息", "月供额", "剩余本金"};
 
     const auto count = static_cast<std::size_t>(

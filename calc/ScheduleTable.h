@@ -55,6 +55,7 @@ struct ScheduleInputs
 
 TableCell TextCell(std::string text);
 TableCell IntegerCell(long long number);
+TableCell NumberCell(std::string typed, Extended value);
 TableCell MoneyTableCell(Extended amount, std::string_view decimalSeparator);
 TableCell DateTableCell(TDateTime date);
 

@@ -112,9 +112,11 @@ void ScheduleExporter::exportSchedule()
     const QString suggested =
         QStringLiteral("按揭月供表-%1.xlsx")
             .arg(m_window->DateTimePicker1->date().toString(QStringLiteral("yyyy-MM-dd")));
-    QFileDialog dialog(m_window, QStringLiteral("导出月供表"),
-                       QDir(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation))
-                           .filePath(suggested));
+    // The user's Documents folder, or the home folder where there is none.
+    QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    if (!QFileInfo(folder).isDir())
+        folder = QDir::homePath();
+    QFileDialog dialog(m_window, QStringLiteral("导出月供表"), QDir(folder).filePath(suggested));
     // Qt's own dialog: a desktop's native one would remember the file.
     dialog.setOption(QFileDialog::DontUseNativeDialog);
     dialog.setAcceptMode(QFileDialog::AcceptSave);

@@ -2,6 +2,7 @@
 #include "Fonts.h"
 #include "LabeledEdit.h"
 #include "RichEdit.h"
+#include "ScheduleExporter.h"
 #include "SpinEdit.h"
 #include "StringGrid.h"
 #include "mivo1.h"
@@ -11,6 +12,7 @@
 #include <QFile>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 
@@ -72,6 +74,9 @@ private slots:
     void calculate999Periods();
     void report999Periods();
     void printJob999Periods();
+    void copyAll999Periods();
+    void export999Periods_data();
+    void export999Periods();
 
 private:
     void enterLoan();
@@ -153,6 +158,41 @@ void WindowBench::printJob999Periods()
     QBENCHMARK
     {
         m_window->RichEdit1->print(QStringLiteral("Zelvane银行深圳分行按揭月供表"));
+    }
+}
+
+// "全部复制": the whole grid onto the clipboard, as text and HTML.
+void WindowBench::copyAll999Periods()
+{
+    QTest::mouseClick(m_window->Button1, Qt::LeftButton);
+    QBENCHMARK
+    {
+        m_window->StringGrid1->copyAll();
+    }
+}
+
+void WindowBench::export999Periods_data()
+{
+    QTest::addColumn<int>("format");
+    QTest::newRow("xlsx") << int(ScheduleExporter::Format::Xlsx);
+    QTest::newRow("csv") << int(ScheduleExporter::Format::Csv);
+    QTest::newRow("pdf") << int(ScheduleExporter::Format::Pdf);
+}
+
+// The calculated schedule written to a file, from the table to the file
+// committed in its place.
+void WindowBench::export999Periods()
+{
+    QFETCH(int, format);
+    QTest::mouseClick(m_window->Button1, Qt::LeftButton);
+    ScheduleExporter exporter(m_window, [] { return true; });
+    QTemporaryDir folder;
+    const auto which = static_cast<ScheduleExporter::Format>(format);
+    const QString path =
+        folder.filePath(QStringLiteral("schedule.") + ScheduleExporter::extensionOf(which));
+    QBENCHMARK
+    {
+        exporter.write(path, which);
     }
 }
 
