@@ -1,9 +1,5 @@
 #include "Application.h"
-#include "Fonts.h"
 #include "mivo1.h"
-#include "version.h"
-
-#include <QIcon>
 
 #include <cstdio>
 #include <cstdlib>
@@ -64,11 +60,7 @@ int main(int argc, char *argv[])
     QtDefaultHandler = qInstallMessageHandler(StartUpMessages);
     Application app(argc, argv);
     qInstallMessageHandler(QtDefaultHandler);
-    app.setTitle(QStringLiteral(MIVO_APP_TITLE));
-    app.setApplicationVersion(QStringLiteral(MIVO_VERSION));
-    app.setDesktopFileName(QStringLiteral(MIVO_APP_ID));
-    app.setWindowIcon(QIcon(QStringLiteral(":/icons/mivo.png")));
-    RegisterFontSubstitutions();
+    app.setUpProgram();
 
     Tfrm_mivo frm_mivo;
     frm_mivo.show();

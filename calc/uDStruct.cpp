@@ -35,6 +35,19 @@ Extended IntPower(Extended base, std::uint32_t exponent)
     return result;
 }
 
+bool IsLeapYear(unsigned year)
+{
+    return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
+}
+
+// Days from the due day of one month to the same day of the next: the length
+// of the month, in the proleptic Gregorian calendar the dates are encoded in.
+unsigned DaysInMonth(unsigned year, unsigned month)
+{
+    static constexpr unsigned Days[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    return month == 2 && IsLeapYear(year) ? 29 : Days[month - 1];
+}
+
 // The walk through the due months shared by both methods. `step` fills the
 // money fields of one entry from the balance and lowers the balance.
 template <typename Step> void Generate(Step step)
@@ -60,11 +73,16 @@ template <typename Step> void Generate(Step step)
     Extended balance = Principal;
     const Extended rate = AnnualRate / 1200;
 
+    // The first due date is formed once; each next one is a month's days
+    // later, which is the same day number without a calendar conversion.
+    TDateTime due = EncodeDate(y, m, DueDay);
     for (std::int32_t k = 1; k <= count; ++k) {
-        const TDateTime due = EncodeDate(y, m, DueDay);
-        if (++m > 12) {
-            m = 1;
-            ++y;
+        if (k > 1) {
+            due += DaysInMonth(y, m);
+            if (++m > 12) {
+                m = 1;
+                ++y;
+            }
         }
 
         RecYueGong &entry = Schedule[static_cast<std::size_t>(k)];

@@ -5,7 +5,7 @@ set -euo pipefail
 
 packages=(
     build-essential cmake pkg-config clang-format
-    qt6-base-dev libgl-dev
+    qt6-base-dev libgl-dev libxkbcommon-dev qt6-translations-l10n
     libcups2-dev libgtest-dev libbenchmark-dev
     fonts-arphic-uming fonts-wqy-zenhei fonts-dejavu-core
     xvfb xauth xdotool x11-utils

@@ -15,6 +15,11 @@ class Application : public QApplication
 public:
     Application(int &argc, char **argv);
 
+    // Everything the program sets up before its window: the title, version
+    // and desktop identity, the window icon, the fonts and Qt's Chinese
+    // texts. The entry point, the tests and the start-up probe share it.
+    void setUpProgram();
+
     QString title() const { return m_title; }
     void setTitle(const QString &title) { m_title = title; }
 

@@ -1,6 +1,8 @@
 #include "DateTimePicker.h"
 
+#include <QLineEdit>
 #include <QLocale>
+#include <QMouseEvent>
 #include <QRegularExpression>
 
 namespace {
@@ -13,7 +15,8 @@ constexpr qint64 OleEpochJulianDay = 2415019;
 QString LongDateFormatWithoutWeekday()
 {
     QString format = QLocale::system().dateFormat(QLocale::LongFormat);
-    static const QRegularExpression weekday(QStringLiteral("[,，、]?\\s*dddd?\\s*[,，、]?\\s*"));
+    // The separators around it go with it, the Arabic comma too.
+    static const QRegularExpression weekday(QStringLiteral("[,，、،]?\\s*dddd?\\s*[,，、،]?\\s*"));
     format.replace(weekday, QString());
     return format.trimmed();
 }
@@ -28,6 +31,34 @@ DateTimePicker::DateTimePicker(QWidget *parent) : QDateEdit(parent)
     // The range the calendar of the counter's systems covers.
     setDateRange(QDate(1601, 1, 1), QDate(9999, 12, 31));
     setAttribute(Qt::WA_InputMethodEnabled, false);
+    // Up and Down wrap within a field, as the platform's pickers do:
+    // December to January, the 31st to the 1st, the year unchanged.
+    setWrapping(true);
+    lineEdit()->installEventFilter(this);
+}
+
+bool DateTimePicker::eventFilter(QObject *watched, QEvent *event)
+{
+    // Clicks on the text go to the inner line edit: let it place the cursor
+    // first, then select the field the cursor is in.
+    const bool click =
+        event->type() == QEvent::MouseButtonRelease || event->type() == QEvent::MouseButtonDblClick;
+    if (watched == lineEdit() && click &&
+        static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton) {
+        static_cast<QObject *>(lineEdit())->event(event);
+        selectFieldAtCursor();
+        return true;
+    }
+    return QDateEdit::eventFilter(watched, event);
+}
+
+void DateTimePicker::selectFieldAtCursor()
+{
+    // A clicked field is selected whole, so that digits typed next replace
+    // it, as after an arrow key.
+    const Section section = currentSection();
+    if (section != NoSection)
+        setSelectedSection(section);
 }
 
 TDateTime DateTimePicker::dateTime() const

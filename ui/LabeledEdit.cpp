@@ -1,7 +1,16 @@
 #include "LabeledEdit.h"
 
+#include <QApplication>
+#include <QClipboard>
+#include <QContextMenuEvent>
 #include <QEvent>
+#include <QKeyEvent>
 #include <QLabel>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QRegularExpression>
+
+#include <memory>
 
 LabeledEdit::LabeledEdit(QWidget *parent) : QLineEdit(parent), m_label(new QLabel(parent))
 {
@@ -43,4 +52,50 @@ void LabeledEdit::placeLabel()
     m_label->adjustSize();
     const QSize size = m_label->size();
     m_label->move(x() - LabelSpacing - size.width(), y() + (height() - size.height()) / 2);
+}
+
+void LabeledEdit::insertFirstLine(const QString &text)
+{
+    if (isReadOnly())
+        return;
+    const qsizetype end = text.indexOf(QRegularExpression(QStringLiteral("[\r\n]")));
+    insert(end < 0 ? text : text.left(end));
+}
+
+void LabeledEdit::pasteFirstLine()
+{
+    insertFirstLine(QApplication::clipboard()->text(QClipboard::Clipboard));
+}
+
+void LabeledEdit::keyPressEvent(QKeyEvent *event)
+{
+    if (event == QKeySequence::Paste) {
+        pasteFirstLine();
+        event->accept();
+        return;
+    }
+    QLineEdit::keyPressEvent(event);
+}
+
+void LabeledEdit::mouseReleaseEvent(QMouseEvent *event)
+{
+    // The middle button pastes the X11 selection.
+    if (event->button() == Qt::MiddleButton && QApplication::clipboard()->supportsSelection()) {
+        deselect();
+        setCursorPosition(cursorPositionAt(event->position().toPoint()));
+        insertFirstLine(QApplication::clipboard()->text(QClipboard::Selection));
+        event->accept();
+        return;
+    }
+    QLineEdit::mouseReleaseEvent(event);
+}
+
+void LabeledEdit::contextMenuEvent(QContextMenuEvent *event)
+{
+    const std::unique_ptr<QMenu> menu(createStandardContextMenu());
+    if (QAction *paste = menu->findChild<QAction *>(QStringLiteral("edit-paste"))) {
+        paste->disconnect();
+        connect(paste, &QAction::triggered, this, &LabeledEdit::pasteFirstLine);
+    }
+    menu->exec(event->globalPos());
 }

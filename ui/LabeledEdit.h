@@ -6,7 +6,9 @@ class QLabel;
 
 // A text box with its caption on the left, kept 3 pixels away from it and
 // centred on it vertically. The caption is the box's buddy, so a screen
-// reader announces it with the box.
+// reader announces it with the box. Like a native single-line box, it keeps
+// only the first line of pasted text: a cell copied from a spreadsheet
+// brings a line break along.
 class LabeledEdit : public QLineEdit
 {
     Q_OBJECT
@@ -19,13 +21,20 @@ public:
 
     static constexpr int LabelSpacing = 3;
 
+    // Pastes the clipboard's first line at the cursor.
+    void pasteFirstLine();
+
 protected:
+    void keyPressEvent(QKeyEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+    void contextMenuEvent(QContextMenuEvent *event) override;
     void moveEvent(QMoveEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
     void changeEvent(QEvent *event) override;
 
 private:
     void placeLabel();
+    void insertFirstLine(const QString &text);
 
     QLabel *m_label;
 };

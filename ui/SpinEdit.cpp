@@ -70,9 +70,22 @@ QAbstractSpinBox::StepEnabled SpinEdit::stepEnabled() const
     return StepUpEnabled | StepDownEnabled;
 }
 
-QValidator::State SpinEdit::validate(QString &, int &) const
+bool SpinEdit::allowedCharacter(QChar c)
 {
-    // Keys are filtered as they are typed; whatever stands in the box is kept.
+    return (c >= u'0' && c <= u'9') || c == u'+' || c == u'-' ||
+           QLocale::system().decimalPoint().contains(c);
+}
+
+QValidator::State SpinEdit::validate(QString &input, int &) const
+{
+    // Typed keys are filtered as they come; this catches a paste or a drop,
+    // which must obey the same rule: one other character refuses it whole.
+    for (const QChar c : std::as_const(input)) {
+        if (!allowedCharacter(c)) {
+            QApplication::beep();
+            return QValidator::Invalid;
+        }
+    }
     return QValidator::Acceptable;
 }
 
@@ -92,11 +105,8 @@ void SpinEdit::keyPressEvent(QKeyEvent *event)
     const bool entersText = !typed.isEmpty() && typed.front().isPrint() &&
                             !(event->modifiers() & (Qt::ControlModifier | Qt::AltModifier));
     if (entersText) {
-        const QString decimalPoint = QLocale::system().decimalPoint();
         for (const QChar c : typed) {
-            const bool allowed =
-                (c >= u'0' && c <= u'9') || c == u'+' || c == u'-' || decimalPoint.contains(c);
-            if (!allowed) {
+            if (!allowedCharacter(c)) {
                 QApplication::beep();
                 event->accept();
                 return;
@@ -108,8 +118,10 @@ void SpinEdit::keyPressEvent(QKeyEvent *event)
 
 void SpinEdit::focusOutEvent(QFocusEvent *event)
 {
+    // What the box shows is then what a calculation reads: an integer held
+    // within the bounds, and the minimum for anything else.
     const std::optional<long long> number = typedInteger();
-    if (number && (*number < m_minValue || *number > m_maxValue))
+    if (!number || *number < m_minValue || *number > m_maxValue)
         setValue(value());
     QAbstractSpinBox::focusOutEvent(event);
 }

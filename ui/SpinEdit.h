@@ -8,8 +8,9 @@
 // - only digits, "+", "-" and the decimal separator can be typed; any other
 //   key that would enter text, Enter included, is refused with a beep;
 // - the arrow keys and buttons step by 1 within the bounds;
-// - leaving the box puts an out-of-range integer on the nearest bound;
-// - text that is not an integer reads as the minimum.
+// - a paste or drop holding any other character is refused, with a beep;
+// - leaving the box puts an out-of-range integer on the nearest bound, and
+//   text that is not an integer, which reads as the minimum, shows it.
 class SpinEdit : public QAbstractSpinBox
 {
     Q_OBJECT
@@ -37,6 +38,7 @@ protected:
     void focusOutEvent(QFocusEvent *event) override;
 
 private:
+    static bool allowedCharacter(QChar c);
     // The text as an integer, unclamped; nothing when it is not one.
     std::optional<long long> typedInteger() const;
 

@@ -58,9 +58,23 @@ StringGrid::StringGrid(QWidget *parent)
 {
     setHorizontalHeader(new GridHeader(Qt::Horizontal, this));
     setVerticalHeader(new GridHeader(Qt::Vertical, this));
-    // A click on a fixed cell selects its row or column.
+    // A click on a fixed cell selects its row or column; the columns can be
+    // dragged wider.
     horizontalHeader()->setSectionsClickable(true);
     verticalHeader()->setSectionsClickable(true);
+    horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
+    connect(horizontalHeader(), &QHeaderView::sectionResized, this,
+            [this](int section, int, int newSize) {
+                const int column = section + 1;
+                if (m_applying || column >= m_colWidths.size())
+                    return;
+                // Never narrower than the texts need.
+                m_draggedWidths.resize(m_colWidths.size(), 0);
+                m_draggedWidths[column] = newSize;
+                if (newSize < shownWidth(column))
+                    QMetaObject::invokeMethod(this, &StringGrid::applyColWidths,
+                                              Qt::QueuedConnection);
+            });
     setModel(m_model);
     setItemDelegate(new GridCellDelegate(this));
     setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -103,9 +117,16 @@ void StringGrid::setRowCount(int rows)
     m_model->setRowCount(rows);
 }
 
+int StringGrid::shownWidth(int column) const
+{
+    return std::max({m_colWidths.value(column, DefaultColWidth), m_fitWidths.value(column, 0)});
+}
+
 int StringGrid::colWidth(int column) const
 {
-    return m_colWidths.value(column, -1);
+    if (column < 0 || column >= m_colWidths.size())
+        return -1;
+    return std::max(shownWidth(column), m_draggedWidths.value(column, 0));
 }
 
 void StringGrid::setColWidth(int column, int width)
@@ -126,10 +147,29 @@ void StringGrid::setDefaultRowHeight(int height)
 
 void StringGrid::applyColWidths()
 {
+    m_applying = true;
     horizontalHeader()->setMinimumSectionSize(1);
-    verticalHeader()->setFixedWidth(m_colWidths.value(0, DefaultColWidth));
+    verticalHeader()->setFixedWidth(colWidth(0));
     for (int column = 1; column < m_colWidths.size(); ++column)
-        horizontalHeader()->resizeSection(column - 1, m_colWidths[column]);
+        horizontalHeader()->resizeSection(column - 1, colWidth(column));
+    m_applying = false;
+}
+
+void StringGrid::fitColWidths()
+{
+    const QFontMetrics metrics(font());
+    m_fitWidths.fill(0, m_colWidths.size());
+    m_draggedWidths.fill(0, m_colWidths.size());
+    for (int row = 0; row < rowCount(); ++row) {
+        for (int column = 0; column < m_fitWidths.size(); ++column) {
+            // The text, its inset on the left, a little room on the right
+            // and the grid line.
+            const int needed = metrics.horizontalAdvance(m_model->cell(column, row)) +
+                               2 * GridHeader::TextInset + 1;
+            m_fitWidths[column] = std::max(m_fitWidths[column], needed);
+        }
+    }
+    applyColWidths();
 }
 
 QString StringGrid::cell(int column, int row) const
@@ -148,6 +188,7 @@ void StringGrid::setCells(int columns, int rows, const QStringList &cells)
 {
     m_colWidths.resize(std::max(columns, 1), DefaultColWidth);
     m_model->setCells(columns, rows, cells);
+    fitColWidths();
     if (m_corner)
         m_corner->update();
 }

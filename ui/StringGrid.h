@@ -25,6 +25,9 @@ public:
     void setColCount(int columns);
     void setRowCount(int rows);
 
+    // The width a column is shown at: at least the width set, and wide
+    // enough for its widest text, so that no figure is ever cut. The clerk
+    // may drag a column wider still.
     int colWidth(int column) const;
     void setColWidth(int column, int width);
     void setDefaultRowHeight(int height);
@@ -53,6 +56,9 @@ protected:
 
 private:
     void applyColWidths();
+    // Widens the columns to their widest texts.
+    void fitColWidths();
+    int shownWidth(int column) const;
     // Grid cells (column, row) from firstColumn … lastColumn, firstRow … lastRow.
     QMimeData *mimeDataFor(int firstColumn, int lastColumn, int firstRow, int lastRow) const;
 
@@ -60,6 +66,9 @@ private:
 
     StringMatrixModel *m_model;
     QAbstractButton *m_corner = nullptr;
-    QList<int> m_colWidths;
+    QList<int> m_colWidths;     // as set: the least a column is shown at
+    QList<int> m_fitWidths;     // what the texts need
+    QList<int> m_draggedWidths; // wider, as the clerk dragged them
     int m_rowHeight = 24;
+    bool m_applying = false;
 };

@@ -3,6 +3,7 @@
 #include "Application.h"
 #include "DateTimePicker.h"
 #include "DisplayText.h"
+#include "EnterClicksButton.h"
 #include "Fonts.h"
 #include "LabeledEdit.h"
 #include "MessageBoxes.h"
@@ -21,6 +22,7 @@
 #include <QFrame>
 #include <QLabel>
 #include <QPushButton>
+#include <QTimer>
 
 #include <array>
 #include <limits>
@@ -152,6 +154,9 @@ Tfrm_mivo::Tfrm_mivo(QWidget *parent) : QWidget(parent)
     ExportButton = Place<QPushButton>(Panel1, "ExportButton", QRect(104, 312, 75, 25), song,
                                       QStringLiteral("导出…"));
 
+    for (QPushButton *button : {Button1, Button2, Button3, ExportButton})
+        EnterClicksButton::install(button);
+
     setTabOrder(Button1, Button3);
     setTabOrder(Button3, LabeledEdit1);
     setTabOrder(LabeledEdit1, DateTimePicker1);
@@ -187,6 +192,9 @@ Tfrm_mivo::Tfrm_mivo(QWidget *parent) : QWidget(parent)
 
     move(88, 126);
     resize(889, 453);
+    // Every control of the panel stays in view, with a strip of the output.
+    setMinimumSize(PanelWidth + MinimumOutputWidth, MinimumClientHeight);
+    Button1->setFocus(Qt::OtherFocusReason);
 
     FormCreate();
 }
@@ -198,6 +206,22 @@ void Tfrm_mivo::FormCreate()
         StringGrid1->setCell(column, 0, QString::fromUtf8(GridColumnSpecs[column].header));
     }
     DateTimePicker1->setDate(QDate::currentDate());
+}
+
+bool Tfrm_mivo::event(QEvent *event)
+{
+    const bool handled = QWidget::event(event);
+    // The focus shows from the start, on the first control of the tab order.
+    // Styles draw it only after keyboard navigation, and activating the
+    // window counts as the opposite, so this follows the activation.
+    if (event->type() == QEvent::WindowActivate && !m_focusShown) {
+        m_focusShown = true;
+        QTimer::singleShot(0, this, [this] {
+            setAttribute(Qt::WA_KeyboardFocusChange);
+            update();
+        });
+    }
+    return handled;
 }
 
 void Tfrm_mivo::resizeEvent(QResizeEvent *event)

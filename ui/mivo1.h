@@ -48,8 +48,12 @@ public:
     void Button2Click();
 
     static constexpr int PanelWidth = 225;
+    static constexpr int MinimumOutputWidth = 120;
+    // Below "退出", the panel's lowest control.
+    static constexpr int MinimumClientHeight = 344 + 25 + 12;
 
 protected:
+    bool event(QEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
 
 private:
@@ -60,4 +64,5 @@ private:
     void layOutClientArea();
 
     ScheduleExporter *m_exporter;
+    bool m_focusShown = false;
 };

@@ -199,8 +199,7 @@ void WindowBench::export999Periods()
 int main(int argc, char *argv[])
 {
     Application app(argc, argv);
-    app.setTitle(QStringLiteral(MIVO_APP_TITLE));
-    RegisterFontSubstitutions();
+    app.setUpProgram();
     WindowBench bench;
     return QTest::qExec(&bench, argc, argv);
 }

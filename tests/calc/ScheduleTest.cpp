@@ -200,6 +200,30 @@ TEST(ScheduleTest, DueDatesRunPastTheYear9999)
     EXPECT_EQ(MoneyText(Schedule[999].Remaining), "0.00");
 }
 
+// Each due date is the calendar's own 20th of its month, through leap years,
+// century rules and past the year 9999, for starts all over the range.
+TEST(ScheduleTest, EveryDueDateIsTheTwentiethOfItsMonth)
+{
+    for (const int startYear : {1601, 1899, 1900, 1999, 2000, 2026, 2099, 9917, 9999}) {
+        for (const unsigned startDay : {1U, 20U, 21U, 28U}) {
+            const unsigned startMonth = startYear % 12 + 1;
+            Calculate(1000, 5, 999, 1, EncodeDate(startYear, startMonth, startDay));
+            int year = startYear;
+            unsigned month = startMonth + (startDay > 20 ? 1 : 0);
+            for (int k = 1; k <= 999; ++k) {
+                if (month > 12) {
+                    month = 1;
+                    ++year;
+                }
+                ASSERT_EQ(Schedule[k].DueDate, EncodeDate(year, month, 20))
+                    << "start " << startYear << "-" << startMonth << "-" << startDay << ", period "
+                    << k;
+                ++month;
+            }
+        }
+    }
+}
+
 TEST(ScheduleTest, RecalculatingShorterLeavesNothingStale)
 {
     Calculate(50000, 6, 12, 0);

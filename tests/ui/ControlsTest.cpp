@@ -130,12 +130,13 @@ void ControlsTest::spinEditClampsOnLeaving_data()
                                 << "1" << 1;
     QTest::newRow("plus sign in range") << "+5"
                                         << "+5" << 5;
-    QTest::newRow("fraction stays and reads as minimum") << "1.5"
-                                                         << "1.5" << 1;
-    QTest::newRow("blank stays and reads as minimum") << ""
-                                                      << "" << 1;
-    QTest::newRow("lone sign reads as minimum") << "-"
-                                                << "-" << 1;
+    // What is not an integer reads as the minimum, and then shows it too.
+    QTest::newRow("fraction shows the minimum") << "5.5"
+                                                << "1" << 1;
+    QTest::newRow("blank shows the minimum") << ""
+                                             << "1" << 1;
+    QTest::newRow("lone sign shows the minimum") << "-"
+                                                 << "1" << 1;
 }
 
 void ControlsTest::spinEditClampsOnLeaving()

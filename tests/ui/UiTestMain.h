@@ -1,7 +1,6 @@
 #pragma once
 
 #include "Application.h"
-#include "Fonts.h"
 #include "version.h"
 
 #include <QTest>
@@ -12,9 +11,8 @@
     int main(int argc, char *argv[])                                                               \
     {                                                                                              \
         Application app(argc, argv);                                                               \
-        app.setTitle(QStringLiteral(MIVO_APP_TITLE));                                              \
+        app.setUpProgram();                                                                        \
         app.setQuitOnLastWindowClosed(false);                                                      \
-        RegisterFontSubstitutions();                                                               \
         TestClass test;                                                                            \
         return QTest::qExec(&test, argc, argv);                                                    \
     }

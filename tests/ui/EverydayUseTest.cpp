@@ -1,0 +1,317 @@
+#include "DateTimePicker.h"
+#include "LabeledEdit.h"
+#include "RichEdit.h"
+#include "SpinEdit.h"
+#include "StringGrid.h"
+#include "UiTestMain.h"
+#include "WindowFixture.h"
+#include "mivo1.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QDate>
+#include <QFontMetrics>
+#include <QHeaderView>
+#include <QIcon>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+
+// What a clerk meets in the first hour: keys on the buttons, the focus,
+// pasting from a spreadsheet, long figures, the window's size and icon.
+class EverydayUseTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void windowIconIsCompiledIn();
+    void focusShowsOnTheFirstButton();
+    void enterClicksTheFocusedButton_data();
+    void enterClicksTheFocusedButton();
+    void enterElsewhereClicksNothing();
+    void pasteKeepsTheFirstLine_data();
+    void pasteKeepsTheFirstLine();
+    void pasteIntoThePeriodBox_data();
+    void pasteIntoThePeriodBox();
+    void columnWidensForTheLongestFigure();
+    void minimumSizeKeepsThePanelInView();
+    void messageBoxesKeepTheirTextsUnderChineseQt();
+    void clickAndTypeInADateField();
+    void dateFieldsWrap_data();
+    void dateFieldsWrap();
+
+private:
+    void enterLoan(const QString &principal = QStringLiteral("300000"),
+                   const QString &rate = QStringLiteral("4.9"), int periods = 12);
+
+    WindowFixture m_ui;
+};
+
+void EverydayUseTest::init()
+{
+    m_ui.open();
+}
+
+void EverydayUseTest::cleanup()
+{
+    m_ui.close();
+}
+
+void EverydayUseTest::enterLoan(const QString &principal, const QString &rate, int periods)
+{
+    m_ui.window->LabeledEdit1->setText(principal);
+    m_ui.window->LabeledEdit2->setText(rate);
+    m_ui.window->SpinEdit1->setValue(periods);
+    m_ui.window->DateTimePicker1->setDate(QDate(2026, 12, 22));
+}
+
+void EverydayUseTest::windowIconIsCompiledIn()
+{
+    const QIcon icon = QApplication::windowIcon();
+    QVERIFY(!icon.isNull());
+    QVERIFY(icon.availableSizes().contains(QSize(48, 48)));
+    QCOMPARE(icon.pixmap(48, 48).size(), QSize(48, 48));
+}
+
+void EverydayUseTest::focusShowsOnTheFirstButton()
+{
+    QCOMPARE(QApplication::focusWidget(), m_ui.window->Button1);
+    // Styles draw the focus frame only after keyboard navigation, which
+    // this flag stands for.
+    QTRY_VERIFY(m_ui.window->testAttribute(Qt::WA_KeyboardFocusChange));
+}
+
+void EverydayUseTest::enterClicksTheFocusedButton_data()
+{
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<int>("key");
+    QTest::newRow("试算, Return") << "Button1" << int(Qt::Key_Return);
+    QTest::newRow("试算, keypad Enter") << "Button1" << int(Qt::Key_Enter);
+    QTest::newRow("打印, Return") << "Button2" << int(Qt::Key_Return);
+    QTest::newRow("退出, Return") << "Button3" << int(Qt::Key_Return);
+}
+
+void EverydayUseTest::enterClicksTheFocusedButton()
+{
+    QFETCH(QString, button);
+    QFETCH(int, key);
+    enterLoan();
+    auto *target = m_ui.window->findChild<QPushButton *>(button);
+    QVERIFY(target);
+    QVERIFY(!target->isDefault());
+    target->setFocus();
+    if (button == QStringLiteral("Button2"))
+        m_ui.boxes->expect({QMessageBox::No});
+    const auto modifiers = key == Qt::Key_Enter ? Qt::KeypadModifier : Qt::NoModifier;
+    QTest::keyClick(target, Qt::Key(key), modifiers);
+
+    if (button == QStringLiteral("Button1"))
+        QTRY_VERIFY(m_ui.window->StringGrid1->isVisible());
+    else if (button == QStringLiteral("Button2"))
+        QTRY_VERIFY(m_ui.window->RichEdit1->isVisible());
+    else
+        QTRY_VERIFY(!m_ui.window->isVisible());
+    QVERIFY(!target->isDefault());
+}
+
+void EverydayUseTest::enterElsewhereClicksNothing()
+{
+    enterLoan();
+    m_ui.window->LabeledEdit1->setFocus();
+    QTest::keyClick(m_ui.window->LabeledEdit1, Qt::Key_Return);
+    QTest::qWait(300);
+    QVERIFY(!m_ui.window->StringGrid1->isVisible());
+    QVERIFY(!m_ui.window->RichEdit1->isVisible());
+}
+
+void EverydayUseTest::pasteKeepsTheFirstLine_data()
+{
+    QTest::addColumn<QString>("box");
+    QTest::addColumn<QString>("clipboard");
+    QTest::addColumn<QString>("kept");
+    QTest::newRow("principal, spreadsheet cell") << "LabeledEdit1"
+                                                 << "500000\n"
+                                                 << "500000";
+    QTest::newRow("principal, Windows line end") << "LabeledEdit1"
+                                                 << "500000\r\n"
+                                                 << "500000";
+    QTest::newRow("principal, two cells") << "LabeledEdit1"
+                                          << "500000\n600000"
+                                          << "500000";
+    QTest::newRow("rate, spreadsheet cell") << "LabeledEdit2"
+                                            << "4.9\n"
+                                            << "4.9";
+    QTest::newRow("rate, one line") << "LabeledEdit2"
+                                    << "4.9"
+                                    << "4.9";
+}
+
+void EverydayUseTest::pasteKeepsTheFirstLine()
+{
+    QFETCH(QString, box);
+    QFETCH(QString, clipboard);
+    QFETCH(QString, kept);
+    enterLoan();
+    auto *edit = m_ui.window->findChild<LabeledEdit *>(box);
+    QVERIFY(edit);
+    edit->clear();
+    edit->setFocus();
+    QApplication::clipboard()->setText(clipboard);
+    QTest::keyClick(edit, Qt::Key_V, Qt::ControlModifier);
+    QCOMPARE(edit->text(), kept);
+
+    // What was pasted is what is calculated.
+    QTest::mouseClick(m_ui.window->Button1, Qt::LeftButton);
+    QVERIFY(m_ui.window->StringGrid1->isVisible());
+}
+
+void EverydayUseTest::pasteIntoThePeriodBox_data()
+{
+    QTest::addColumn<QString>("clipboard");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("digits") << "24"
+                            << "24";
+    QTest::newRow("full-width digits refused") << "１２"
+                                               << "100";
+    QTest::newRow("line break refused") << "24\n"
+                                        << "100";
+    QTest::newRow("letters refused") << "12a"
+                                     << "100";
+}
+
+void EverydayUseTest::pasteIntoThePeriodBox()
+{
+    QFETCH(QString, clipboard);
+    QFETCH(QString, shown);
+    SpinEdit *spin = m_ui.window->SpinEdit1;
+    spin->setFocus();
+    spin->selectAll();
+    QApplication::clipboard()->setText(clipboard);
+    QTest::keyClick(spin, Qt::Key_V, Qt::ControlModifier);
+    QCOMPARE(spin->text(), shown);
+    // Leaving the box changes nothing more.
+    m_ui.window->LabeledEdit1->setFocus();
+    QCOMPARE(spin->text(), shown);
+}
+
+void EverydayUseTest::columnWidensForTheLongestFigure()
+{
+    // The total payment of the largest loan at the highest rate needs 13
+    // characters, more than the 100 pixels its column starts at.
+    enterLoan(QStringLiteral("999999999"), QStringLiteral("99"), 12);
+    QTest::mouseClick(m_ui.window->Button1, Qt::LeftButton);
+    StringGrid *grid = m_ui.window->StringGrid1;
+    const QString total = grid->cell(4, 13);
+    QCOMPARE(total, QStringLiteral("1613026784.92"));
+    const int needed = QFontMetrics(grid->font()).horizontalAdvance(total) + 2;
+    QVERIFY2(grid->colWidth(4) >= needed, qPrintable(QString::number(grid->colWidth(4))));
+    QCOMPARE(grid->horizontalHeader()->sectionSize(3), grid->colWidth(4));
+
+    // Dragged wider it stays; dragged narrower it springs back.
+    grid->horizontalHeader()->resizeSection(3, 300);
+    QCOMPARE(grid->horizontalHeader()->sectionSize(3), 300);
+    grid->horizontalHeader()->resizeSection(3, 40);
+    QTRY_VERIFY(grid->horizontalHeader()->sectionSize(3) >= needed);
+
+    // A smaller schedule goes back to the starting widths.
+    enterLoan(QStringLiteral("1000"), QStringLiteral("4.9"), 12);
+    QTest::mouseClick(m_ui.window->Button1, Qt::LeftButton);
+    QCOMPARE(grid->colWidth(4), 100);
+}
+
+void EverydayUseTest::minimumSizeKeepsThePanelInView()
+{
+    Tfrm_mivo *window = m_ui.window.get();
+    window->resize(10, 10);
+    QVERIFY(window->width() >= Tfrm_mivo::PanelWidth + 100);
+    const QRect client = window->rect();
+    for (QWidget *control : window->Panel1->findChildren<QWidget *>()) {
+        if (!control->isVisibleTo(window->Panel1))
+            continue;
+        const QRect placed(control->mapTo(window, QPoint(0, 0)), control->size());
+        QVERIFY2(client.contains(placed), qPrintable(control->objectName()));
+    }
+    QVERIFY(window->StringGrid1->geometry().width() >= 100);
+}
+
+void EverydayUseTest::messageBoxesKeepTheirTextsUnderChineseQt()
+{
+    // Qt's own texts are Chinese now ...
+    QCOMPARE(QCoreApplication::translate("QLineEdit", "&Paste"), QStringLiteral("粘贴(&P)"));
+
+    // ... the boxes of the window keep theirs.
+    m_ui.boxes->expect({QMessageBox::Ok});
+    QTest::mouseClick(m_ui.window->Button1, Qt::LeftButton);
+    QList<ModalBoxWatcher::Box> boxes = m_ui.boxes->takeBoxes();
+    QCOMPARE(boxes.size(), 1);
+    QCOMPARE(boxes[0].title, QStringLiteral("Error"));
+    QCOMPARE(boxes[0].buttons, QStringList{QStringLiteral("OK")});
+
+    enterLoan();
+    m_ui.boxes->expect({QMessageBox::No});
+    QTest::mouseClick(m_ui.window->Button2, Qt::LeftButton);
+    boxes = m_ui.boxes->takeBoxes();
+    QCOMPARE(boxes.size(), 1);
+    QCOMPARE(boxes[0].title, QStringLiteral("Confirm"));
+    QCOMPARE(boxes[0].buttons, (QStringList{QStringLiteral("&Yes"), QStringLiteral("&No")}));
+}
+
+void EverydayUseTest::clickAndTypeInADateField()
+{
+    DateTimePicker *picker = m_ui.window->DateTimePicker1;
+    picker->setDate(QDate(2026, 12, 22));
+    // Click on the middle of the day's text, wherever the format puts it.
+    QLineEdit *edit = picker->findChild<QLineEdit *>();
+    QVERIFY(edit);
+    const QString shown = edit->text();
+    const qsizetype day = shown.indexOf(QStringLiteral("22"));
+    QVERIFY(day >= 0);
+    const QFontMetrics metrics(edit->font());
+    // The text starts 2 pixels in, after the frame.
+    const int x = 4 + metrics.horizontalAdvance(shown.left(day)) +
+                  metrics.horizontalAdvance(QStringLiteral("2"));
+    QTest::mouseClick(edit, Qt::LeftButton, {}, QPoint(x, edit->height() / 2));
+    QCOMPARE(picker->currentSection(), QDateTimeEdit::DaySection);
+    QTest::keyClicks(picker, QStringLiteral("10"));
+    QCOMPARE(picker->date(), QDate(2026, 12, 10));
+}
+
+void EverydayUseTest::dateFieldsWrap_data()
+{
+    QTest::addColumn<QDate>("start");
+    QTest::addColumn<int>("section");
+    QTest::addColumn<int>("key");
+    QTest::addColumn<QDate>("after");
+    QTest::newRow("December up to January")
+        << QDate(2026, 12, 22) << int(QDateTimeEdit::MonthSection) << int(Qt::Key_Up)
+        << QDate(2026, 1, 22);
+    QTest::newRow("January down to December")
+        << QDate(2026, 1, 22) << int(QDateTimeEdit::MonthSection) << int(Qt::Key_Down)
+        << QDate(2026, 12, 22);
+    QTest::newRow("31st up to the 1st") << QDate(2026, 12, 31) << int(QDateTimeEdit::DaySection)
+                                        << int(Qt::Key_Up) << QDate(2026, 12, 1);
+    QTest::newRow("1st down to the 30th of November")
+        << QDate(2026, 11, 1) << int(QDateTimeEdit::DaySection) << int(Qt::Key_Down)
+        << QDate(2026, 11, 30);
+}
+
+void EverydayUseTest::dateFieldsWrap()
+{
+    QFETCH(QDate, start);
+    QFETCH(int, section);
+    QFETCH(int, key);
+    QFETCH(QDate, after);
+    DateTimePicker *picker = m_ui.window->DateTimePicker1;
+    picker->setDate(start);
+    picker->setFocus();
+    picker->setCurrentSection(QDateTimeEdit::Section(section));
+    QTest::keyClick(picker, Qt::Key(key));
+    QCOMPARE(picker->date(), after);
+}
+
+MIVO_UI_TEST_MAIN(EverydayUseTest)
+#include "EverydayUseTest.moc"
