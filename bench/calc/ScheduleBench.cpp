@@ -1,4 +1,5 @@
 #include "OleDate.h"
+#include "RepaymentPlan.h"
 #include "uDStruct.h"
 
 #include <benchmark/benchmark.h>
@@ -70,5 +71,65 @@ BENCHMARK(BM_Schedule<uDStruct::CalcDecreasingInstalment>)
     ->Arg(12)
     ->Arg(360)
     ->Arg(999);
+
+RepaymentPlan::Plan TwoLoans(int events)
+{
+    RepaymentPlan::Plan plan;
+    plan.loans = {{700000, 4.2L}, {300000, 3.1L}};
+    plan.startDate = EncodeDate(2026, 12, 22);
+    plan.periodCount = 999;
+    plan.repayMethod = 0;
+    for (int e = 0; e < events; ++e) {
+        const int loan = e % 2, after = 1 + e * 9;
+        if (e % 3 == 0)
+            plan.rateChanges.push_back({loan, after, 3.0L + e % 5});
+        else
+            plan.prepayments.push_back({loan, after, 2000,
+                                        e % 2 ? RepaymentPlan::Adjustment::ShortenTerm
+                                              : RepaymentPlan::Adjustment::LowerInstalment});
+    }
+    return plan;
+}
+
+// The planner's engine: two loans over 999 periods, with and without events.
+void BM_Plan(benchmark::State &state)
+{
+    const RepaymentPlan::Plan plan = TwoLoans(static_cast<int>(state.range(0)));
+    for (auto _ : state) {
+        RepaymentPlan::Result result = RepaymentPlan::Calculate(plan);
+        benchmark::DoNotOptimize(result.combined.totalInterest);
+    }
+}
+BENCHMARK(BM_Plan)->Name("PlanTwoLoans999/events")->Arg(0)->Arg(50);
+
+// As the planner window recomputes: into the same result each time.
+void BM_PlanReused(benchmark::State &state)
+{
+    const RepaymentPlan::Plan plan = TwoLoans(static_cast<int>(state.range(0)));
+    RepaymentPlan::Result result;
+    for (auto _ : state) {
+        RepaymentPlan::Calculate(plan, result);
+        benchmark::DoNotOptimize(result.combined.totalInterest);
+    }
+}
+BENCHMARK(BM_PlanReused)->Name("PlanTwoLoans999Reused/events")->Arg(0)->Arg(50);
+
+// The same two loans through the main window's generator, one after the other.
+void BM_TwoGenerators(benchmark::State &state)
+{
+    uDStruct::StartDate = EncodeDate(2026, 12, 22);
+    uDStruct::PeriodCount = 999;
+    for (auto _ : state) {
+        uDStruct::Principal = 700000;
+        uDStruct::AnnualRate = 4.2L;
+        uDStruct::CalcEqualInstalment();
+        benchmark::DoNotOptimize(uDStruct::TotalPayment);
+        uDStruct::Principal = 300000;
+        uDStruct::AnnualRate = 3.1L;
+        uDStruct::CalcEqualInstalment();
+        benchmark::DoNotOptimize(uDStruct::TotalPayment);
+    }
+}
+BENCHMARK(BM_TwoGenerators)->Name("TwoGenerators999");
 
 } // namespace

@@ -1,0 +1,339 @@
+#include "RepaymentPlan.h"
+
+#include "DueDates.h"
+#include "IntPower.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+
+namespace RepaymentPlan {
+
+namespace {
+
+// A prepayment that would leave less than this behind takes the whole
+// balance: a balance typed as shown never leaves a row of 0.00 behind.
+constexpr Extended HalfCent = 0.005L;
+// How far "does not exceed today's instalment" may be off by rounding.
+constexpr Extended RelativeTolerance = 1e-12L;
+
+struct Amortisation
+{
+    Extended instalment = 0;
+    Extended share = 0; // the principal part of the next instalment
+};
+
+// A fresh level annuity of `balance` over `months` at monthly `rate`, in the
+// same form as the main window's generator: the share then grows by 1 + r.
+Amortisation Amortise(Extended balance, int months, Extended rate)
+{
+    const Extended b = IntPower(1 + rate, static_cast<std::uint32_t>(months));
+    return {((balance * rate) * b) / (b - 1), (balance * rate) / (b - 1)};
+}
+
+// The fewest whole months, at most `limit`, whose level instalment does not
+// exceed `ceiling`. The instalment falls as the months grow.
+int MonthsForInstalment(Extended balance, Extended rate, Extended ceiling, int limit)
+{
+    const Extended allowed = ceiling * (1 + RelativeTolerance);
+    int low = 1, high = limit;
+    while (low < high) {
+        const int middle = low + (high - low) / 2;
+        if (Amortise(balance, middle, rate).instalment <= allowed)
+            high = middle;
+        else
+            low = middle + 1;
+    }
+    return low;
+}
+
+// The fewest whole months, at most `limit`, whose share does not exceed
+// `ceiling`.
+int MonthsForShare(Extended balance, Extended ceiling, int limit)
+{
+    const Extended allowed = ceiling * (1 + RelativeTolerance);
+    int months = static_cast<int>(std::clamp<Extended>(std::ceil(balance / allowed), 1, limit));
+    while (months > 1 && balance / (months - 1) <= allowed)
+        --months;
+    while (months < limit && balance / months > allowed)
+        ++months;
+    return months;
+}
+
+std::string PeriodText(int period)
+{
+    return "第" + std::to_string(period) + "期后";
+}
+
+std::string Describe(const char *kind, int loan, int afterPeriod, bool loanExists = true)
+{
+    return std::string(kind) + "（" + (loanExists ? LoanName(loan) + "，" : std::string()) +
+           PeriodText(afterPeriod) + "）";
+}
+
+std::string Describe(const Prepayment &p, bool loanExists = true)
+{
+    return Describe("提前还款", p.loan, p.afterPeriod, loanExists);
+}
+
+std::string Describe(const RateChange &c, bool loanExists = true)
+{
+    return Describe("利率调整", c.loan, c.afterPeriod, loanExists);
+}
+
+bool InRange(Extended value, Extended low, Extended high)
+{
+    return value >= low && value <= high; // false for NaN too
+}
+
+// One loan's run: its schedule, or the first event that cannot apply.
+struct LoanRun
+{
+    Schedule schedule;
+    std::optional<std::string> problem;
+};
+
+template <typename Event>
+std::vector<const Event *> EventsOf(const std::vector<Event> &all, int loan)
+{
+    std::vector<const Event *> events;
+    for (const Event &event : all) {
+        if (event.loan == loan)
+            events.push_back(&event);
+    }
+    std::stable_sort(events.begin(), events.end(), [](const Event *a, const Event *b) {
+        return a->afterPeriod < b->afterPeriod;
+    });
+    return events;
+}
+
+// Runs one loan into `schedule`, reusing its rows' memory; gives the first
+// event that cannot apply.
+std::optional<std::string> RunLoanInto(const Plan &plan, int loanIndex, Schedule &schedule);
+
+LoanRun RunLoan(const Plan &plan, int loanIndex)
+{
+    LoanRun run;
+    run.problem = RunLoanInto(plan, loanIndex, run.schedule);
+    return run;
+}
+
+std::optional<std::string> RunLoanInto(const Plan &plan, int loanIndex, Schedule &schedule)
+{
+    const Loan &loan = plan.loans[static_cast<std::size_t>(loanIndex)];
+    const std::vector<const RateChange *> changes = EventsOf(plan.rateChanges, loanIndex);
+    const std::vector<const Prepayment *> prepayments = EventsOf(plan.prepayments, loanIndex);
+    auto change = changes.begin();
+    auto prepayment = prepayments.begin();
+
+    schedule.totalPrincipal = schedule.totalInterest = 0;
+    schedule.totalPayment = schedule.totalPrepaid = 0;
+    // Sized once, zeroed in one sweep, cut to the loan's own length at the end.
+    schedule.rows.resize(static_cast<std::size_t>(std::max(plan.periodCount, 0)));
+
+    const bool level = plan.repayMethod == 0;
+    Extended balance = loan.principal;
+    Extended rate = loan.annualRate / 1200;
+    int monthsLeft = std::max(plan.periodCount, 0);
+    Amortisation annuity;
+    Extended share = 0;
+    if (monthsLeft > 0) {
+        if (level)
+            annuity = Amortise(balance, monthsLeft, rate);
+        else
+            share = loan.principal / monthsLeft;
+    }
+
+    std::size_t rowsUsed = 0;
+    DueDateWalk due(plan.startDate);
+    for (int k = 1; monthsLeft > 0; ++k, due.advance()) {
+        Row &row = schedule.rows[static_cast<std::size_t>(k - 1)];
+        row.periodNo = k;
+        row.dueDate = due.current();
+        row.interestPart = balance * rate;
+        row.prepaid = 0; // the rows' memory may hold an earlier plan
+        if (level) {
+            row.principalPart = annuity.share;
+            row.payment = annuity.instalment;
+            annuity.share *= 1 + rate;
+        } else {
+            row.principalPart = share;
+            row.payment = row.interestPart + row.principalPart;
+        }
+        balance -= row.principalPart;
+        --monthsLeft;
+
+        if (change != changes.end() && (*change)->afterPeriod == k) {
+            if (monthsLeft == 0)
+                return Describe(**change) + "：该期后贷款已无剩余期数，请改小第几期后！";
+            rate = (*change)->annualRate / 1200;
+            if (level)
+                annuity = Amortise(balance, monthsLeft, rate);
+            ++change;
+        }
+
+        if (prepayment != prepayments.end() && (*prepayment)->afterPeriod == k) {
+            const Prepayment &p = **prepayment;
+            if (monthsLeft == 0)
+                return Describe(p) + "：该期后贷款已无剩余期数，请改小第几期后！";
+            Extended paid = std::min(p.amount, balance);
+            if (balance - paid < HalfCent)
+                paid = balance;
+            row.prepaid = paid;
+            if (paid == balance) {
+                balance = 0; // 结清
+                monthsLeft = 0;
+            } else {
+                balance -= paid;
+                if (p.adjustment == Adjustment::ShortenTerm) {
+                    monthsLeft =
+                        level ? MonthsForInstalment(balance, rate, annuity.instalment, monthsLeft)
+                              : MonthsForShare(balance, share, monthsLeft);
+                }
+                if (level)
+                    annuity = Amortise(balance, monthsLeft, rate);
+                else
+                    share = balance / monthsLeft;
+            }
+            ++prepayment;
+        }
+
+        row.remaining = balance;
+        schedule.totalPrincipal += row.principalPart;
+        schedule.totalInterest += row.interestPart;
+        schedule.totalPayment += row.payment;
+        schedule.totalPrepaid += row.prepaid;
+        rowsUsed = static_cast<std::size_t>(k);
+    }
+    schedule.rows.resize(rowsUsed);
+
+    // Events after the loan's last period never apply.
+    if (change != changes.end())
+        return Describe(**change) + "：该期后贷款已无剩余期数，请改小第几期后！";
+    if (prepayment != prepayments.end())
+        return Describe(**prepayment) + "：该期后贷款已无剩余期数，请改小第几期后！";
+    return std::nullopt;
+}
+
+std::optional<std::string> CheckFields(const Plan &plan)
+{
+    if (plan.loans.empty())
+        return "请输入商业贷款本金！";
+    if (plan.loans.size() > 2)
+        return "最多只能有商业贷款和公积金贷款两笔贷款！";
+    for (std::size_t i = 0; i < plan.loans.size(); ++i) {
+        const std::string name = LoanName(static_cast<int>(i));
+        if (!InRange(plan.loans[i].principal, 0.01L, 999999999.0L))
+            return "请正确输入" + name + "本金！";
+        if (!InRange(plan.loans[i].annualRate, 0.01L, 99.0L))
+            return "请正确输入" + name + "年利率！";
+    }
+    if (plan.periodCount < 1 || plan.periodCount > 999)
+        return "请正确输入贷款期数（1～999）！";
+    if (plan.repayMethod != 0 && plan.repayMethod != 1)
+        return "请选择还款方式！";
+
+    const auto loanExists = [&plan](int loan) {
+        return loan >= 0 && static_cast<std::size_t>(loan) < plan.loans.size();
+    };
+    for (const RateChange &c : plan.rateChanges) {
+        if (!loanExists(c.loan))
+            return Describe(c, false) + "：所选贷款不存在，请选择已输入的贷款！";
+        if (c.afterPeriod < 1)
+            return Describe(c) + "：请正确输入第几期后（至少为1）！";
+        if (!InRange(c.annualRate, 0.01L, 99.0L))
+            return Describe(c) + "：请正确输入新年利率！";
+    }
+    for (const Prepayment &p : plan.prepayments) {
+        if (!loanExists(p.loan))
+            return Describe(p, false) + "：所选贷款不存在，请选择已输入的贷款！";
+        if (p.afterPeriod < 1)
+            return Describe(p) + "：请正确输入第几期后（至少为1）！";
+        if (!(p.amount > 0))
+            return Describe(p) + "：请正确输入提前还款金额！";
+    }
+
+    // Two events of one kind for one loan and period.
+    for (std::size_t i = 0; i < plan.rateChanges.size(); ++i) {
+        for (std::size_t j = 0; j < i; ++j) {
+            if (plan.rateChanges[i].loan == plan.rateChanges[j].loan &&
+                plan.rateChanges[i].afterPeriod == plan.rateChanges[j].afterPeriod)
+                return Describe(plan.rateChanges[i]) + "：同一期已有一次利率调整，请删除其中一次！";
+        }
+    }
+    for (std::size_t i = 0; i < plan.prepayments.size(); ++i) {
+        for (std::size_t j = 0; j < i; ++j) {
+            if (plan.prepayments[i].loan == plan.prepayments[j].loan &&
+                plan.prepayments[i].afterPeriod == plan.prepayments[j].afterPeriod)
+                return Describe(plan.prepayments[i]) + "：同一期已有一笔提前还款，请删除其中一笔！";
+        }
+    }
+    return std::nullopt;
+}
+
+} // namespace
+
+std::string LoanName(int loan)
+{
+    return loan == 1 ? "公积金贷款" : "商业贷款";
+}
+
+std::optional<std::string> Check(const Plan &plan)
+{
+    if (std::optional<std::string> problem = CheckFields(plan))
+        return problem;
+    for (std::size_t i = 0; i < plan.loans.size(); ++i) {
+        if (std::optional<std::string> problem = RunLoan(plan, static_cast<int>(i)).problem)
+            return problem;
+    }
+    return std::nullopt;
+}
+
+Result Calculate(const Plan &plan)
+{
+    Result result;
+    Calculate(plan, result);
+    return result;
+}
+
+void Calculate(const Plan &plan, Result &result)
+{
+    result.perLoan.resize(plan.loans.size());
+    for (std::size_t i = 0; i < plan.loans.size(); ++i)
+        RunLoanInto(plan, static_cast<int>(i), result.perLoan[i]);
+
+    // Row k of the whole adds the loans' rows k; a loan that has ended adds
+    // nothing. The longest loan holds every period's number and due date.
+    Schedule &combined = result.combined;
+    combined.totalPrincipal = combined.totalInterest = 0;
+    combined.totalPayment = combined.totalPrepaid = 0;
+    const auto longest = std::max_element(
+        result.perLoan.begin(), result.perLoan.end(),
+        [](const Schedule &a, const Schedule &b) { return a.rows.size() < b.rows.size(); });
+    if (longest == result.perLoan.end()) {
+        combined.rows.clear();
+        return;
+    }
+    combined.rows = longest->rows;
+    for (const Schedule &loan : result.perLoan) {
+        if (&loan == &*longest)
+            continue;
+        for (std::size_t k = 0; k < loan.rows.size(); ++k) {
+            Row &row = combined.rows[k];
+            const Row &part = loan.rows[k];
+            row.principalPart += part.principalPart;
+            row.interestPart += part.interestPart;
+            row.payment += part.payment;
+            row.prepaid += part.prepaid;
+            row.remaining += part.remaining;
+        }
+    }
+    for (const Schedule &loan : result.perLoan) {
+        combined.totalPrincipal += loan.totalPrincipal;
+        combined.totalInterest += loan.totalInterest;
+        combined.totalPayment += loan.totalPayment;
+        combined.totalPrepaid += loan.totalPrepaid;
+    }
+}
+
+} // namespace RepaymentPlan
