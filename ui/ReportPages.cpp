@@ -1,5 +1,6 @@
 #include "ReportPages.h"
 
+#include "BackgroundWait.h"
 #include "PrintSpooler.h"
 
 #include <QBuffer>
@@ -18,6 +19,14 @@ namespace {
 
 // The window's pixel sizes are meant at 96 dots per inch: 16 px is 12 pt.
 constexpr qreal DesignDpi = 96.0;
+
+// How long a print may wait on the print server, from the lookup of the
+// default printer to the last byte of the job. A job of the longest report
+// takes a healthy local server well under a second.
+constexpr std::chrono::seconds PrintServerAllowance{8};
+// The worker gives up by itself at the deadline; this only guards against
+// a call that ignores it.
+constexpr std::chrono::seconds WorkerGrace{1};
 
 } // namespace
 
@@ -105,4 +114,17 @@ QByteArray ReportPdf(const QStringList &lines, const QFont &font, const QPageLay
     if (!painter.end() || !buffer.isOpen())
         throw std::runtime_error("Printing failed: the print document could not be made");
     return pdf;
+}
+
+void PrintReportLines(const QStringList &lines, const QFont &font, const QString &title)
+{
+    const PrintDeadline deadline = PrintDeadline::clock::now() + PrintServerAllowance;
+    const PrintQueue queue = RunWhilePainting([deadline] { return FindDefaultQueue(deadline); },
+                                              deadline + WorkerGrace, ServerDoesNotAnswerMessage);
+
+    const QByteArray pdf = ReportPdf(lines, font, PageLayoutFor(queue), title);
+
+    RunWhilePainting([queue, pdf, name = title.toStdString(),
+                      deadline] { SubmitPdf(queue, pdf, name, deadline); },
+                     deadline + WorkerGrace, ServerDoesNotAnswerMessage);
 }

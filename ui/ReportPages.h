@@ -26,3 +26,10 @@ QByteArray ReportPdf(const QStringList &lines, const QFont &font, const QPageLay
                      const QString &title);
 
 extern const char *const PrintableAreaTooSmallMessage;
+
+// Prints `lines` on the system's default printer as one job named `title`,
+// on the queue's own paper. The window goes on painting while the print
+// server is asked, and a server that does not answer ends the wait within
+// seconds. Throws std::runtime_error when there is no default printer or the
+// job cannot be made or handed over.
+void PrintReportLines(const QStringList &lines, const QFont &font, const QString &title);

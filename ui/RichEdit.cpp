@@ -1,27 +1,11 @@
 #include "RichEdit.h"
 
-#include "BackgroundWait.h"
-#include "PrintSpooler.h"
 #include "ReportPages.h"
 
 #include <QContextMenuEvent>
 #include <QMenu>
 
-#include <chrono>
 #include <memory>
-#include <string>
-
-namespace {
-
-// How long a print may wait on the print server, from the lookup of the
-// default printer to the last byte of the job. A job of the longest report
-// takes a healthy local server well under a second.
-constexpr std::chrono::seconds PrintServerAllowance{8};
-// The worker gives up by itself at the deadline; this only guards against
-// a call that ignores it.
-constexpr std::chrono::seconds WorkerGrace{1};
-
-} // namespace
 
 RichEdit::RichEdit(QWidget *parent) : QPlainTextEdit(parent)
 {
@@ -44,15 +28,7 @@ void RichEdit::setLines(const QStringList &lines)
 
 void RichEdit::print(const QString &title) const
 {
-    const PrintDeadline deadline = PrintDeadline::clock::now() + PrintServerAllowance;
-    const PrintQueue queue = RunWhilePainting([deadline] { return FindDefaultQueue(deadline); },
-                                              deadline + WorkerGrace, ServerDoesNotAnswerMessage);
-
-    const QByteArray pdf = ReportPdf(lines(), font(), PageLayoutFor(queue), title);
-
-    RunWhilePainting([queue, pdf, name = title.toStdString(),
-                      deadline] { SubmitPdf(queue, pdf, name, deadline); },
-                     deadline + WorkerGrace, ServerDoesNotAnswerMessage);
+    PrintReportLines(lines(), font(), title);
 }
 
 void RichEdit::addContextAction(QAction *action)

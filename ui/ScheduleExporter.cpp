@@ -52,13 +52,13 @@ void SaveWhole(const QString &path, const QByteArray &bytes)
 
 // libxlsxwriter writes a file of its own; it goes to a temporary file beside
 // the target, and only a finished workbook takes the target's place.
-QByteArray XlsxBytes(const ScheduleTable &table, const QString &path)
+QByteArray XlsxBytes(const ScheduleTable &table, const QString &path, const QString &documentTitle)
 {
     QTemporaryFile staging(QFileInfo(path).absolutePath() + QStringLiteral("/.mivo-XXXXXX.xlsx"));
     if (!staging.open())
         throw std::runtime_error(staging.errorString().toStdString());
     staging.close();
-    WriteXlsx(table, staging.fileName(), DocumentTitle);
+    WriteXlsx(table, staging.fileName(), documentTitle);
     if (!staging.open())
         throw std::runtime_error(staging.errorString().toStdString());
     return staging.readAll();
@@ -104,6 +104,35 @@ ScheduleExporter::Format ScheduleExporter::formatFor(const QString &fileName,
     return Format::Xlsx;
 }
 
+std::optional<std::pair<QString, ScheduleExporter::Format>>
+ScheduleExporter::chooseTarget(QWidget *parent, const QString &suggestedName)
+{
+    // The user's Documents folder, or the home folder where there is none.
+    QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    if (!QFileInfo(folder).isDir())
+        folder = QDir::homePath();
+    QFileDialog dialog(parent, QStringLiteral("导出"), QDir(folder).filePath(suggestedName));
+    // Qt's own dialog: a desktop's native one would remember the file.
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setFileMode(QFileDialog::AnyFile);
+    dialog.setNameFilters(nameFilters());
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return std::nullopt;
+
+    QString path = dialog.selectedFiles().constFirst();
+    const Format format = formatFor(path, dialog.selectedNameFilter());
+    if (QFileInfo(path).suffix().compare(extensionOf(format), Qt::CaseInsensitive) != 0)
+        path += QLatin1Char('.') + extensionOf(format);
+    return std::make_pair(path, format);
+}
+
+void ScheduleExporter::showWriteError(QWidget *parent, const QString &path, const char *reason)
+{
+    ShowErrorBox(parent, QStringLiteral("无法保存文件“%1”：%2。请换一个文件夹或文件名！")
+                             .arg(QDir::toNativeSeparators(path), QString::fromUtf8(reason)));
+}
+
 void ScheduleExporter::exportSchedule()
 {
     if (!m_checkAndCalc())
@@ -112,30 +141,30 @@ void ScheduleExporter::exportSchedule()
     const QString suggested =
         QStringLiteral("按揭月供表-%1.xlsx")
             .arg(m_window->DateTimePicker1->date().toString(QStringLiteral("yyyy-MM-dd")));
-    // The user's Documents folder, or the home folder where there is none.
-    QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-    if (!QFileInfo(folder).isDir())
-        folder = QDir::homePath();
-    QFileDialog dialog(m_window, QStringLiteral("导出月供表"), QDir(folder).filePath(suggested));
-    // Qt's own dialog: a desktop's native one would remember the file.
-    dialog.setOption(QFileDialog::DontUseNativeDialog);
-    dialog.setAcceptMode(QFileDialog::AcceptSave);
-    dialog.setFileMode(QFileDialog::AnyFile);
-    dialog.setNameFilters(nameFilters());
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+    const auto target = chooseTarget(m_window, suggested);
+    if (!target)
         return;
-
-    QString path = dialog.selectedFiles().constFirst();
-    const Format format = formatFor(path, dialog.selectedNameFilter());
-    if (QFileInfo(path).suffix().compare(extensionOf(format), Qt::CaseInsensitive) != 0)
-        path += QLatin1Char('.') + extensionOf(format);
-
     try {
-        write(path, format);
+        write(target->first, target->second);
     } catch (const std::exception &error) {
-        ShowErrorBox(m_window,
-                     QStringLiteral("无法保存文件“%1”：%2。请换一个文件夹或文件名！")
-                         .arg(QDir::toNativeSeparators(path), QString::fromUtf8(error.what())));
+        showWriteError(m_window, target->first, error.what());
+    }
+}
+
+void ScheduleExporter::writeContent(const QString &path, Format format, const ScheduleTable &table,
+                                    const QStringList &reportLines, const QFont &reportFont,
+                                    const QString &documentTitle)
+{
+    switch (format) {
+    case Format::Xlsx:
+        SaveWhole(path, XlsxBytes(table, path, documentTitle));
+        return;
+    case Format::Csv:
+        SaveWhole(path, CsvBytes(table, CsvSeparatorForLocale()));
+        return;
+    case Format::Pdf:
+        SaveWhole(path, ReportPdf(reportLines, reportFont, ExportPageLayout(), documentTitle));
+        return;
     }
 }
 
@@ -148,25 +177,16 @@ void ScheduleExporter::write(const QString &path, Format format) const
                                 AnnualRate,
                                 StartDate,
                                 RepayMethod};
-    const auto table = [&inputs] {
-        return MakeScheduleTable(inputs, Schedule, PeriodCount, TotalPrincipal, TotalInterest,
-                                 TotalPayment, LocaleDecimalSeparator());
-    };
-
-    switch (format) {
-    case Format::Xlsx:
-        SaveWhole(path, XlsxBytes(table(), path));
-        return;
-    case Format::Csv:
-        SaveWhole(path, CsvBytes(table(), CsvSeparatorForLocale()));
-        return;
-    case Format::Pdf: {
-        const QStringList lines = ScheduleReportLines(
-            m_window->LabeledEdit1->text(), m_window->LabeledEdit2->text(),
-            m_window->DateTimePicker1->dateTime(), m_window->RadioGroup1->itemIndex());
-        SaveWhole(path,
-                  ReportPdf(lines, m_window->RichEdit1->font(), ExportPageLayout(), DocumentTitle));
-        return;
-    }
-    }
+    const ScheduleTable table =
+        format == Format::Pdf
+            ? ScheduleTable{}
+            : MakeScheduleTable(inputs, Schedule, PeriodCount, TotalPrincipal, TotalInterest,
+                                TotalPayment, LocaleDecimalSeparator());
+    const QStringList lines =
+        format != Format::Pdf
+            ? QStringList()
+            : ScheduleReportLines(m_window->LabeledEdit1->text(), m_window->LabeledEdit2->text(),
+                                  m_window->DateTimePicker1->dateTime(),
+                                  m_window->RadioGroup1->itemIndex());
+    writeContent(path, format, table, lines, m_window->RichEdit1->font(), DocumentTitle);
 }

@@ -1,10 +1,17 @@
 #pragma once
 
+#include "ScheduleTable.h"
+
 #include <QObject>
 #include <QString>
+#include <QStringList>
 
 #include <functional>
+#include <optional>
+#include <utility>
 
+class QFont;
+class QWidget;
 class Tfrm_mivo;
 
 // "导出…": the schedule of the window's inputs saved as an Excel workbook,
@@ -30,6 +37,19 @@ public:
     // Writes the calculated schedule to `path` whole or not at all; throws
     // std::runtime_error with the system's reason.
     void write(const QString &path, Format format) const;
+
+    // The pieces every export shares, for other windows' tables too.
+    // The save dialog, opened in the user's Documents folder on
+    // `suggestedName`; nothing when the clerk cancels.
+    static std::optional<std::pair<QString, Format>> chooseTarget(QWidget *parent,
+                                                                  const QString &suggestedName);
+    // A table and its report (for the PDF, laid out as printed), written to
+    // `path` whole or not at all; throws std::runtime_error with the reason.
+    static void writeContent(const QString &path, Format format, const ScheduleTable &table,
+                             const QStringList &reportLines, const QFont &reportFont,
+                             const QString &documentTitle);
+    // The error box naming the file and the reason.
+    static void showWriteError(QWidget *parent, const QString &path, const char *reason);
 
     // The dialog's filters, in its order, and the format a chosen name and
     // filter stand for: a known extension wins over the filter.

@@ -8,6 +8,7 @@
 #include "LabeledEdit.h"
 #include "MessageBoxes.h"
 #include "NumberText.h"
+#include "PlannerWindow.h"
 #include "RadioGroup.h"
 #include "RichEdit.h"
 #include "ScheduleExporter.h"
@@ -153,8 +154,10 @@ Tfrm_mivo::Tfrm_mivo(QWidget *parent) : QWidget(parent)
     Button3 = Place<QPushButton>(Panel1, "Button3", button3, song, QStringLiteral("退出"));
     ExportButton = Place<QPushButton>(Panel1, "ExportButton", QRect(104, 312, 75, 25), song,
                                       QStringLiteral("导出…"));
+    PlanButton = Place<QPushButton>(Panel1, "PlanButton", QRect(104, 280, 75, 25), song,
+                                    QStringLiteral("方案…"));
 
-    for (QPushButton *button : {Button1, Button2, Button3, ExportButton})
+    for (QPushButton *button : {Button1, Button2, Button3, ExportButton, PlanButton})
         EnterClicksButton::install(button);
 
     setTabOrder(Button1, Button3);
@@ -169,7 +172,8 @@ Tfrm_mivo::Tfrm_mivo(QWidget *parent) : QWidget(parent)
     }
     setTabOrder(previous, Button2);
     setTabOrder(Button2, ExportButton);
-    setTabOrder(ExportButton, StringGrid1);
+    setTabOrder(ExportButton, PlanButton);
+    setTabOrder(PlanButton, StringGrid1);
     setTabOrder(StringGrid1, RichEdit1);
 
     const auto handle = [this](QPushButton *button, void (Tfrm_mivo::*handler)()) {
@@ -189,6 +193,7 @@ Tfrm_mivo::Tfrm_mivo(QWidget *parent) : QWidget(parent)
     connect(exportAction, &QAction::triggered, this, exportSchedule);
     StringGrid1->addContextAction(exportAction);
     RichEdit1->addContextAction(exportAction);
+    handle(PlanButton, &Tfrm_mivo::openPlanner);
 
     move(88, 126);
     resize(889, 453);
@@ -237,6 +242,20 @@ void Tfrm_mivo::layOutClientArea()
     Bevel1->setGeometry(output);
     StringGrid1->setGeometry(output);
     RichEdit1->setGeometry(output);
+}
+
+void Tfrm_mivo::openPlanner()
+{
+    if (!CheckAndCalc())
+        return;
+    if (!Planner)
+        Planner = new PlannerWindow(this);
+    if (!Planner->isVisible())
+        Planner->prefill({LabeledEdit1->text(), LabeledEdit2->text(), DateTimePicker1->date(),
+                          SpinEdit1->value(), RadioGroup1->itemIndex()});
+    Planner->show();
+    Planner->raise();
+    Planner->activateWindow();
 }
 
 void Tfrm_mivo::Button1Click()

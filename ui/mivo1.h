@@ -7,6 +7,7 @@ class LabeledEdit;
 class QFrame;
 class QLabel;
 class QPushButton;
+class PlannerWindow;
 class RadioGroup;
 class RichEdit;
 class ScheduleExporter;
@@ -41,6 +42,9 @@ public:
 
     // Beyond the counter's original controls.
     QPushButton *ExportButton;
+    QPushButton *PlanButton;
+    // The planner, once opened.
+    PlannerWindow *Planner = nullptr;
 
     void Button1Click();
     void Button3Click();
@@ -62,6 +66,7 @@ private:
     void BuildReport();
 
     void layOutClientArea();
+    void openPlanner();
 
     ScheduleExporter *m_exporter;
     bool m_focusShown = false;

@@ -1,5 +1,6 @@
 #include "DateTimePicker.h"
 #include "LabeledEdit.h"
+#include "PlannerWindow.h"
 #include "RadioGroup.h"
 #include "RichEdit.h"
 #include "SpinEdit.h"
@@ -17,7 +18,9 @@
 #include <QTest>
 
 #include <QElapsedTimer>
+#include <QLineEdit>
 #include <QScopeGuard>
+#include <QTableWidget>
 #include <QTimer>
 
 #include <csignal>
@@ -43,10 +46,12 @@ private slots:
     void printsOnTheQueuesPaper();
     void tooSmallAreaIsRefused();
     void frozenServerEndsInTime();
+    void printsThePlan();
 
 private:
     QString onlyJobPdf() const;
     void verifyEveryLinePrinted(const QString &pdf);
+    void verifyEveryLinePrinted(const QString &pdf, const QStringList &lines);
     QList<ModalBoxWatcher::Box>
     print(int periods, QMessageBox::StandardButton answer,
           QMessageBox::StandardButton errorAnswer = QMessageBox::NoButton);
@@ -137,11 +142,16 @@ QString PrintTest::onlyJobPdf() const
 
 void PrintTest::verifyEveryLinePrinted(const QString &pdf)
 {
+    verifyEveryLinePrinted(pdf, m_ui.window->RichEdit1->lines());
+}
+
+void PrintTest::verifyEveryLinePrinted(const QString &pdf, const QStringList &lines)
+{
     const QStringList printed =
         Run(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")})
             .split(QLatin1Char('\n'));
     qsizetype at = 0;
-    for (const QString &line : m_ui.window->RichEdit1->lines()) {
+    for (const QString &line : lines) {
         const QString wanted = Folded(line);
         if (wanted.isEmpty())
             continue;
@@ -325,6 +335,32 @@ void PrintTest::frozenServerEndsInTime()
     QVERIFY2(elapsed < 10000, qPrintable(QString::number(elapsed)));
     QVERIFY2(paints.count > 0, "the window did not paint while it waited");
     QVERIFY(m_ui.window->RichEdit1->isVisible());
+}
+
+void PrintTest::printsThePlan()
+{
+    m_ui.window->LabeledEdit1->setText(QStringLiteral("300000"));
+    m_ui.window->LabeledEdit2->setText(QStringLiteral("4.9"));
+    m_ui.window->SpinEdit1->setValue(360);
+    QTest::mouseClick(m_ui.window->PlanButton, Qt::LeftButton);
+    PlannerWindow *planner = m_ui.window->Planner;
+    QVERIFY(planner);
+    QTest::mouseClick(planner->addPrepaymentButton, Qt::LeftButton);
+    QTest::keyClicks(
+        qobject_cast<QLineEdit *>(planner->events->cellWidget(0, PlannerWindow::AmountColumn)),
+        QStringLiteral("100000"));
+
+    m_ui.boxes->expect({QMessageBox::Yes});
+    QTest::mouseClick(planner->printButton, Qt::LeftButton);
+    const QList<ModalBoxWatcher::Box> boxes = m_ui.boxes->takeBoxes();
+    QCOMPARE(boxes.size(), 1);
+    QCOMPARE(boxes[0].text, QStringLiteral("打印机准备好了吗?"));
+    QTRY_COMPARE_WITH_TIMEOUT(jobTitles().size(), 1, 30000);
+    QCOMPARE(jobTitles(), QStringList{QStringLiteral("Zelvane银行深圳分行按揭还款方案")});
+    const QStringList lines = planner->reportLines();
+    QVERIFY(lines.contains(QStringLiteral("     提前还款和利率调整:")));
+    QVERIFY(lines.size() > 360);
+    verifyEveryLinePrinted(onlyJobPdf(), lines);
 }
 
 MIVO_UI_TEST_MAIN(PrintTest)

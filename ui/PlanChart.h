@@ -1,0 +1,32 @@
+#pragma once
+
+#include "PlanTable.h"
+
+#include <QWidget>
+
+#include <vector>
+
+// The plan by year: principal, interest and prepayments paid, stacked as
+// bars on the left axis, and the balance owed at the year's end as a line on
+// the right axis, both in 元, with a legend. The yearly figures are set when
+// the plan changes; painting only scales and draws them.
+class PlanChart : public QWidget
+{
+    Q_OBJECT
+
+public:
+    explicit PlanChart(QWidget *parent = nullptr);
+
+    void setYears(std::vector<YearTotals> years);
+    const std::vector<YearTotals> &years() const { return m_years; }
+
+    QSize minimumSizeHint() const override;
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    std::vector<YearTotals> m_years;
+    double m_highestYear = 0;    // the tallest bar
+    double m_highestBalance = 0; // the largest balance
+};

@@ -1,0 +1,111 @@
+#pragma once
+
+#include "RepaymentPlan.h"
+
+#include <QDate>
+#include <QWidget>
+
+#include <optional>
+#include <string>
+
+class DateTimePicker;
+class PlanChart;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QSpinBox;
+class QTableWidget;
+class QTabWidget;
+class StringGrid;
+
+// "方案试算": the customer's next questions after the first schedule, in a
+// window of its own beside the main one: prepayments (缩短期限 or 减少月供,
+// or 结清), rate resets, and a second loan from the housing provident fund.
+// Every change is recalculated at once; a plan the engine refuses keeps the
+// last good result on screen and says what to correct.
+class PlannerWindow : public QWidget
+{
+    Q_OBJECT
+
+public:
+    explicit PlannerWindow(QWidget *parent = nullptr);
+
+    // The main window's inputs, as typed there.
+    struct Inputs
+    {
+        QString principal;
+        QString rate;
+        QDate startDate;
+        int periodCount = 100;
+        int repayMethod = 0;
+    };
+    // Starts afresh from the main window's loan: 商业贷款 takes its principal
+    // and rate, 公积金贷款 is left empty, the events are cleared.
+    void prefill(const Inputs &inputs);
+
+    // Reads the inputs and recalculates. Returns the engine's refusal, shown
+    // in the window's status line, or nothing when the result is new.
+    std::optional<std::string> recalculate();
+    const RepaymentPlan::Result &result() const { return m_result; }
+    QStringList reportLines() const;
+
+    enum class EventKind
+    {
+        Prepayment,
+        RateChange,
+    };
+    // Adds a row to the event table, after period 12 of 商业贷款 unless the
+    // table already has rows: then one year after the last.
+    void addEvent(EventKind kind);
+
+    // 还款计划's switch: 0 合计, 1 商业贷款, 2 公积金贷款.
+    enum Column
+    {
+        KindColumn,
+        LoanColumn,
+        PeriodColumn,
+        DateColumn,
+        AmountColumn,
+        AdjustmentColumn,
+    };
+
+    QLineEdit *commercialPrincipal;
+    QLineEdit *commercialRate;
+    QLineEdit *fundPrincipal;
+    QLineEdit *fundRate;
+    DateTimePicker *startDate;
+    QSpinBox *periodCount;
+    QComboBox *repayMethod;
+    QTableWidget *events;
+    QPushButton *addPrepaymentButton;
+    QPushButton *addRateChangeButton;
+    QPushButton *removeEventButton;
+    QLabel *status;
+    QTabWidget *tabs;
+    QComboBox *scheduleView;
+    StringGrid *scheduleGrid;
+    PlanChart *chart;
+    StringGrid *comparison;
+    QPushButton *calculateButton;
+    QPushButton *printButton;
+    QPushButton *exportButton;
+    QPushButton *closeButton;
+
+private:
+    RepaymentPlan::Plan readPlan() const;
+    QStringList headerBlock() const;
+    const RepaymentPlan::Schedule &shownSchedule() const;
+    void fillSchedule();
+    void fillComparison();
+    void updateEventDates();
+    void calculateClicked();
+    void printClicked();
+    void exportClicked();
+
+    RepaymentPlan::Plan m_plan;
+    RepaymentPlan::Result m_result;
+    RepaymentPlan::Result m_withoutEvents;
+    std::optional<RepaymentPlan::Result> m_otherMethod;
+    bool m_filling = false;
+};
