@@ -29,12 +29,22 @@ double NiceStep(double top, int ticks)
     return 10 * power;
 }
 
-QString AxisText(double value)
+// A label of an axis that runs up to `top`: on a large scale all in 万,
+// which keeps the labels short.
+QString AxisText(double value, double top)
 {
-    // Large figures in 万 keep the labels short.
-    if (value >= 100000)
+    if (top >= 100000 && value != 0)
         return QLocale::system().toString(value / 10000, 'g', 6) + QStringLiteral("万");
     return QLocale::system().toString(value, 'f', 0);
+}
+
+// The width of the widest label of an axis.
+int AxisWidth(const QFontMetrics &metrics, double top, double step)
+{
+    int widest = 0;
+    for (double v = 0; v <= top + step / 2; v += step)
+        widest = std::max(widest, metrics.horizontalAdvance(AxisText(v, top)));
+    return widest;
 }
 
 } // namespace
@@ -106,8 +116,8 @@ void PlanChart::paintEvent(QPaintEvent *)
     const double balanceTop =
         std::max(balanceStep, std::ceil(m_highestBalance / balanceStep) * balanceStep);
 
-    const int leftAxis = metrics.horizontalAdvance(AxisText(barTop)) + 12;
-    const int rightAxis = metrics.horizontalAdvance(AxisText(balanceTop)) + 12;
+    const int leftAxis = AxisWidth(metrics, barTop, barStep) + 12;
+    const int rightAxis = AxisWidth(metrics, balanceTop, balanceStep) + 12;
     const QRect plot(leftAxis, 12 + 2 * line, width() - leftAxis - rightAxis,
                      height() - (12 + 2 * line) - 2 * line - 8);
     if (plot.width() < 10 || plot.height() < 10)
@@ -127,12 +137,12 @@ void PlanChart::paintEvent(QPaintEvent *)
         painter.drawLine(QPointF(plot.left(), y), QPointF(plot.right(), y));
         painter.setPen(palette().color(QPalette::Text));
         painter.drawText(QRectF(0, y - line / 2.0, leftAxis - 6, line),
-                         Qt::AlignRight | Qt::AlignVCenter, AxisText(v));
+                         Qt::AlignRight | Qt::AlignVCenter, AxisText(v, barTop));
     }
     for (double v = 0; v <= balanceTop + balanceStep / 2; v += balanceStep) {
         const double y = yOf(v, balanceTop);
         painter.drawText(QRectF(plot.right() + 6, y - line / 2.0, rightAxis - 6, line),
-                         Qt::AlignLeft | Qt::AlignVCenter, AxisText(v));
+                         Qt::AlignLeft | Qt::AlignVCenter, AxisText(v, balanceTop));
     }
     painter.drawLine(plot.bottomLeft(), plot.bottomRight());
     painter.drawLine(plot.topLeft(), plot.bottomLeft());

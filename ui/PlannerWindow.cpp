@@ -117,7 +117,9 @@ PlannerWindow::PlannerWindow(QWidget *parent) : QWidget(parent, Qt::Window)
     events->setSelectionBehavior(QAbstractItemView::SelectRows);
     events->setSelectionMode(QAbstractItemView::SingleSelection);
     events->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    events->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    const int eventWidths[] = {76, 104, 68, 124, 106, 96};
+    for (int column = 0; column < 6; ++column)
+        events->setColumnWidth(column, eventWidths[column]);
     events->horizontalHeader()->setStretchLastSection(true);
     eventLayout->addWidget(events);
     auto *eventButtons = new QHBoxLayout;
@@ -132,6 +134,9 @@ PlannerWindow::PlannerWindow(QWidget *parent) : QWidget(parent, Qt::Window)
 
     status = new QLabel(this);
     status->setWordWrap(true);
+    // Room for two lines, so that nothing moves when a message comes or goes.
+    status->setMinimumHeight(2 * status->fontMetrics().lineSpacing() + 4);
+    status->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     QPalette warning = status->palette();
     warning.setColor(QPalette::WindowText, QColor(0xb0, 0x00, 0x00));
     status->setPalette(warning);
@@ -191,10 +196,10 @@ PlannerWindow::PlannerWindow(QWidget *parent) : QWidget(parent, Qt::Window)
     auto *layout = new QHBoxLayout(this);
     auto *leftPane = new QWidget(this);
     leftPane->setLayout(left);
-    leftPane->setFixedWidth(520);
+    leftPane->setFixedWidth(650);
     layout->addWidget(leftPane);
     layout->addWidget(tabs, 1);
-    resize(1240, 680);
+    resize(1360, 700);
 
     // Every change is recalculated at once.
     const auto changed = [this] {
