@@ -8,6 +8,7 @@
 #include <QClipboard>
 #include <QContextMenuEvent>
 #include <QEvent>
+#include <QHash>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMimeData>
@@ -15,6 +16,7 @@
 #include <QStyledItemDelegate>
 
 #include <algorithm>
+#include <array>
 
 namespace {
 
@@ -157,16 +159,37 @@ void StringGrid::applyColWidths()
 
 void StringGrid::fitColWidths()
 {
+    // Measured a character at a time: a thousand rows of texts measured
+    // whole would cost a frame. The grid's texts are digits, signs and
+    // Chinese characters, which the fonts do not kern, so the sum is the
+    // text's width.
     const QFontMetrics metrics(font());
+    std::array<int, 128> ascii;
+    ascii.fill(-1);
+    QHash<char16_t, int> wide;
+    const auto advance = [&](QChar c) {
+        if (c.unicode() < 128) {
+            int &known = ascii[c.unicode()];
+            if (known < 0)
+                known = metrics.horizontalAdvance(c);
+            return known;
+        }
+        const auto found = wide.constFind(c.unicode());
+        if (found != wide.constEnd())
+            return *found;
+        return *wide.insert(c.unicode(), metrics.horizontalAdvance(c));
+    };
+
     m_fitWidths.fill(0, m_colWidths.size());
     m_draggedWidths.fill(0, m_colWidths.size());
     for (int row = 0; row < rowCount(); ++row) {
         for (int column = 0; column < m_fitWidths.size(); ++column) {
-            // The text, its inset on the left, a little room on the right
-            // and the grid line.
-            const int needed = metrics.horizontalAdvance(m_model->cell(column, row)) +
-                               2 * GridHeader::TextInset + 1;
-            m_fitWidths[column] = std::max(m_fitWidths[column], needed);
+            int width = 0;
+            for (const QChar c : m_model->cell(column, row))
+                width += advance(c);
+            // The inset on the left, a little room on the right and the
+            // grid line.
+            m_fitWidths[column] = std::max(m_fitWidths[column], width + 2 * GridHeader::TextInset + 1);
         }
     }
     applyColWidths();

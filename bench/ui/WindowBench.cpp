@@ -1,6 +1,8 @@
 #include "Application.h"
 #include "Fonts.h"
 #include "LabeledEdit.h"
+#include "PlanChart.h"
+#include "PlannerWindow.h"
 #include "RichEdit.h"
 #include "ScheduleExporter.h"
 #include "SpinEdit.h"
@@ -11,7 +13,10 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QMessageBox>
+#include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
+#include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -77,6 +82,7 @@ private slots:
     void copyAll999Periods();
     void export999Periods_data();
     void export999Periods();
+    void plannerEdit999Periods();
 
 private:
     void enterLoan();
@@ -194,6 +200,34 @@ void WindowBench::export999Periods()
     {
         exporter.write(path, which);
     }
+}
+
+// One edit in the planner (a prepayment's amount), from the keystroke to the
+// schedule grid repainted and the chart drawn.
+void WindowBench::plannerEdit999Periods()
+{
+    QTest::mouseClick(m_window->PlanButton, Qt::LeftButton);
+    PlannerWindow *planner = m_window->Planner;
+    QVERIFY(planner);
+    QVERIFY(QTest::qWaitForWindowExposed(planner));
+    planner->fundPrincipal->setText(QStringLiteral("300000"));
+    planner->fundRate->setText(QStringLiteral("3.1"));
+    QTest::mouseClick(planner->addPrepaymentButton, Qt::LeftButton);
+    auto *amount =
+        qobject_cast<QLineEdit *>(planner->events->cellWidget(0, PlannerWindow::AmountColumn));
+    QVERIFY(amount);
+    amount->setText(QStringLiteral("10000"));
+    amount->setFocus();
+    int digit = 0;
+    QBENCHMARK
+    {
+        QTest::keyClick(amount, Qt::Key_Backspace);
+        QTest::keyClick(amount, char('0' + digit++ % 10));
+        planner->scheduleGrid->viewport()->repaint();
+        const QPixmap chart = planner->chart->grab();
+        Q_UNUSED(chart);
+    }
+    QVERIFY(planner->status->text().isEmpty());
 }
 
 int main(int argc, char *argv[])
