@@ -1,5 +1,9 @@
 #include "DateTimePicker.h"
 
+#include "CompactSpinBoxStyle.h"
+
+#include <QEvent>
+#include <QFontMetrics>
 #include <QLineEdit>
 #include <QLocale>
 #include <QMouseEvent>
@@ -10,11 +14,14 @@ namespace {
 // Julian day of 30 December 1899, day 0 of the OLE Automation encoding.
 constexpr qint64 OleEpochJulianDay = 2415019;
 
-// The system's long date format without the day of the week, which Qt's
+// The smallest the text may become to fit the box.
+constexpr int SmallestPixelSize = 12;
+
+// The locale's long date format without the day of the week, which Qt's
 // formats carry (Chinese: "yyyy年M月d日dddd") and the box has no room for.
-QString LongDateFormatWithoutWeekday()
+QString LongDateFormatWithoutWeekday(const QLocale &locale)
 {
-    QString format = QLocale::system().dateFormat(QLocale::LongFormat);
+    QString format = locale.dateFormat(QLocale::LongFormat);
     // The separators around it go with it, the Arabic comma too.
     static const QRegularExpression weekday(QStringLiteral("[,，、،]?\\s*dddd?\\s*[,，、،]?\\s*"));
     format.replace(weekday, QString());
@@ -27,7 +34,11 @@ DateTimePicker::DateTimePicker(QWidget *parent) : QDateEdit(parent)
 {
     setCalendarPopup(false);
     setButtonSymbols(QAbstractSpinBox::UpDownArrows);
-    setDisplayFormat(LongDateFormatWithoutWeekday());
+    // A narrow frame and narrow arrows leave the date more room.
+    auto *style = new CompactSpinBoxStyle;
+    style->setParent(this);
+    setStyle(style);
+    setDisplayFormat(LongDateFormatWithoutWeekday(locale()));
     // The range the calendar of the counter's systems covers.
     setDateRange(QDate(1601, 1, 1), QDate(9999, 12, 31));
     setAttribute(Qt::WA_InputMethodEnabled, false);
@@ -35,6 +46,54 @@ DateTimePicker::DateTimePicker(QWidget *parent) : QDateEdit(parent)
     // December to January, the 31st to the 1st, the year unchanged.
     setWrapping(true);
     lineEdit()->installEventFilter(this);
+    connect(this, &QDateTimeEdit::dateChanged, this, &DateTimePicker::fitText);
+}
+
+void DateTimePicker::changeEvent(QEvent *event)
+{
+    QDateEdit::changeEvent(event);
+    if (event->type() == QEvent::LocaleChange) {
+        setDisplayFormat(LongDateFormatWithoutWeekday(locale()));
+        fitText();
+    } else if (event->type() == QEvent::FontChange) {
+        fitText();
+    }
+}
+
+void DateTimePicker::resizeEvent(QResizeEvent *event)
+{
+    QDateEdit::resizeEvent(event);
+    fitText();
+}
+
+int DateTimePicker::textRoom() const
+{
+    // The inner box keeps two pixels clear on either side, and the cursor
+    // takes one.
+    return lineEdit()->contentsRect().width() - 2 * 2 - 1;
+}
+
+void DateTimePicker::fitText()
+{
+    // The whole date stays readable: where the locale's long date does not
+    // fit at the box's own size, the largest size down to 12 px that fits.
+    // Where even that is too wide (September in English or German), the
+    // letters at 12 px move a little closer together.
+    QFont shown = font();
+    const QString text = lineEdit()->text();
+    const int room = textRoom();
+    const auto fits = [&] { return QFontMetrics(shown).horizontalAdvance(text) <= room; };
+    if (shown.pixelSize() > 0) {
+        for (int size = font().pixelSize(); size >= SmallestPixelSize; --size) {
+            shown.setPixelSize(size);
+            if (fits())
+                break;
+        }
+        for (int spacing = 97; !fits() && spacing >= 88; spacing -= 3)
+            shown.setLetterSpacing(QFont::PercentageSpacing, spacing);
+    }
+    if (lineEdit()->font() != shown)
+        lineEdit()->setFont(shown);
 }
 
 bool DateTimePicker::eventFilter(QObject *watched, QEvent *event)

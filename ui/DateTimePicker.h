@@ -7,6 +7,8 @@
 // A date-only picker in the system's long date format, edited field by field
 // with the arrows; no calendar pop-up, no input method. A click selects the
 // field under the pointer for typing, and Up and Down wrap within a field.
+// The date is shown whole: where the locale's long date is too wide for the
+// box, the text is shown smaller, down to 12 px.
 class DateTimePicker : public QDateEdit
 {
     Q_OBJECT
@@ -19,12 +21,18 @@ public:
 
     static TDateTime toDateTime(const QDate &date);
 
+    // The width the text has inside the box.
+    int textRoom() const;
+
 protected:
     // Tab leaves the picker, as from any other control; the arrow keys move
     // between its fields.
     bool focusNextPrevChild(bool next) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
+    void changeEvent(QEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
 
 private:
     void selectFieldAtCursor();
+    void fitText();
 };

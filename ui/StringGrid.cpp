@@ -189,7 +189,8 @@ void StringGrid::fitColWidths()
                 width += advance(c);
             // The inset on the left, a little room on the right and the
             // grid line.
-            m_fitWidths[column] = std::max(m_fitWidths[column], width + 2 * GridHeader::TextInset + 1);
+            m_fitWidths[column] =
+                std::max(m_fitWidths[column], width + 2 * GridHeader::TextInset + 1);
         }
     }
     applyColWidths();

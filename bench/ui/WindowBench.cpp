@@ -12,9 +12,9 @@
 
 #include <QElapsedTimer>
 #include <QFile>
-#include <QMessageBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QTableWidget>
 #include <QTemporaryDir>

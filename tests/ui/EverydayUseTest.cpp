@@ -15,6 +15,7 @@
 #include <QIcon>
 #include <QLabel>
 #include <QLineEdit>
+#include <QLocale>
 #include <QPushButton>
 #include <QTest>
 
@@ -43,6 +44,10 @@ private slots:
     void clickAndTypeInADateField();
     void dateFieldsWrap_data();
     void dateFieldsWrap();
+    void dateShowsWhole_data();
+    void dateShowsWhole();
+    void weekdayLeavesWithItsComma_data();
+    void weekdayLeavesWithItsComma();
 
 private:
     void enterLoan(const QString &principal = QStringLiteral("300000"),
@@ -311,6 +316,57 @@ void EverydayUseTest::dateFieldsWrap()
     picker->setCurrentSection(QDateTimeEdit::Section(section));
     QTest::keyClick(picker, Qt::Key(key));
     QCOMPARE(picker->date(), after);
+}
+
+void EverydayUseTest::dateShowsWhole_data()
+{
+    QTest::addColumn<QString>("locale");
+    QTest::addColumn<int>("month");
+    for (const char *locale : {"zh_CN", "en_US", "de_DE", "C"}) {
+        for (int month = 1; month <= 12; ++month)
+            QTest::addRow("%s, month %d", locale, month) << QString::fromLatin1(locale) << month;
+    }
+}
+
+void EverydayUseTest::dateShowsWhole()
+{
+    QFETCH(QString, locale);
+    QFETCH(int, month);
+    DateTimePicker *picker = m_ui.window->DateTimePicker1;
+    picker->setLocale(QLocale(locale));
+    picker->setDate(QDate(2026, month, 22));
+    const QLineEdit *edit = picker->findChild<QLineEdit *>();
+    const QString text = edit->text();
+    QVERIFY(text.contains(QStringLiteral("2026")));
+    QVERIFY(text.contains(QStringLiteral("22")));
+    QVERIFY(edit->font().pixelSize() >= 12);
+    const int width = QFontMetrics(edit->font()).horizontalAdvance(text);
+    QVERIFY2(width <= picker->textRoom(), qPrintable(QStringLiteral("%1: %2 px at %3 px, room %4")
+                                                         .arg(text)
+                                                         .arg(width)
+                                                         .arg(edit->font().pixelSize())
+                                                         .arg(picker->textRoom())));
+    // The box keeps its place and size.
+    QCOMPARE(picker->geometry(), QRect(87, 87, 122, 24));
+}
+
+void EverydayUseTest::weekdayLeavesWithItsComma_data()
+{
+    QTest::addColumn<QString>("locale");
+    for (const char *locale : {"ar_EG", "en_US", "de_DE", "zh_CN", "fr_FR"})
+        QTest::newRow(locale) << QString::fromLatin1(locale);
+}
+
+void EverydayUseTest::weekdayLeavesWithItsComma()
+{
+    QFETCH(QString, locale);
+    DateTimePicker *picker = m_ui.window->DateTimePicker1;
+    picker->setLocale(QLocale(locale));
+    const QString format = picker->displayFormat();
+    QVERIFY2(!format.contains(QStringLiteral("ddd")), qPrintable(format));
+    QVERIFY2(!format.front().isSpace() && !format.front().isPunct(), qPrintable(format));
+    QVERIFY2(!format.back().isSpace() && format.back() != u',' && format.back() != u'،',
+             qPrintable(format));
 }
 
 MIVO_UI_TEST_MAIN(EverydayUseTest)
