@@ -18,7 +18,7 @@ print_dir=$PWD/build-bench/print
 trap 'bash tools/print-server.sh stop "$print_dir"' EXIT
 bash tools/print-server.sh start "$print_dir" mivo-bench
 (
-    export QT_QPA_PLATFORM=offscreen QT_LOGGING_RULES=default.warning=false CUPS_SERVER=$print_dir/cups.sock \
+    export QT_QPA_PLATFORM=offscreen:configfile=$PWD/tests/ui/offscreen-desktop.json QT_LOGGING_RULES=default.warning=false CUPS_SERVER=$print_dir/cups.sock \
         CUPS_SERVERROOT=$print_dir/client HOME=$print_dir/home
     unset PRINTER LPDEST
     "$bin/window_bench" -minimumvalue 50

@@ -21,8 +21,10 @@
 #include <QAction>
 #include <QDate>
 #include <QFrame>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QPushButton>
+#include <QScreen>
 #include <QTimer>
 
 #include <array>
@@ -199,6 +201,7 @@ Tfrm_mivo::Tfrm_mivo(QWidget *parent) : QWidget(parent)
     resize(889, 453);
     // Every control of the panel stays in view, with a strip of the output.
     setMinimumSize(PanelWidth + MinimumOutputWidth, MinimumClientHeight);
+    fitOnScreen();
     Button1->setFocus(Qt::OtherFocusReason);
 
     FormCreate();
@@ -242,6 +245,33 @@ void Tfrm_mivo::layOutClientArea()
     Bevel1->setGeometry(output);
     StringGrid1->setGeometry(output);
     RichEdit1->setGeometry(output);
+}
+
+void Tfrm_mivo::fitOnScreen()
+{
+    // The window's outer size at its place, with the title bar and borders
+    // of the desktop it was laid out for.
+    const QMargins frame(4, 23, 4, 4);
+    const QScreen *screen = QGuiApplication::screenAt(pos());
+    if (!screen)
+        screen = QGuiApplication::primaryScreen();
+    if (!screen)
+        return;
+    const QRect room = screen->availableGeometry();
+    const QSize outer = size().grownBy(frame);
+    if (room.contains(QRect(pos(), outer)))
+        return;
+
+    // Moved so that the whole window is on the screen, and made smaller
+    // only as far as it must.
+    const QSize fitted = outer.boundedTo(room.size()).shrunkBy(frame).expandedTo(minimumSize());
+    const QSize fittedOuter = fitted.grownBy(frame);
+    const int x = std::clamp(pos().x(), room.left(),
+                             std::max(room.left(), room.right() + 1 - fittedOuter.width()));
+    const int y = std::clamp(pos().y(), room.top(),
+                             std::max(room.top(), room.bottom() + 1 - fittedOuter.height()));
+    resize(fitted);
+    move(x, y);
 }
 
 void Tfrm_mivo::openPlanner()

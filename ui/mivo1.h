@@ -67,6 +67,7 @@ private:
 
     void layOutClientArea();
     void openPlanner();
+    void fitOnScreen();
 
     ScheduleExporter *m_exporter;
     bool m_focusShown = false;

@@ -11,12 +11,14 @@
 #include <QClipboard>
 #include <QDate>
 #include <QFontMetrics>
+#include <QGuiApplication>
 #include <QHeaderView>
 #include <QIcon>
 #include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
 #include <QPushButton>
+#include <QScreen>
 #include <QTest>
 
 // What a clerk meets in the first hour: keys on the buttons, the focus,
@@ -40,6 +42,7 @@ private slots:
     void pasteIntoThePeriodBox();
     void columnWidensForTheLongestFigure();
     void minimumSizeKeepsThePanelInView();
+    void windowFitsTheScreen();
     void messageBoxesKeepTheirTextsUnderChineseQt();
     void clickAndTypeInADateField();
     void dateFieldsWrap_data();
@@ -241,6 +244,30 @@ void EverydayUseTest::minimumSizeKeepsThePanelInView()
         QVERIFY2(client.contains(placed), qPrintable(control->objectName()));
     }
     QVERIFY(window->StringGrid1->geometry().width() >= 100);
+}
+
+void EverydayUseTest::windowFitsTheScreen()
+{
+    // The whole window, title bar and borders too, is on the screen; where
+    // it fits as it starts, it stays at its place and size.
+    Tfrm_mivo fresh;
+    const QRect room = QGuiApplication::primaryScreen()->availableGeometry();
+    const QRect outer = QRect(fresh.pos(), fresh.size()).adjusted(0, 0, 8, 27);
+    QVERIFY2(room.contains(outer), qPrintable(QStringLiteral("%1,%2 %3x%4")
+                                                  .arg(outer.x())
+                                                  .arg(outer.y())
+                                                  .arg(outer.width())
+                                                  .arg(outer.height())));
+    if (room.contains(QRect(88, 126, 897, 480))) {
+        QCOMPARE(fresh.pos(), QPoint(88, 126));
+        QCOMPARE(fresh.size(), QSize(889, 453));
+    } else {
+        QVERIFY(fresh.width() >= fresh.minimumWidth());
+        QVERIFY(fresh.height() >= fresh.minimumHeight());
+        // Shrunk only where it must be.
+        QCOMPARE(fresh.width(), std::min(889, room.width() - 8));
+        QCOMPARE(fresh.height(), std::min(453, room.height() - 27));
+    }
 }
 
 void EverydayUseTest::messageBoxesKeepTheirTextsUnderChineseQt()
