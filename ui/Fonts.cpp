@@ -1,5 +1,7 @@
 #include "Fonts.h"
 
+#include <QFontMetrics>
+#include <QLabel>
 #include <QStringList>
 
 namespace {
@@ -34,4 +36,18 @@ QFont SansSerifFont(int pixelSize)
     QFont font(SansSerifFamily);
     font.setPixelSize(pixelSize);
     return font;
+}
+
+void KeepCaptionInView(QLabel *caption, int nextLeft)
+{
+    QFont font = caption->font();
+    font.setLetterSpacing(QFont::AbsoluteSpacing, 0);
+    const QString text = caption->text();
+    const auto inkRight = [&] {
+        return caption->x() + QFontMetrics(font).boundingRect(text).right();
+    };
+    // Letter spacing applies after every character, the last one included.
+    for (int spacing = -1; inkRight() >= nextLeft && spacing >= -4; --spacing)
+        font.setLetterSpacing(QFont::AbsoluteSpacing, spacing);
+    caption->setFont(font);
 }

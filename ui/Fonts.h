@@ -12,3 +12,13 @@ void RegisterFontSubstitutions();
 QFont SongFont(int pixelSize);
 // "MS Sans Serif" at the given pixel height.
 QFont SansSerifFont(int pixelSize);
+
+class QLabel;
+
+// Keeps a caption's ink clear of the control that begins at `nextLeft` in
+// the same parent. A caption's box may run under that control, as "贷款期数："
+// does under the period box: with the Song font the full-width colon's ink
+// sits on the left of its cell and stays in view, with WenQuanYi it is
+// centred and would be hidden. Where that happens the caption's letters move
+// just far enough closer together; its box and text stay as they are.
+void KeepCaptionInView(QLabel *caption, int nextLeft);

@@ -144,6 +144,8 @@ Tfrm_mivo::Tfrm_mivo(QWidget *parent) : QWidget(parent)
     SpinEdit1->setMaxLength(3);
     SpinEdit1->setValue(100);
     Label1->setBuddy(SpinEdit1);
+    KeepCaptionInView(Label1, SpinEdit1->x());
+    KeepCaptionInView(Label2, DateTimePicker1->x());
 
     RadioGroup1 = Place<RadioGroup>(Panel1, "RadioGroup1", QRect(16, 160, 145, 105), song);
     RadioGroup1->setTitle(QStringLiteral("还款方式"));

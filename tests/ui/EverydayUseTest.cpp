@@ -10,6 +10,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QDate>
+#include <QFontInfo>
 #include <QFontMetrics>
 #include <QGuiApplication>
 #include <QHeaderView>
@@ -43,6 +44,7 @@ private slots:
     void columnWidensForTheLongestFigure();
     void minimumSizeKeepsThePanelInView();
     void windowFitsTheScreen();
+    void captionsKeepEveryCharacter();
     void messageBoxesKeepTheirTextsUnderChineseQt();
     void clickAndTypeInADateField();
     void dateFieldsWrap_data();
@@ -267,6 +269,36 @@ void EverydayUseTest::windowFitsTheScreen()
         // Shrunk only where it must be.
         QCOMPARE(fresh.width(), std::min(889, room.width() - 8));
         QCOMPARE(fresh.height(), std::min(453, room.height() - 27));
+    }
+}
+
+void EverydayUseTest::captionsKeepEveryCharacter()
+{
+    // Which font the captions got: the test runs with each the package allows.
+    qInfo("captions in %s", qPrintable(QFontInfo(m_ui.window->Label1->font()).family()));
+    QWidget *panel = m_ui.window->Panel1;
+    const QList<QLabel *> captions = panel->findChildren<QLabel *>(Qt::FindDirectChildrenOnly);
+    QVERIFY(captions.size() >= 5);
+    for (const QLabel *caption : captions) {
+        const QRect ink = QFontMetrics(caption->font())
+                              .boundingRect(caption->text())
+                              .translated(caption->contentsRect().topLeft() + caption->pos());
+        QVERIFY2(QRect(caption->pos(), caption->size()).contains(ink.left(), caption->y()) ||
+                     caption->text().isEmpty(),
+                 qPrintable(caption->text()));
+        // No control painted over a caption hides any of its ink.
+        for (const QWidget *control : panel->findChildren<QWidget *>(Qt::FindDirectChildrenOnly)) {
+            if (qobject_cast<const QLabel *>(control) || !control->isVisibleTo(panel))
+                continue;
+            const QRect over = control->geometry();
+            const bool sameRow = over.top() < caption->geometry().bottom() &&
+                                 over.bottom() > caption->geometry().top();
+            QVERIFY2(!sameRow || ink.right() < over.left() || ink.left() > over.right(),
+                     qPrintable(QStringLiteral("%1 under %2: ink to %3, control from %4")
+                                    .arg(caption->text(), control->objectName())
+                                    .arg(ink.right())
+                                    .arg(over.left())));
+        }
     }
 }
 
