@@ -2,6 +2,8 @@
 
 #include "CompactSpinBoxStyle.h"
 
+#include <algorithm>
+
 #include <QEvent>
 #include <QFontMetrics>
 #include <QLineEdit>
@@ -54,8 +56,10 @@ void DateTimePicker::changeEvent(QEvent *event)
     QDateEdit::changeEvent(event);
     if (event->type() == QEvent::LocaleChange) {
         setDisplayFormat(LongDateFormatWithoutWeekday(locale()));
+        m_fittedText.clear();
         fitText();
     } else if (event->type() == QEvent::FontChange) {
+        m_fittedText.clear();
         fitText();
     }
 }
@@ -63,6 +67,12 @@ void DateTimePicker::changeEvent(QEvent *event)
 void DateTimePicker::resizeEvent(QResizeEvent *event)
 {
     QDateEdit::resizeEvent(event);
+    fitText();
+}
+
+void DateTimePicker::showEvent(QShowEvent *event)
+{
+    QDateEdit::showEvent(event);
     fitText();
 }
 
@@ -79,18 +89,30 @@ void DateTimePicker::fitText()
     // fit at the box's own size, the largest size down to 12 px that fits.
     // Where even that is too wide (September in English or German), the
     // letters at 12 px move a little closer together.
-    QFont shown = font();
     const QString text = lineEdit()->text();
     const int room = textRoom();
-    const auto fits = [&] { return QFontMetrics(shown).horizontalAdvance(text) <= room; };
+    // Fitted when the box is shown and whenever what it shows changes; each
+    // size tried loads the font afresh, which start-up would pay for.
+    if (!isVisible() || (text == m_fittedText && room == m_fittedRoom))
+        return;
+    m_fittedText = text;
+    m_fittedRoom = room;
+
+    QFont shown = font();
+    const auto width = [&] { return QFontMetrics(shown).horizontalAdvance(text); };
     if (shown.pixelSize() > 0) {
-        for (int size = font().pixelSize(); size >= SmallestPixelSize; --size) {
+        const int full = width();
+        if (full > room) {
+            // Text widths scale with the size; start at the size the ratio
+            // gives, then step down while hinting still leaves it too wide.
+            int size =
+                std::clamp(shown.pixelSize() * room / full, SmallestPixelSize, shown.pixelSize());
             shown.setPixelSize(size);
-            if (fits())
-                break;
+            while (width() > room && size > SmallestPixelSize)
+                shown.setPixelSize(--size);
+            for (int spacing = 97; width() > room && spacing >= 88; spacing -= 3)
+                shown.setLetterSpacing(QFont::PercentageSpacing, spacing);
         }
-        for (int spacing = 97; !fits() && spacing >= 88; spacing -= 3)
-            shown.setLetterSpacing(QFont::PercentageSpacing, spacing);
     }
     if (lineEdit()->font() != shown)
         lineEdit()->setFont(shown);

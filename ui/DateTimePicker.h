@@ -31,8 +31,12 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
     void changeEvent(QEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
+    void showEvent(QShowEvent *event) override;
 
 private:
     void selectFieldAtCursor();
     void fitText();
+
+    QString m_fittedText;
+    int m_fittedRoom = -1;
 };
