@@ -7,6 +7,7 @@
 #   rejecting  a default queue that refuses jobs
 #   letter, a5 default queues whose paper is US Letter or A5
 #   tiny       a default queue whose printable area is 8 points high
+#   zero       a default queue whose printable area is empty
 #   frozen     a raw default queue; its test stops the server with SIGSTOP
 set -euo pipefail
 
@@ -21,6 +22,7 @@ servers=(
     "letter mivo-test Letter:612x792:18,36,594,756"
     "a5 mivo-test A5:420x595:18,18,402,577"
     "tiny mivo-test Letter:612x792:18,36,594,44"
+    "zero mivo-test Letter:612x792:0,0,0,0"
     "frozen mivo-test"
 )
 

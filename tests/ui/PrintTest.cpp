@@ -322,6 +322,10 @@ void PrintTest::frozenServerEndsInTime()
     QTimer repaint;
     connect(&repaint, &QTimer::timeout, m_ui.window.get(), [this] { m_ui.window->update(); });
     repaint.start(100);
+    // A second click while the first job waits starts nothing: no second
+    // confirmation box comes up (the watcher would count it as unexpected).
+    QTimer::singleShot(2000, m_ui.window.get(),
+                       [this] { QTest::mouseClick(m_ui.window->Button2, Qt::LeftButton); });
     QElapsedTimer clock;
     clock.start();
     const QList<ModalBoxWatcher::Box> boxes = print(999, QMessageBox::Yes, QMessageBox::Ok);
