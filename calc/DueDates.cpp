@@ -3,35 +3,26 @@
 #include "OleDate.h"
 #include "uDStruct.h"
 
-namespace {
-
-bool IsLeapYear(unsigned year)
+FirstDue FirstDueOf(TDateTime startDate)
 {
-    return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
+    const CivilDate start = DecodeDate(startDate);
+    auto year = static_cast<std::uint16_t>(start.Year);
+    auto month = static_cast<std::uint16_t>(start.Month);
+    if (start.Day > static_cast<unsigned>(uDStruct::DueDay))
+        ++month;
+    if (month > 12) {
+        month = 1;
+        ++year;
+    }
+    return {year, month, EncodeDate(year, month, uDStruct::DueDay)};
 }
-
-// Days from the due day of one month to the same day of the next: the length
-// of the month, in the proleptic Gregorian calendar the dates are encoded in.
-unsigned DaysInMonth(unsigned year, unsigned month)
-{
-    static constexpr unsigned Days[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-    return month == 2 && IsLeapYear(year) ? 29 : Days[month - 1];
-}
-
-} // namespace
 
 DueDateWalk::DueDateWalk(TDateTime startDate)
 {
-    const CivilDate start = DecodeDate(startDate);
-    m_year = static_cast<std::uint16_t>(start.Year);
-    m_month = static_cast<std::uint16_t>(start.Month);
-    if (start.Day > static_cast<unsigned>(uDStruct::DueDay))
-        ++m_month;
-    if (m_month > 12) {
-        m_month = 1;
-        ++m_year;
-    }
-    m_current = EncodeDate(m_year, m_month, uDStruct::DueDay);
+    const FirstDue first = FirstDueOf(startDate);
+    m_year = first.year;
+    m_month = first.month;
+    m_current = first.date;
 }
 
 void DueDateWalk::advance()

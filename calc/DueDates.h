@@ -8,6 +8,25 @@
 // month on. A loan started on or before the 20th pays first that month, one
 // started later the month after. Each next date is a month's days on, so
 // walking a long schedule needs no calendar conversion per period.
+// Days from the due day of one month to the same day of the next: the length
+// of the month, in the proleptic Gregorian calendar the dates are encoded in.
+inline unsigned DaysInMonth(unsigned year, unsigned month)
+{
+    constexpr unsigned Days[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    const bool leap = (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
+    return month == 2 && leap ? 29 : Days[month - 1];
+}
+
+// The first due month and day for a start date: this month's 20th for a loan
+// started on or before it, the next month's otherwise.
+struct FirstDue
+{
+    std::uint16_t year;
+    std::uint16_t month;
+    TDateTime date;
+};
+FirstDue FirstDueOf(TDateTime startDate);
+
 class DueDateWalk
 {
 public:

@@ -145,11 +145,22 @@ std::optional<std::string> RunLoanInto(const Plan &plan, int loanIndex, Schedule
     }
 
     std::size_t rowsUsed = 0;
-    DueDateWalk due(plan.startDate);
-    for (int k = 1; monthsLeft > 0; ++k, due.advance()) {
+    // The due dates as the main window's generator steps them, in plain
+    // locals: an object here costs the loop a third of its speed.
+    const FirstDue first = FirstDueOf(plan.startDate);
+    std::uint16_t year = first.year, month = first.month;
+    TDateTime due = first.date;
+    for (int k = 1; monthsLeft > 0; ++k) {
+        if (k > 1) {
+            due += DaysInMonth(year, month);
+            if (++month > 12) {
+                month = 1;
+                ++year;
+            }
+        }
         Row &row = schedule.rows[static_cast<std::size_t>(k - 1)];
         row.periodNo = k;
-        row.dueDate = due.current();
+        row.dueDate = due;
         row.interestPart = balance * rate;
         row.prepaid = 0; // the rows' memory may hold an earlier plan
         if (level) {
