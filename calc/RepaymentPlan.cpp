@@ -126,8 +126,6 @@ std::optional<std::string> RunLoanInto(const Plan &plan, int loanIndex, Schedule
     auto change = changes.begin();
     auto prepayment = prepayments.begin();
 
-    schedule.totalPrincipal = schedule.totalInterest = 0;
-    schedule.totalPayment = schedule.totalPrepaid = 0;
     // Sized once, zeroed in one sweep, cut to the loan's own length at the end.
     schedule.rows.resize(static_cast<std::size_t>(std::max(plan.periodCount, 0)));
 
@@ -210,13 +208,25 @@ std::optional<std::string> RunLoanInto(const Plan &plan, int loanIndex, Schedule
         }
 
         row.remaining = balance;
-        schedule.totalPrincipal += row.principalPart;
-        schedule.totalInterest += row.interestPart;
-        schedule.totalPayment += row.payment;
-        schedule.totalPrepaid += row.prepaid;
         rowsUsed = static_cast<std::size_t>(k);
     }
     schedule.rows.resize(rowsUsed);
+
+    // Summed afterwards, in period order as the main window's generator
+    // sums them: inside the loop the four sums would not fit the x87
+    // registers beside the balance and the annuity, and spilling them costs
+    // more than a second pass.
+    Extended totalPrincipal = 0, totalInterest = 0, totalPayment = 0, totalPrepaid = 0;
+    for (const Row &row : schedule.rows) {
+        totalPrincipal += row.principalPart;
+        totalInterest += row.interestPart;
+        totalPayment += row.payment;
+        totalPrepaid += row.prepaid;
+    }
+    schedule.totalPrincipal = totalPrincipal;
+    schedule.totalInterest = totalInterest;
+    schedule.totalPayment = totalPayment;
+    schedule.totalPrepaid = totalPrepaid;
 
     // Events after the loan's last period never apply.
     if (change != changes.end())
