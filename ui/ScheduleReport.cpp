@@ -12,20 +12,43 @@ QString StrippedText(const QString &typed)
     return QString::fromStdString(std::string(TrimBlanks(typed.toStdString())));
 }
 
+const QString ReportIndent(5, QLatin1Char(' '));
+
+QStringList ReportTitleLines(const QString &title)
+{
+    const QString titleIndent(21, QLatin1Char(' '));
+    return {QString(), titleIndent + title, titleIndent + QString(30, QLatin1Char('='))};
+}
+
+QString ReportPeriodStart(int periodNo, TDateTime dueDate)
+{
+    return ReportIndent + PadLeft(QString::number(periodNo), 3) + QStringLiteral("  ") +
+           PadRight(DateCell(dueDate), 15);
+}
+
+QString ReportAmounts(std::initializer_list<Extended> amounts)
+{
+    QString text;
+    for (const Extended amount : amounts)
+        text += QStringLiteral("  ") + MoneyField(amount, 11);
+    return text;
+}
+
+QString ReportTotalsStart()
+{
+    // With the gap before the first amount, 18 spaces after "合计".
+    return ReportIndent + QStringLiteral("合计") + QString(16, QLatin1Char(' '));
+}
+
 QStringList ScheduleReportLines(const QString &principalTyped, const QString &rateTyped,
                                 TDateTime startDate, int repayMethod)
 {
     using namespace uDStruct;
 
-    const QString indent(5, QLatin1Char(' '));
-    const QString titleIndent(21, QLatin1Char(' '));
+    const QString &indent = ReportIndent;
     const QString rule = indent + QString(72, QLatin1Char('-'));
-    const QString gap(2, QLatin1Char(' '));
 
-    QStringList lines;
-    lines << QString();
-    lines << titleIndent + QStringLiteral("中国Zelvane银行按揭贷款客户期供表");
-    lines << titleIndent + QString(30, QLatin1Char('='));
+    QStringList lines = ReportTitleLines(QStringLiteral("中国Zelvane银行按揭贷款客户期供表"));
     lines << indent + QStringLiteral("按揭本金: ") + StrippedText(principalTyped) +
                  QStringLiteral("元");
     lines << indent + QStringLiteral("贷款利率: ") + StrippedText(rateTyped) +
@@ -40,15 +63,11 @@ QStringList ScheduleReportLines(const QString &principalTyped, const QString &ra
     lines << rule;
     for (int k = 1; k <= PeriodCount; ++k) {
         const RecYueGong &entry = Schedule[static_cast<std::size_t>(k)];
-        lines << indent + PadLeft(QString::number(entry.PeriodNo), 3) + gap +
-                     PadRight(DateCell(entry.DueDate), 15) + gap +
-                     MoneyField(entry.PrincipalPart, 11) + gap +
-                     MoneyField(entry.InterestPart, 11) + gap + MoneyField(entry.Payment, 11) +
-                     gap + MoneyField(entry.Remaining, 11);
+        lines << ReportPeriodStart(entry.PeriodNo, entry.DueDate) +
+                     ReportAmounts(
+                         {entry.PrincipalPart, entry.InterestPart, entry.Payment, entry.Remaining});
     }
     lines << rule;
-    lines << indent + QStringLiteral("合计") + QString(18, QLatin1Char(' ')) +
-                 MoneyField(TotalPrincipal, 11) + gap + MoneyField(TotalInterest, 11) + gap +
-                 MoneyField(TotalPayment, 11);
+    lines << ReportTotalsStart() + ReportAmounts({TotalPrincipal, TotalInterest, TotalPayment});
     return lines;
 }
