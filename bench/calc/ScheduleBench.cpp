@@ -114,6 +114,20 @@ void BM_PlanReused(benchmark::State &state)
 }
 BENCHMARK(BM_PlanReused)->Name("PlanTwoLoans999Reused/events")->Arg(0)->Arg(50);
 
+// One loan, no events, into a reused result: the engine's own loop against
+// CalcEqualInstalment/999.
+void BM_PlanOneLoanReused(benchmark::State &state)
+{
+    RepaymentPlan::Plan plan = TwoLoans(0);
+    plan.loans.resize(1);
+    RepaymentPlan::Result result;
+    for (auto _ : state) {
+        RepaymentPlan::Calculate(plan, result);
+        benchmark::DoNotOptimize(result.combined.totalInterest);
+    }
+}
+BENCHMARK(BM_PlanOneLoanReused)->Name("PlanOneLoan999Reused");
+
 // The same two loans through the main window's generator, one after the other.
 void BM_TwoGenerators(benchmark::State &state)
 {
