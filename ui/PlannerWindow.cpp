@@ -366,7 +366,6 @@ std::optional<std::string> PlannerWindow::recalculate()
         scheduleView->setCurrentIndex(0);
     }
     fillSchedule();
-    chart->setYears(TotalsByYear(m_result.combined));
     fillComparison();
     return std::nullopt;
 }
@@ -393,6 +392,8 @@ void PlannerWindow::fillSchedule()
     for (const TableCell &cell : table.totals)
         cells << QString::fromStdString(cell.text);
     scheduleGrid->setCells(7, int(table.rows.size()) + 2, cells);
+    // The chart shows what the switch chose, like the grid.
+    chart->setYears(TotalsByYear(shownSchedule()));
 }
 
 void PlannerWindow::fillComparison()

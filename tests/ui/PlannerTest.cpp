@@ -208,8 +208,11 @@ void PlannerTest::switchShowsEachLoan()
     planner->fundRate->setText(QStringLiteral("3.1"));
     QVERIFY(views->item(2)->isEnabled());
     QCOMPARE(gridCell(4, 1), QStringLiteral("5210.88"));
+    const Extended wholeFirstYear = planner->chart->years().front().principal;
     planner->scheduleView->setCurrentIndex(1);
     const QString commercial = gridCell(4, 1);
+    // The chart follows the switch.
+    QVERIFY(planner->chart->years().front().principal < wholeFirstYear);
     planner->scheduleView->setCurrentIndex(2);
     const QString fund = gridCell(4, 1);
     // Each is rounded on its own, so their sum may be a cent off the whole's.
