@@ -86,13 +86,6 @@ bool InRange(Extended value, Extended low, Extended high)
     return value >= low && value <= high; // false for NaN too
 }
 
-// One loan's run: its schedule, or the first event that cannot apply.
-struct LoanRun
-{
-    Schedule schedule;
-    std::optional<std::string> problem;
-};
-
 template <typename Event>
 std::vector<const Event *> EventsOf(const std::vector<Event> &all, int loan)
 {
@@ -109,15 +102,6 @@ std::vector<const Event *> EventsOf(const std::vector<Event> &all, int loan)
 
 // Runs one loan into `schedule`, reusing its rows' memory; gives the first
 // event that cannot apply.
-std::optional<std::string> RunLoanInto(const Plan &plan, int loanIndex, Schedule &schedule);
-
-LoanRun RunLoan(const Plan &plan, int loanIndex)
-{
-    LoanRun run;
-    run.problem = RunLoanInto(plan, loanIndex, run.schedule);
-    return run;
-}
-
 std::optional<std::string> RunLoanInto(const Plan &plan, int loanIndex, Schedule &schedule)
 {
     const Loan &loan = plan.loans[static_cast<std::size_t>(loanIndex)];
@@ -303,8 +287,10 @@ std::optional<std::string> Check(const Plan &plan)
 {
     if (std::optional<std::string> problem = CheckFields(plan))
         return problem;
+    // Events are checked as the earlier ones leave the loan: by running it.
+    Schedule scratch;
     for (std::size_t i = 0; i < plan.loans.size(); ++i) {
-        if (std::optional<std::string> problem = RunLoan(plan, static_cast<int>(i)).problem)
+        if (std::optional<std::string> problem = RunLoanInto(plan, static_cast<int>(i), scratch))
             return problem;
     }
     return std::nullopt;

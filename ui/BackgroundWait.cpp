@@ -46,12 +46,6 @@ bool WaitWhilePainting(const std::function<bool()> &done,
 {
     if (done())
         return true;
-    if (!qApp) {
-        while (!done() && std::chrono::steady_clock::now() < giveUpAt)
-            std::this_thread::sleep_for(std::chrono::milliseconds(5));
-        return done();
-    }
-
     UserInputBlocker blocker;
     QApplication::setOverrideCursor(Qt::BusyCursor);
     QEventLoop loop;

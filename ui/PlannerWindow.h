@@ -59,7 +59,7 @@ public:
     // table already has rows: then one year after the last.
     void addEvent(EventKind kind);
 
-    // 还款计划's switch: 0 合计, 1 商业贷款, 2 公积金贷款.
+    // The event table's columns.
     enum Column
     {
         KindColumn,
@@ -83,7 +83,7 @@ public:
     QPushButton *removeEventButton;
     QLabel *status;
     QTabWidget *tabs;
-    QComboBox *scheduleView;
+    QComboBox *scheduleView; // 0 合计, 1 商业贷款, 2 公积金贷款
     StringGrid *scheduleGrid;
     PlanChart *chart;
     StringGrid *comparison;
