@@ -5,8 +5,6 @@
 #include "version.h"
 
 #include <QIcon>
-#include <QMessageBox>
-#include <QPushButton>
 #include <QSettings>
 
 Application::Application(int &argc, char **argv) : QApplication(argc, argv)
@@ -35,29 +33,4 @@ bool Application::notify(QObject *receiver, QEvent *event)
         showException(std::current_exception());
     }
     return true;
-}
-
-void Application::showException(std::exception_ptr error)
-{
-    QString message = QStringLiteral("Unknown error");
-    try {
-        std::rethrow_exception(error);
-    } catch (const std::exception &e) {
-        message = QString::fromUtf8(e.what());
-    } catch (...) {
-    }
-
-    const auto *app = qobject_cast<Application *>(QCoreApplication::instance());
-    const QString caption = app ? app->title() : QCoreApplication::applicationName();
-    QMessageBox box(QMessageBox::Critical, caption, messageWithFullStop(message), QMessageBox::Ok,
-                    QApplication::activeWindow());
-    box.button(QMessageBox::Ok)->setText(QStringLiteral("OK"));
-    box.exec();
-}
-
-QString Application::messageWithFullStop(const QString &message)
-{
-    if (!message.isEmpty() && message.back() > QLatin1Char('.'))
-        return message + QLatin1Char('.');
-    return message;
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ErrorReporting.h"
+
 #include <QApplication>
 #include <QString>
 
@@ -20,8 +22,8 @@ public:
     // texts. The entry point, the tests and the start-up probe share it.
     void setUpProgram();
 
-    QString title() const { return m_title; }
-    void setTitle(const QString &title) { m_title = title; }
+    QString title() const { return ErrorReporting::caption(); }
+    void setTitle(const QString &title) { ErrorReporting::setCaption(title); }
 
     // The last line of defence: an error escaping any event handler.
     bool notify(QObject *receiver, QEvent *event) override;
@@ -30,19 +32,15 @@ public:
     // the error can unwind through Qt's own event delivery.
     template <typename Handler> static void runReportingErrors(Handler &&handler)
     {
-        try {
-            std::forward<Handler>(handler)();
-        } catch (...) {
-            showException(std::current_exception());
-        }
+        ErrorReporting::run(std::forward<Handler>(handler));
     }
 
     // Error icon, "OK", the application title as caption, and the message
     // with a full stop appended when its last character sorts after ".".
-    static void showException(std::exception_ptr error);
+    static void showException(std::exception_ptr error) { ErrorReporting::showException(error); }
 
-    static QString messageWithFullStop(const QString &message);
-
-private:
-    QString m_title;
+    static QString messageWithFullStop(const QString &message)
+    {
+        return ErrorReporting::messageWithFullStop(message);
+    }
 };

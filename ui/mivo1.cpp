@@ -13,6 +13,7 @@
 #include "RichEdit.h"
 #include "ScheduleExporter.h"
 #include "ScheduleReport.h"
+#include "ScheduleTable.h"
 #include "SpinEdit.h"
 #include "StringGrid.h"
 #include "uDStruct.h"
@@ -188,13 +189,10 @@ Tfrm_mivo::Tfrm_mivo(QWidget *parent) : QWidget(parent)
     handle(Button2, &Tfrm_mivo::Button2Click);
     handle(Button3, &Tfrm_mivo::Button3Click);
 
-    m_exporter = new ScheduleExporter(this, [this] { return CheckAndCalc(); });
-    const auto exportSchedule = [this] {
-        Application::runReportingErrors([this] { m_exporter->exportSchedule(); });
-    };
-    connect(ExportButton, &QPushButton::clicked, this, exportSchedule);
+    handle(ExportButton, &Tfrm_mivo::exportSchedule);
     auto *exportAction = new QAction(QStringLiteral("导出…"), this);
-    connect(exportAction, &QAction::triggered, this, exportSchedule);
+    connect(exportAction, &QAction::triggered, this,
+            [this] { Application::runReportingErrors([this] { exportSchedule(); }); });
     StringGrid1->addContextAction(exportAction);
     RichEdit1->addContextAction(exportAction);
     handle(PlanButton, &Tfrm_mivo::openPlanner);
@@ -288,6 +286,43 @@ void Tfrm_mivo::openPlanner()
     Planner->show();
     Planner->raise();
     Planner->activateWindow();
+}
+
+void Tfrm_mivo::exportSchedule()
+{
+    // The window's own check and calculation run first; a rejected input
+    // shows its box and nothing more happens. The grid or report on screen
+    // stays as it is.
+    if (!CheckAndCalc())
+        return;
+    const QString suggested =
+        QStringLiteral("按揭月供表-%1.xlsx")
+            .arg(DateTimePicker1->date().toString(QStringLiteral("yyyy-MM-dd")));
+    ScheduleExporter::exportTo(
+        this, suggested, [this](ScheduleExporter::Format format) { return exportContent(format); });
+}
+
+ScheduleExporter::Content Tfrm_mivo::exportContent(ScheduleExporter::Format format) const
+{
+    using namespace uDStruct;
+    ScheduleExporter::Content content;
+    content.documentTitle = QStringLiteral("Zelvane银行深圳分行按揭月供表");
+    content.reportFont = RichEdit1->font();
+    if (format == ScheduleExporter::Format::Pdf) {
+        content.reportLines =
+            ScheduleReportLines(LabeledEdit1->text(), LabeledEdit2->text(),
+                                DateTimePicker1->dateTime(), RadioGroup1->itemIndex());
+        return content;
+    }
+    const ScheduleInputs inputs{StrippedText(LabeledEdit1->text()).toStdString(),
+                                Principal,
+                                StrippedText(LabeledEdit2->text()).toStdString(),
+                                AnnualRate,
+                                StartDate,
+                                RepayMethod};
+    content.table = MakeScheduleTable(inputs, Schedule, PeriodCount, TotalPrincipal, TotalInterest,
+                                      TotalPayment, LocaleDecimalSeparator());
+    return content;
 }
 
 void Tfrm_mivo::Button1Click()

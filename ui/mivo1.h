@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ScheduleExporter.h"
+
 #include <QWidget>
 
 class DateTimePicker;
@@ -10,7 +12,6 @@ class QPushButton;
 class PlannerWindow;
 class RadioGroup;
 class RichEdit;
-class ScheduleExporter;
 class SpinEdit;
 class StringGrid;
 
@@ -51,6 +52,9 @@ public:
     void FormCreate();
     void Button2Click();
 
+    // The calculated schedule as "导出…" writes it in `format`.
+    ScheduleExporter::Content exportContent(ScheduleExporter::Format format) const;
+
     static constexpr int PanelWidth = 225;
     static constexpr int MinimumOutputWidth = 120;
     // Below "退出", the panel's lowest control.
@@ -67,8 +71,8 @@ private:
 
     void layOutClientArea();
     void openPlanner();
+    void exportSchedule();
     void fitOnScreen();
 
-    ScheduleExporter *m_exporter;
     bool m_focusShown = false;
 };

@@ -191,14 +191,13 @@ void WindowBench::export999Periods()
 {
     QFETCH(int, format);
     QTest::mouseClick(m_window->Button1, Qt::LeftButton);
-    ScheduleExporter exporter(m_window, [] { return true; });
     QTemporaryDir folder;
     const auto which = static_cast<ScheduleExporter::Format>(format);
     const QString path =
         folder.filePath(QStringLiteral("schedule.") + ScheduleExporter::extensionOf(which));
     QBENCHMARK
     {
-        exporter.write(path, which);
+        ScheduleExporter::writeContent(path, which, m_window->exportContent(which));
     }
 }
 

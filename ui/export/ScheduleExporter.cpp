@@ -2,20 +2,11 @@
 
 #include "BackgroundWait.h"
 #include "CsvWriter.h"
-#include "DateTimePicker.h"
-#include "DisplayText.h"
-#include "LabeledEdit.h"
 #include "MessageBoxes.h"
 #include "PrintSpooler.h"
-#include "RadioGroup.h"
 #include "ReportPages.h"
-#include "RichEdit.h"
-#include "ScheduleReport.h"
 #include "XlsxWriter.h"
-#include "mivo1.h"
-#include "uDStruct.h"
 
-#include <QDate>
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -26,8 +17,6 @@
 #include <stdexcept>
 
 namespace {
-
-const QString DocumentTitle = QStringLiteral("Zelvane银行深圳分行按揭月供表");
 
 // The report's paper: the default queue's if there is one that answers
 // quickly, A4 otherwise. Exporting never fails for want of a printer.
@@ -65,10 +54,6 @@ QByteArray XlsxBytes(const ScheduleTable &table, const QString &path, const QStr
 }
 
 } // namespace
-
-ScheduleExporter::ScheduleExporter(Tfrm_mivo *window, std::function<bool()> checkAndCalc)
-    : QObject(window), m_window(window), m_checkAndCalc(std::move(checkAndCalc))
-{}
 
 QStringList ScheduleExporter::nameFilters()
 {
@@ -133,21 +118,16 @@ void ScheduleExporter::showWriteError(QWidget *parent, const QString &path, cons
                              .arg(QDir::toNativeSeparators(path), QString::fromUtf8(reason)));
 }
 
-void ScheduleExporter::exportSchedule()
+void ScheduleExporter::exportTo(QWidget *parent, const QString &suggestedName,
+                                const std::function<Content(Format)> &content)
 {
-    if (!m_checkAndCalc())
-        return;
-
-    const QString suggested =
-        QStringLiteral("按揭月供表-%1.xlsx")
-            .arg(m_window->DateTimePicker1->date().toString(QStringLiteral("yyyy-MM-dd")));
-    const auto target = chooseTarget(m_window, suggested);
+    const auto target = chooseTarget(parent, suggestedName);
     if (!target)
         return;
     try {
-        write(target->first, target->second);
+        writeContent(target->first, target->second, content(target->second));
     } catch (const std::exception &error) {
-        showWriteError(m_window, target->first, error.what());
+        showWriteError(parent, target->first, error.what());
     }
 }
 
@@ -168,25 +148,8 @@ void ScheduleExporter::writeContent(const QString &path, Format format, const Sc
     }
 }
 
-void ScheduleExporter::write(const QString &path, Format format) const
+void ScheduleExporter::writeContent(const QString &path, Format format, const Content &content)
 {
-    using namespace uDStruct;
-    const ScheduleInputs inputs{StrippedText(m_window->LabeledEdit1->text()).toStdString(),
-                                Principal,
-                                StrippedText(m_window->LabeledEdit2->text()).toStdString(),
-                                AnnualRate,
-                                StartDate,
-                                RepayMethod};
-    const ScheduleTable table =
-        format == Format::Pdf
-            ? ScheduleTable{}
-            : MakeScheduleTable(inputs, Schedule, PeriodCount, TotalPrincipal, TotalInterest,
-                                TotalPayment, LocaleDecimalSeparator());
-    const QStringList lines =
-        format != Format::Pdf
-            ? QStringList()
-            : ScheduleReportLines(m_window->LabeledEdit1->text(), m_window->LabeledEdit2->text(),
-                                  m_window->DateTimePicker1->dateTime(),
-                                  m_window->RadioGroup1->itemIndex());
-    writeContent(path, format, table, lines, m_window->RichEdit1->font(), DocumentTitle);
+    writeContent(path, format, content.table, content.reportLines, content.reportFont,
+                 content.documentTitle);
 }

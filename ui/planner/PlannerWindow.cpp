@@ -1,9 +1,9 @@
 #include "PlannerWindow.h"
 
-#include "Application.h"
 #include "DateTimePicker.h"
 #include "DisplayText.h"
 #include "DueDates.h"
+#include "ErrorReporting.h"
 #include "Fonts.h"
 #include "MessageBoxes.h"
 #include "NumberText.h"
@@ -224,11 +224,11 @@ PlannerWindow::PlannerWindow(QWidget *parent) : QWidget(parent, Qt::Window)
         changed();
     });
     connect(calculateButton, &QPushButton::clicked, this,
-            [this] { Application::runReportingErrors([this] { calculateClicked(); }); });
+            [this] { ErrorReporting::run([this] { calculateClicked(); }); });
     connect(printButton, &QPushButton::clicked, this,
-            [this] { Application::runReportingErrors([this] { printClicked(); }); });
+            [this] { ErrorReporting::run([this] { printClicked(); }); });
     connect(exportButton, &QPushButton::clicked, this,
-            [this] { Application::runReportingErrors([this] { exportClicked(); }); });
+            [this] { ErrorReporting::run([this] { exportClicked(); }); });
     connect(closeButton, &QPushButton::clicked, this, &QWidget::close);
 }
 
@@ -508,20 +508,14 @@ void PlannerWindow::exportClicked()
         ShowErrorBox(this, QString::fromStdString(*problem));
         return;
     }
-    const auto target = ScheduleExporter::chooseTarget(
-        this, QStringLiteral("按揭还款方案-%1.xlsx")
-                  .arg(startDate->date().toString(QStringLiteral("yyyy-MM-dd"))));
-    if (!target)
-        return;
-    std::vector<TableInput> inputs;
-    for (const QString &line : headerBlock())
-        inputs.push_back({line.toStdString(), TextCell({}), {}});
-    const ScheduleTable table = MakePlanTable(ReportTitle.toStdString(), std::move(inputs),
-                                              m_result.combined, LocaleDecimalSeparator());
-    try {
-        ScheduleExporter::writeContent(target->first, target->second, table, reportLines(),
-                                       SongFont(16), PrintTitle);
-    } catch (const std::exception &error) {
-        ScheduleExporter::showWriteError(this, target->first, error.what());
-    }
+    const QString suggested = QStringLiteral("按揭还款方案-%1.xlsx")
+                                  .arg(startDate->date().toString(QStringLiteral("yyyy-MM-dd")));
+    ScheduleExporter::exportTo(this, suggested, [this](ScheduleExporter::Format) {
+        std::vector<TableInput> inputs;
+        for (const QString &line : headerBlock())
+            inputs.push_back({line.toStdString(), TextCell({}), {}});
+        return ScheduleExporter::Content{MakePlanTable(ReportTitle.toStdString(), std::move(inputs),
+                                                       m_result.combined, LocaleDecimalSeparator()),
+                                         reportLines(), SongFont(16), PrintTitle};
+    });
 }

@@ -2,7 +2,7 @@
 
 #include "ScheduleTable.h"
 
-#include <QObject>
+#include <QFont>
 #include <QString>
 #include <QStringList>
 
@@ -10,23 +10,15 @@
 #include <optional>
 #include <utility>
 
-class QFont;
 class QWidget;
-class Tfrm_mivo;
 
-// "导出…": the schedule of the window's inputs saved as an Excel workbook,
-// CSV or the printed report's PDF, in a file the clerk picks. The window's
-// own check and calculation run first; a rejected input shows its box and
-// nothing more happens. The grid or report on screen stays as it is.
-class ScheduleExporter : public QObject
+// "导出…": a schedule saved as an Excel workbook, CSV or the printed report's
+// PDF, in a file the clerk picks, whole or not at all. It knows no window:
+// the caller hands it the table and the report, made once the target's
+// format is known.
+class ScheduleExporter
 {
-    Q_OBJECT
-
 public:
-    ScheduleExporter(Tfrm_mivo *window, std::function<bool()> checkAndCalc);
-
-    void exportSchedule();
-
     enum class Format
     {
         Xlsx,
@@ -34,11 +26,22 @@ public:
         Pdf,
     };
 
-    // Writes the calculated schedule to `path` whole or not at all; throws
-    // std::runtime_error with the system's reason.
-    void write(const QString &path, Format format) const;
+    // What one export writes: the table for a workbook or CSV, the report's
+    // lines in their font for a PDF.
+    struct Content
+    {
+        ScheduleTable table;
+        QStringList reportLines;
+        QFont reportFont;
+        QString documentTitle;
+    };
 
-    // The pieces every export shares, for other windows' tables too.
+    // The whole of "导出…": the save dialog on `suggestedName`, the content
+    // for the chosen format, the file written, and the error box naming the
+    // reason when it cannot be.
+    static void exportTo(QWidget *parent, const QString &suggestedName,
+                         const std::function<Content(Format)> &content);
+
     // The save dialog, opened in the user's Documents folder on
     // `suggestedName`; nothing when the clerk cancels.
     static std::optional<std::pair<QString, Format>> chooseTarget(QWidget *parent,
@@ -48,6 +51,7 @@ public:
     static void writeContent(const QString &path, Format format, const ScheduleTable &table,
                              const QStringList &reportLines, const QFont &reportFont,
                              const QString &documentTitle);
+    static void writeContent(const QString &path, Format format, const Content &content);
     // The error box naming the file and the reason.
     static void showWriteError(QWidget *parent, const QString &path, const char *reason);
 
@@ -56,8 +60,4 @@ public:
     static QStringList nameFilters();
     static Format formatFor(const QString &fileName, const QString &nameFilter);
     static QString extensionOf(Format format);
-
-private:
-    Tfrm_mivo *m_window;
-    std::function<bool()> m_checkAndCalc;
 };
