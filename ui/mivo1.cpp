@@ -216,20 +216,19 @@ void Tfrm_mivo::FormCreate()
     DateTimePicker1->setDate(QDate::currentDate());
 }
 
-bool Tfrm_mivo::event(QEvent *event)
+void Tfrm_mivo::changeEvent(QEvent *event)
 {
-    const bool handled = QWidget::event(event);
+    QWidget::changeEvent(event);
     // The focus shows from the start, on the first control of the tab order.
     // Styles draw it only after keyboard navigation, and activating the
     // window counts as the opposite, so this follows the activation.
-    if (event->type() == QEvent::WindowActivate && !m_focusShown) {
+    if (event->type() == QEvent::ActivationChange && isActiveWindow() && !m_focusShown) {
         m_focusShown = true;
         QTimer::singleShot(0, this, [this] {
             setAttribute(Qt::WA_KeyboardFocusChange);
             update();
         });
     }
-    return handled;
 }
 
 void Tfrm_mivo::resizeEvent(QResizeEvent *event)
@@ -311,7 +310,7 @@ ScheduleExporter::Content Tfrm_mivo::exportContent(ScheduleExporter::Format form
     if (format == ScheduleExporter::Format::Pdf) {
         content.reportLines =
             ScheduleReportLines(LabeledEdit1->text(), LabeledEdit2->text(),
-                                DateTimePicker1->dateTime(), RadioGroup1->itemIndex());
+                                DateTimePicker1->oleDateTime(), RadioGroup1->itemIndex());
         return content;
     }
     const ScheduleInputs inputs{StrippedText(LabeledEdit1->text()).toStdString(),
@@ -356,7 +355,7 @@ bool Tfrm_mivo::CheckAndCalc()
                     QStringLiteral("请输入年利率！"), QStringLiteral("请正确输入年利率！")))
         return false;
 
-    StartDate = DateTimePicker1->dateTime();
+    StartDate = DateTimePicker1->oleDateTime();
     PeriodCount = SpinEdit1->value();
     RepayMethod = RadioGroup1->itemIndex();
 
@@ -396,7 +395,7 @@ void Tfrm_mivo::BuildReport()
 
     RepayMethod = RadioGroup1->itemIndex();
     RichEdit1->setLines(ScheduleReportLines(LabeledEdit1->text(), LabeledEdit2->text(),
-                                            DateTimePicker1->dateTime(), RepayMethod));
+                                            DateTimePicker1->oleDateTime(), RepayMethod));
     RichEdit1->show();
     StringGrid1->hide();
 }

@@ -61,7 +61,7 @@ public:
     static constexpr int MinimumClientHeight = 344 + 25 + 12;
 
 protected:
-    bool event(QEvent *event) override;
+    void changeEvent(QEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
 
 private:

@@ -142,7 +142,7 @@ void DateTimePicker::selectFieldAtCursor()
         setSelectedSection(section);
 }
 
-TDateTime DateTimePicker::dateTime() const
+TDateTime DateTimePicker::oleDateTime() const
 {
     return toDateTime(date());
 }

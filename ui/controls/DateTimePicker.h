@@ -17,7 +17,7 @@ public:
     explicit DateTimePicker(QWidget *parent = nullptr);
 
     // The date as an OLE Automation day number.
-    TDateTime dateTime() const;
+    TDateTime oleDateTime() const;
 
     static TDateTime toDateTime(const QDate &date);
 

@@ -17,6 +17,18 @@ LabeledEdit::LabeledEdit(QWidget *parent) : QLineEdit(parent), m_label(new QLabe
     m_label->setBuddy(this);
 }
 
+LabeledEdit::~LabeledEdit()
+{
+    delete m_label;
+}
+
+void LabeledEdit::setVisible(bool visible)
+{
+    QLineEdit::setVisible(visible);
+    if (m_label)
+        m_label->setVisible(visible);
+}
+
 void LabeledEdit::setLabelText(const QString &text)
 {
     m_label->setText(text);

@@ -94,18 +94,18 @@ StringGrid::StringGrid(QWidget *parent)
 
     // A reset of the model resets the header's sections as well.
     connect(m_model, &QAbstractItemModel::modelReset, this, &StringGrid::applyColWidths);
-    m_colWidths.fill(DefaultColWidth, m_model->colCount());
+    m_colWidths.fill(DefaultColWidth, m_model->matrixColCount());
     setDefaultRowHeight(m_rowHeight);
     applyColWidths();
 }
 
 int StringGrid::colCount() const
 {
-    return m_model->colCount();
+    return m_model->matrixColCount();
 }
 int StringGrid::rowCount() const
 {
-    return m_model->rowCount();
+    return m_model->matrixRowCount();
 }
 
 void StringGrid::setColCount(int columns)

@@ -14,8 +14,10 @@ class StringMatrixModel : public QAbstractTableModel
 public:
     explicit StringMatrixModel(int columns, int rows, QObject *parent = nullptr);
 
-    int colCount() const { return m_columns; }
-    int rowCount() const { return m_rows; }
+    // The whole matrix, fixed row and column included; the model Qt sees
+    // (rowCount(parent), columnCount(parent)) has only the cells under them.
+    int matrixColCount() const { return m_columns; }
+    int matrixRowCount() const { return m_rows; }
     void setColCount(int columns);
     void setRowCount(int rows);
 

@@ -313,7 +313,7 @@ Plan PlannerWindow::readPlan() const
         if (!Blank(fundPrincipal->text()))
             plan.loans.push_back({Amount(fundPrincipal->text()), Amount(fundRate->text())});
     }
-    plan.startDate = startDate->dateTime();
+    plan.startDate = startDate->oleDateTime();
     plan.periodCount = periodCount->value();
     plan.repayMethod = repayMethod->currentIndex();
     for (int row = 0; row < events->rowCount(); ++row) {
@@ -428,7 +428,7 @@ void PlannerWindow::fillComparison()
 
 void PlannerWindow::updateEventDates()
 {
-    const TDateTime start = startDate->dateTime();
+    const TDateTime start = startDate->oleDateTime();
     for (int row = 0; row < events->rowCount(); ++row) {
         auto *period = qobject_cast<QSpinBox *>(events->cellWidget(row, PeriodColumn));
         QTableWidgetItem *date = events->item(row, DateColumn);
