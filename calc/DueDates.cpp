@@ -27,9 +27,5 @@ DueDateWalk::DueDateWalk(TDateTime startDate)
 
 void DueDateWalk::advance()
 {
-    m_current += DaysInMonth(m_year, m_month);
-    if (++m_month > 12) {
-        m_month = 1;
-        ++m_year;
-    }
+    StepDueDate(m_year, m_month, m_current);
 }

@@ -27,6 +27,17 @@ struct FirstDue
 };
 FirstDue FirstDueOf(TDateTime startDate);
 
+// One step to the next due date: a month's days on, the month and year with
+// it. Inline, so that the schedule loops keep the date in registers.
+inline void StepDueDate(std::uint16_t &year, std::uint16_t &month, TDateTime &due)
+{
+    due += DaysInMonth(year, month);
+    if (++month > 12) {
+        month = 1;
+        ++year;
+    }
+}
+
 class DueDateWalk
 {
 public:

@@ -1,5 +1,6 @@
 #include "PlanTable.h"
 
+#include "LoanRules.h"
 #include "OleDate.h"
 
 #include <utility>
@@ -11,7 +12,7 @@ ScheduleTable MakePlanTable(std::string title, std::vector<TableInput> inputs,
     ScheduleTable table;
     table.title = std::move(title);
     table.inputs = std::move(inputs);
-    table.header = {"期数", "还款日期", "月供本金", "月供利息", "月供额", "提前还款", "剩余本金"};
+    table.header.assign(LoanRules::PlanColumns.begin(), LoanRules::PlanColumns.end());
     table.rows.reserve(schedule.rows.size());
     for (const RepaymentPlan::Row &row : schedule.rows) {
         table.rows.push_back({IntegerCell(row.periodNo), DateTableCell(row.dueDate),

@@ -1,7 +1,7 @@
 #include "RepaymentPlan.h"
 
 #include "DueDates.h"
-#include "IntPower.h"
+#include "LoanRules.h"
 
 #include <algorithm>
 #include <cmath>
@@ -17,18 +17,13 @@ constexpr Extended HalfCent = 0.005L;
 // How far "does not exceed today's instalment" may be off by rounding.
 constexpr Extended RelativeTolerance = 1e-12L;
 
-struct Amortisation
-{
-    Extended instalment = 0;
-    Extended share = 0; // the principal part of the next instalment
-};
+using LoanRules::InRange;
 
 // A fresh level annuity of `balance` over `months` at monthly `rate`, in the
-// same form as the main window's generator: the share then grows by 1 + r.
-Amortisation Amortise(Extended balance, int months, Extended rate)
+// same form as the main window's generator; its share then grows by 1 + r.
+LoanRules::Annuity Amortise(Extended balance, int months, Extended rate)
 {
-    const Extended b = IntPower(1 + rate, static_cast<std::uint32_t>(months));
-    return {((balance * rate) * b) / (b - 1), (balance * rate) / (b - 1)};
+    return LoanRules::LevelAnnuity(balance, rate, static_cast<std::uint32_t>(months));
 }
 
 // The fewest whole months, at most `limit`, whose level instalment does not
@@ -81,11 +76,6 @@ std::string Describe(const RateChange &c, bool loanExists = true)
     return Describe("利率调整", c.loan, c.afterPeriod, loanExists);
 }
 
-bool InRange(Extended value, Extended low, Extended high)
-{
-    return value >= low && value <= high; // false for NaN too
-}
-
 template <typename Event>
 std::vector<const Event *> EventsOf(const std::vector<Event> &all, int loan)
 {
@@ -115,9 +105,9 @@ std::optional<std::string> RunLoanInto(const Plan &plan, int loanIndex, Schedule
 
     const bool level = plan.repayMethod == 0;
     Extended balance = loan.principal;
-    Extended rate = loan.annualRate / 1200;
+    Extended rate = LoanRules::MonthlyRate(loan.annualRate);
     int monthsLeft = std::max(plan.periodCount, 0);
-    Amortisation annuity;
+    LoanRules::Annuity annuity;
     Extended share = 0;
     if (monthsLeft > 0) {
         if (level)
@@ -133,13 +123,8 @@ std::optional<std::string> RunLoanInto(const Plan &plan, int loanIndex, Schedule
     std::uint16_t year = first.year, month = first.month;
     TDateTime due = first.date;
     for (int k = 1; monthsLeft > 0; ++k) {
-        if (k > 1) {
-            due += DaysInMonth(year, month);
-            if (++month > 12) {
-                month = 1;
-                ++year;
-            }
-        }
+        if (k > 1)
+            StepDueDate(year, month, due);
         Row &row = schedule.rows[static_cast<std::size_t>(k - 1)];
         row.periodNo = k;
         row.dueDate = due;
@@ -159,7 +144,7 @@ std::optional<std::string> RunLoanInto(const Plan &plan, int loanIndex, Schedule
         if (change != changes.end() && (*change)->afterPeriod == k) {
             if (monthsLeft == 0)
                 return Describe(**change) + "：该期后贷款已无剩余期数，请改小第几期后！";
-            rate = (*change)->annualRate / 1200;
+            rate = LoanRules::MonthlyRate((*change)->annualRate);
             if (level)
                 annuity = Amortise(balance, monthsLeft, rate);
             ++change;
@@ -228,13 +213,13 @@ std::optional<std::string> CheckFields(const Plan &plan)
         return "最多只能有商业贷款和公积金贷款两笔贷款！";
     for (std::size_t i = 0; i < plan.loans.size(); ++i) {
         const std::string name = LoanName(static_cast<int>(i));
-        if (!InRange(plan.loans[i].principal, 0.01L, 999999999.0L))
-            return "请正确输入" + name + "本金！";
-        if (!InRange(plan.loans[i].annualRate, 0.01L, 99.0L))
-            return "请正确输入" + name + "年利率！";
+        if (!InRange(plan.loans[i].principal, LoanRules::MinPrincipal, LoanRules::MaxPrincipal))
+            return LoanRules::WrongMessage(name + "本金");
+        if (!InRange(plan.loans[i].annualRate, LoanRules::MinAnnualRate, LoanRules::MaxAnnualRate))
+            return LoanRules::WrongMessage(name + "年利率");
     }
-    if (plan.periodCount < 1 || plan.periodCount > 999)
-        return "请正确输入贷款期数（1～999）！";
+    if (plan.periodCount < LoanRules::MinPeriods || plan.periodCount > LoanRules::MaxPeriods)
+        return LoanRules::WrongMessage("贷款期数（1～999）");
     if (plan.repayMethod != 0 && plan.repayMethod != 1)
         return "请选择还款方式！";
 
@@ -246,8 +231,8 @@ std::optional<std::string> CheckFields(const Plan &plan)
             return Describe(c, false) + "：所选贷款不存在，请选择已输入的贷款！";
         if (c.afterPeriod < 1)
             return Describe(c) + "：请正确输入第几期后（至少为1）！";
-        if (!InRange(c.annualRate, 0.01L, 99.0L))
-            return Describe(c) + "：请正确输入新年利率！";
+        if (!InRange(c.annualRate, LoanRules::MinAnnualRate, LoanRules::MaxAnnualRate))
+            return Describe(c) + "：" + LoanRules::WrongMessage("新年利率");
     }
     for (const Prepayment &p : plan.prepayments) {
         if (!loanExists(p.loan))
@@ -255,7 +240,7 @@ std::optional<std::string> CheckFields(const Plan &plan)
         if (p.afterPeriod < 1)
             return Describe(p) + "：请正确输入第几期后（至少为1）！";
         if (!(p.amount > 0))
-            return Describe(p) + "：请正确输入提前还款金额！";
+            return Describe(p) + "：" + LoanRules::WrongMessage("提前还款金额");
     }
 
     // Two events of one kind for one loan and period.

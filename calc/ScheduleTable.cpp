@@ -1,6 +1,7 @@
 #include "ScheduleTable.h"
 
 #include "CentRound.h"
+#include "LoanRules.h"
 #include "OleDate.h"
 
 #include <algorithm>
@@ -56,7 +57,7 @@ ScheduleTable MakeScheduleTable(const ScheduleInputs &inputs, const uDStruct::Ar
     input("贷款利率", NumberCell(inputs.rateText, inputs.annualRate), "% （年利率）");
     input("起贷日", DateTableCell(inputs.startDate), {});
     input("还款方式", TextCell(RepayMethodName(inputs.repayMethod)), {});
-    table.header = {"期数", "还款日期", "月供本金", "月供利息", "月供额", "剩余本金"};
+    table.header.assign(LoanRules::ScheduleColumns.begin(), LoanRules::ScheduleColumns.end());
 
     const auto count = static_cast<std::size_t>(
         std::clamp<long long>(periodCount, 0, static_cast<long long>(schedule.size()) - 1));

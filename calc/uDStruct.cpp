@@ -1,7 +1,7 @@
 #include "uDStruct.h"
 
 #include "DueDates.h"
-#include "IntPower.h"
+#include "LoanRules.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -32,7 +32,7 @@ template <typename Step> void Generate(Step step)
     TotalPayment = 0;
 
     Extended balance = Principal;
-    const Extended rate = AnnualRate / 1200;
+    const Extended rate = LoanRules::MonthlyRate(AnnualRate);
 
     // The first due date is formed once; each next one is a month's days
     // later. Stepped in plain locals: a DueDateWalk object here costs the
@@ -41,13 +41,8 @@ template <typename Step> void Generate(Step step)
     std::uint16_t y = first.year, m = first.month;
     TDateTime due = first.date;
     for (std::int32_t k = 1; k <= count; ++k) {
-        if (k > 1) {
-            due += DaysInMonth(y, m);
-            if (++m > 12) {
-                m = 1;
-                ++y;
-            }
-        }
+        if (k > 1)
+            StepDueDate(y, m, due);
         RecYueGong &entry = Schedule[static_cast<std::size_t>(k)];
         entry.PeriodNo = k;
         entry.DueDate = due;
@@ -64,17 +59,14 @@ template <typename Step> void Generate(Step step)
 
 void CalcEqualInstalment()
 {
-    const Extended rate = AnnualRate / 1200;
-    const Extended b = IntPower(1 + rate, static_cast<std::uint32_t>(std::max(PeriodCount, 0)));
-    const Extended instalment = ((Principal * rate) * b) / (b - 1);
-
-    // The principal share grows by (1 + r) a month. Taking it as the
-    // instalment minus the interest instead would feed every rounding error
-    // of the balance back into the next month, multiplied by (1 + r): at high
-    // rates over long terms the last balance then ends far from zero. Grown
-    // from the first share, it gives the same cents wherever that difference
-    // is not amplified.
-    Extended share = (Principal * rate) / (b - 1);
+    const Extended rate = LoanRules::MonthlyRate(AnnualRate);
+    // The principal share grows by (1 + r) a month: at high rates over long
+    // terms, taking it as the instalment minus the interest would leave the
+    // last balance far from zero.
+    const LoanRules::Annuity annuity = LoanRules::LevelAnnuity(
+        Principal, rate, static_cast<std::uint32_t>(std::max(PeriodCount, 0)));
+    const Extended instalment = annuity.instalment;
+    Extended share = annuity.share;
 
     Generate([instalment, &share](RecYueGong &entry, Extended &balance, Extended r) {
         entry.Payment = instalment;

@@ -6,8 +6,8 @@
 #include "EnterClicksButton.h"
 #include "Fonts.h"
 #include "LabeledEdit.h"
+#include "LoanRules.h"
 #include "MessageBoxes.h"
-#include "NumberText.h"
 #include "PlannerWindow.h"
 #include "RadioGroup.h"
 #include "RichEdit.h"
@@ -36,22 +36,8 @@
 
 namespace {
 
-constexpr int GridColumns = 6;
-
-struct GridColumn
-{
-    int width;
-    const char *header;
-};
-
-constexpr std::array<GridColumn, GridColumns> GridColumnSpecs = {{
-    {50, "期数"},
-    {130, "还款日期"},
-    {100, "月供本金"},
-    {100, "月供利息"},
-    {100, "月供额"},
-    {120, "剩余本金"},
-}};
+constexpr int GridColumns = int(LoanRules::ScheduleColumns.size());
+constexpr std::array<int, GridColumns> GridColumnWidths = {50, 130, 100, 100, 100, 120};
 
 // Creates a control as the form's designer placed it: named, at its place
 // in its parent, in its font.
@@ -73,12 +59,11 @@ std::optional<Extended> ReadAmount(QWidget *window, const QString &typed, Extend
                                    Extended low, Extended high, const QString &blankMessage,
                                    const QString &wrongMessage)
 {
-    const std::string text = typed.toStdString();
-    if (TrimBlanks(text).empty()) {
+    if (StrippedText(typed).isEmpty()) {
         ShowErrorBox(window, blankMessage);
         return std::nullopt;
     }
-    const std::optional<Extended> value = TextToExtended(text, LocaleDecimalSeparator());
+    const std::optional<Extended> value = TypedNumber(typed);
     if (value)
         store = *value;
     if (!value || *value < low || *value > high) {
@@ -210,8 +195,8 @@ Tfrm_mivo::Tfrm_mivo(QWidget *parent) : QWidget(parent)
 void Tfrm_mivo::FormCreate()
 {
     for (int column = 0; column < GridColumns; ++column) {
-        StringGrid1->setColWidth(column, GridColumnSpecs[column].width);
-        StringGrid1->setCell(column, 0, QString::fromUtf8(GridColumnSpecs[column].header));
+        StringGrid1->setColWidth(column, GridColumnWidths[column]);
+        StringGrid1->setCell(column, 0, QString::fromUtf8(LoanRules::ScheduleColumns[column]));
     }
     DateTimePicker1->setDate(QDate::currentDate());
 }
@@ -348,11 +333,14 @@ bool Tfrm_mivo::CheckAndCalc()
 {
     using namespace uDStruct;
 
-    if (!ReadAmount(this, LabeledEdit1->text(), Principal, 0.01L, 999999999.0L,
-                    QStringLiteral("请输入本金！"), QStringLiteral("请正确输入本金！")))
+    using namespace LoanRules;
+    if (!ReadAmount(this, LabeledEdit1->text(), Principal, MinPrincipal, MaxPrincipal,
+                    QString::fromStdString(BlankMessage("本金")),
+                    QString::fromStdString(WrongMessage("本金"))))
         return false;
-    if (!ReadAmount(this, LabeledEdit2->text(), AnnualRate, 0.01L, 99.0L,
-                    QStringLiteral("请输入年利率！"), QStringLiteral("请正确输入年利率！")))
+    if (!ReadAmount(this, LabeledEdit2->text(), AnnualRate, MinAnnualRate, MaxAnnualRate,
+                    QString::fromStdString(BlankMessage("年利率")),
+                    QString::fromStdString(WrongMessage("年利率"))))
         return false;
 
     StartDate = DateTimePicker1->oleDateTime();
@@ -373,8 +361,8 @@ void Tfrm_mivo::FillGrid()
     const int rows = PeriodCount + 2;
     QStringList cells;
     cells.reserve(qsizetype(rows) * GridColumns);
-    for (const GridColumn &column : GridColumnSpecs)
-        cells << QString::fromUtf8(column.header);
+    for (const char *header : LoanRules::ScheduleColumns)
+        cells << QString::fromUtf8(header);
     for (int k = 1; k <= PeriodCount; ++k) {
         const RecYueGong &entry = Schedule[static_cast<std::size_t>(k)];
         cells << QString::number(entry.PeriodNo) << DateCell(entry.DueDate)

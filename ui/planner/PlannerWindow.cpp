@@ -5,8 +5,8 @@
 #include "DueDates.h"
 #include "ErrorReporting.h"
 #include "Fonts.h"
+#include "LoanRules.h"
 #include "MessageBoxes.h"
-#include "NumberText.h"
 #include "PlanChart.h"
 #include "PlanReport.h"
 #include "PlanTable.h"
@@ -51,8 +51,7 @@ enum AdjustmentChoice
 // that the engine's range check refuses it.
 Extended Amount(const QString &typed)
 {
-    const std::optional<Extended> value =
-        TextToExtended(typed.toStdString(), LocaleDecimalSeparator());
+    const std::optional<Extended> value = TypedNumber(typed);
     return value ? *value : std::numeric_limits<Extended>::quiet_NaN();
 }
 
@@ -100,7 +99,7 @@ PlannerWindow::PlannerWindow(QWidget *parent) : QWidget(parent, Qt::Window)
     startDate = new DateTimePicker(loans);
     form->addRow(QStringLiteral("起贷日："), startDate);
     periodCount = new QSpinBox(loans);
-    periodCount->setRange(1, 999);
+    periodCount->setRange(LoanRules::MinPeriods, LoanRules::MaxPeriods);
     form->addRow(QStringLiteral("贷款期数："), periodCount);
     repayMethod = new QComboBox(loans);
     repayMethod->addItems({MethodName(0), MethodName(1)});
@@ -268,7 +267,7 @@ void PlannerWindow::addEvent(EventKind kind)
     loan->addItems({QStringLiteral("商业贷款"), QStringLiteral("公积金贷款")});
     events->setCellWidget(row, LoanColumn, loan);
     auto *period = new QSpinBox(events);
-    period->setRange(1, 999);
+    period->setRange(LoanRules::MinPeriods, LoanRules::MaxPeriods);
     period->setValue(after);
     events->setCellWidget(row, PeriodColumn, period);
     events->setItem(row, DateColumn, new QTableWidgetItem);

@@ -1,6 +1,7 @@
 #include "DisplayText.h"
 
 #include "CentRound.h"
+#include "NumberText.h"
 #include "OleDate.h"
 
 #include <QLocale>
@@ -55,4 +56,9 @@ QString MoneyField(Extended amount, int width)
 QString DateCell(TDateTime date)
 {
     return QString::fromStdString(DateText(date));
+}
+
+std::optional<Extended> TypedNumber(const QString &typed)
+{
+    return TextToExtended(typed.toStdString(), LocaleDecimalSeparator());
 }

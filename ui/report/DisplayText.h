@@ -4,6 +4,7 @@
 
 #include <QString>
 
+#include <optional>
 #include <string>
 
 // How amounts and dates are written in the grid and the report, and the
@@ -25,6 +26,10 @@ QString MoneyField(Extended amount, int width);
 // The system locale's decimal separator, UTF-8: numbers are read and written
 // with it where they meet the window.
 std::string LocaleDecimalSeparator();
+
+// A number as the clerk typed it, in the window's grammar and with the
+// locale's decimal separator; nothing when it is not one.
+std::optional<Extended> TypedNumber(const QString &typed);
 
 // The amount as the views show it: cent-rounded, two decimals, the
 // locale's decimal separator.

@@ -1,0 +1,69 @@
+#pragma once
+
+#include "Extended.h"
+#include "IntPower.h"
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+// The rules of the counter's loans that the main window, the planner and the
+// exports share, each stated once.
+namespace LoanRules {
+
+// What the counter lends: the ranges every input is checked against.
+inline constexpr Extended MinPrincipal = 0.01L;
+inline constexpr Extended MaxPrincipal = 999999999.0L;
+inline constexpr Extended MinAnnualRate = 0.01L; // percent per year
+inline constexpr Extended MaxAnnualRate = 99.0L;
+inline constexpr int MinPeriods = 1;
+inline constexpr int MaxPeriods = 999;
+
+inline bool InRange(Extended value, Extended low, Extended high)
+{
+    return value >= low && value <= high; // false for NaN too
+}
+
+// The monthly rate of an annual rate in percent.
+inline Extended MonthlyRate(Extended annualPercent)
+{
+    return annualPercent / 1200;
+}
+
+// A level annuity of `principal` over `months` at `monthlyRate`: the
+// instalment, and the principal part of the first one. Each next principal
+// part is the last times 1 + r: grown that way rather than taken as the
+// instalment less the interest, the rounding errors of the balance are not
+// fed back and amplified month by month.
+struct Annuity
+{
+    Extended instalment = 0;
+    Extended share = 0;
+};
+
+inline Annuity LevelAnnuity(Extended principal, Extended monthlyRate, std::uint32_t months)
+{
+    const Extended b = IntPower(1 + monthlyRate, months);
+    return {((principal * monthlyRate) * b) / (b - 1), (principal * monthlyRate) / (b - 1)};
+}
+
+// The schedule's columns, as the grid, the report and every export head them;
+// a plan has a column for its prepayments before the balance.
+inline constexpr std::array<const char *, 6> ScheduleColumns = {"期数",     "还款日期", "月供本金",
+                                                                "月供利息", "月供额",   "剩余本金"};
+inline constexpr std::array<const char *, 7> PlanColumns = {
+    "期数", "还款日期", "月供本金", "月供利息", "月供额", "提前还款", "剩余本金"};
+
+// The messages for an amount left blank or not a number in its range, such
+// as "请输入本金！" and "请正确输入本金！".
+inline std::string BlankMessage(std::string_view field)
+{
+    return "请输入" + std::string(field) + "！";
+}
+inline std::string WrongMessage(std::string_view field)
+{
+    return "请正确输入" + std::string(field) + "！";
+}
+
+} // namespace LoanRules
