@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <cstdio>
 #include <string>
 #include <system_error>
 
@@ -86,4 +87,22 @@ std::optional<Extended> TextToExtended(std::string_view text, std::string_view d
     if (error != std::errc{} || end != last || !std::isfinite(value))
         return std::nullopt;
     return value;
+}
+
+std::string ExtendedToText(Extended value, std::string_view decimalSeparator)
+{
+    const auto withSeparator = [decimalSeparator](std::string text) {
+        if (const std::size_t dot = text.find('.'); dot != std::string::npos)
+            text.replace(dot, 1, decimalSeparator.empty() ? "." : decimalSeparator);
+        return text;
+    };
+    char buffer[128];
+    for (int decimals = 0; decimals <= 20 && std::fabs(value) < 1e30L; ++decimals) {
+        std::snprintf(buffer, sizeof buffer, "%.*Lf", decimals, value);
+        const std::string text = withSeparator(buffer);
+        if (TextToExtended(text, decimalSeparator) == value)
+            return text;
+    }
+    std::snprintf(buffer, sizeof buffer, "%.21Lg", value);
+    return withSeparator(buffer);
 }

@@ -3,6 +3,7 @@
 #include "Extended.h"
 
 #include <optional>
+#include <string>
 #include <string_view>
 
 // Text as typed into the window, UTF-8.
@@ -18,3 +19,8 @@ std::string_view TrimBlanks(std::string_view text);
 // hex, "inf", "nan" - and values too large or too small for Extended give
 // nullopt.
 std::optional<Extended> TextToExtended(std::string_view text, std::string_view decimalSeparator);
+
+// The shortest plain decimal text (no exponent, at most 20 decimals) that
+// TextToExtended reads back as exactly `value`: 300000, 4.9. A value that no
+// such text gives is written with 21 significant digits.
+std::string ExtendedToText(Extended value, std::string_view decimalSeparator);

@@ -265,7 +265,7 @@ void Tfrm_mivo::openPlanner()
     if (!Planner)
         Planner = new PlannerWindow(this);
     if (!Planner->isVisible())
-        Planner->prefill({LabeledEdit1->text(), LabeledEdit2->text(), DateTimePicker1->date(),
+        Planner->prefill({uDStruct::Principal, uDStruct::AnnualRate, DateTimePicker1->date(),
                           SpinEdit1->value(), RadioGroup1->itemIndex()});
     Planner->show();
     Planner->raise();

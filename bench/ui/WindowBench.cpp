@@ -1,6 +1,7 @@
 #include "Application.h"
 #include "Fonts.h"
 #include "LabeledEdit.h"
+#include "PeriodEventsModel.h"
 #include "PlanChart.h"
 #include "PlannerWindow.h"
 #include "RichEdit.h"
@@ -16,7 +17,7 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
-#include <QTableWidget>
+#include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -212,8 +213,9 @@ void WindowBench::plannerEdit999Periods()
     planner->fundPrincipal->setText(QStringLiteral("300000"));
     planner->fundRate->setText(QStringLiteral("3.1"));
     QTest::mouseClick(planner->addPrepaymentButton, Qt::LeftButton);
-    auto *amount =
-        qobject_cast<QLineEdit *>(planner->events->cellWidget(0, PlannerWindow::AmountColumn));
+    // Adding the event opens its amount for typing.
+    auto *amount = qobject_cast<QLineEdit *>(planner->events->indexWidget(
+        planner->eventsModel->index(0, PeriodEventsModel::AmountColumn)));
     QVERIFY(amount);
     amount->setText(QStringLiteral("10000"));
     amount->setFocus();

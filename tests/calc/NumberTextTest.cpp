@@ -88,4 +88,34 @@ TEST(TrimBlanksTest, StripsControlCharactersAndSpacesOnly)
     EXPECT_EQ(TrimBlanks("　5　"), "　5　"); // full-width spaces are text
 }
 
+// The planner is handed the main window's values: the text it shows must read
+// back as the very same value, and as the clerk would write it.
+TEST(ExtendedToTextTest, ReadsBackAsTheSameValue)
+{
+    const struct
+    {
+        const char *typed;
+        const char *separator;
+        const char *shown;
+    } cases[] = {
+        {"300000", ".", "300000"},
+        {"4.9", ".", "4.9"},
+        {"0.01", ".", "0.01"},
+        {"999999999", ".", "999999999"},
+        {"2.5e2", ".", "250"},
+        {"4,85", ",", "4,85"},
+        {"000000000000000000000004.9", ".", "4.9"},
+        {"1234567.891", ".", "1234567.891"},
+    };
+    for (const auto &c : cases) {
+        const Extended value = *TextToExtended(c.typed, c.separator);
+        const std::string shown = ExtendedToText(value, c.separator);
+        EXPECT_EQ(shown, c.shown) << c.typed;
+        EXPECT_EQ(TextToExtended(shown, c.separator), value) << c.typed;
+    }
+    // Digits past what 20 decimals hold still come back exactly.
+    const Extended fine = *TextToExtended("0.1000000000000000000000000001", ".");
+    EXPECT_EQ(TextToExtended(ExtendedToText(fine, "."), "."), fine);
+}
+
 } // namespace

@@ -2,11 +2,15 @@
 
 #include "DateTimePicker.h"
 #include "DisplayText.h"
-#include "DueDates.h"
 #include "ErrorReporting.h"
+#include "EventCells.h"
+#include "EventTableDelegate.h"
+#include "FirstLineEdit.h"
 #include "Fonts.h"
 #include "LoanRules.h"
 #include "MessageBoxes.h"
+#include "NumberText.h"
+#include "PeriodEventsModel.h"
 #include "PlanChart.h"
 #include "PlanReport.h"
 #include "PlanTable.h"
@@ -27,7 +31,7 @@
 #include <QSpinBox>
 #include <QStandardItemModel>
 #include <QTabWidget>
-#include <QTableWidget>
+#include <QTableView>
 #include <QVBoxLayout>
 
 #include <cmath>
@@ -39,21 +43,6 @@ using namespace RepaymentPlan;
 
 const QString PrintTitle = QStringLiteral("Zelvane银行深圳分行按揭还款方案");
 const QString ReportTitle = QStringLiteral("中国Zelvane银行按揭贷款还款方案");
-
-enum AdjustmentChoice
-{
-    ShortenChoice,
-    LowerChoice,
-    PayOffChoice,
-};
-
-// A typed amount in the main window's grammar; NaN when it is not one, so
-// that the engine's range check refuses it.
-Extended Amount(const QString &typed)
-{
-    const std::optional<Extended> value = TypedNumber(typed);
-    return value ? *value : std::numeric_limits<Extended>::quiet_NaN();
-}
 
 bool Blank(const QString &typed)
 {
@@ -78,14 +67,40 @@ PlannerWindow::PlannerWindow(QWidget *parent) : QWidget(parent, Qt::Window)
     setWindowTitle(QStringLiteral("方案试算"));
     // Closing the main window ends the program even while this one is open.
     setAttribute(Qt::WA_QuitOnClose, false);
-    const QFont song = SongFont(16);
-    setFont(song);
+    setFont(SongFont(16));
 
-    // The loans and the term.
+    status = new QLabel(this);
+    status->setWordWrap(true);
+    // Room for two lines, so that nothing moves when a message comes or goes.
+    status->setMinimumHeight(2 * status->fontMetrics().lineSpacing() + 4);
+    status->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    QPalette warning = status->palette();
+    warning.setColor(QPalette::WindowText, QColor(0xb0, 0x00, 0x00));
+    status->setPalette(warning);
+
+    auto *left = new QVBoxLayout;
+    left->addWidget(buildInputs());
+    left->addWidget(buildEvents(), 1);
+    left->addWidget(status);
+    left->addLayout(buildButtons());
+    auto *leftPane = new QWidget(this);
+    leftPane->setLayout(left);
+    leftPane->setFixedWidth(650);
+
+    auto *layout = new QHBoxLayout(this);
+    layout->addWidget(leftPane);
+    layout->addWidget(buildResults(), 1);
+    resize(1360, 700);
+    connectSignals();
+}
+
+QWidget *PlannerWindow::buildInputs()
+{
     auto *loans = new QGroupBox(QStringLiteral("贷款"), this);
     auto *form = new QFormLayout(loans);
     const auto amountRow = [&](const QString &label, QLineEdit *&edit, const QString &unit) {
-        edit = new QLineEdit(loans);
+        edit = new FirstLineEdit(loans);
+        edit->setMaxLength(EventCells::AmountMaxLength);
         auto *row = new QHBoxLayout;
         row->addWidget(edit);
         row->addWidget(new QLabel(unit, loans));
@@ -104,42 +119,41 @@ PlannerWindow::PlannerWindow(QWidget *parent) : QWidget(parent, Qt::Window)
     repayMethod = new QComboBox(loans);
     repayMethod->addItems({MethodName(0), MethodName(1)});
     form->addRow(QStringLiteral("还款方式："), repayMethod);
+    return loans;
+}
 
-    // The events.
-    auto *eventBox = new QGroupBox(QStringLiteral("提前还款和利率调整"), this);
-    auto *eventLayout = new QVBoxLayout(eventBox);
-    events = new QTableWidget(0, 6, eventBox);
-    events->setHorizontalHeaderLabels({QStringLiteral("类型"), QStringLiteral("贷款"),
-                                       QStringLiteral("第几期后"), QStringLiteral("还款日期"),
-                                       QStringLiteral("金额/新年利率"), QStringLiteral("方式")});
+QWidget *PlannerWindow::buildEvents()
+{
+    auto *box = new QGroupBox(QStringLiteral("提前还款和利率调整"), this);
+    auto *layout = new QVBoxLayout(box);
+    eventsModel = new PeriodEventsModel(this);
+    events = new QTableView(box);
+    events->setModel(eventsModel);
+    events->setItemDelegate(new EventTableDelegate(events));
     events->verticalHeader()->hide();
     events->setSelectionBehavior(QAbstractItemView::SelectRows);
     events->setSelectionMode(QAbstractItemView::SingleSelection);
-    events->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    const int eventWidths[] = {76, 104, 68, 124, 106, 96};
-    for (int column = 0; column < 6; ++column)
-        events->setColumnWidth(column, eventWidths[column]);
+    events->setEditTriggers(QAbstractItemView::AllEditTriggers);
+    const int widths[] = {76, 104, 68, 124, 106, 96};
+    for (int column = 0; column < PeriodEventsModel::ColumnCount; ++column)
+        events->setColumnWidth(column, widths[column]);
     events->horizontalHeader()->setStretchLastSection(true);
-    eventLayout->addWidget(events);
-    auto *eventButtons = new QHBoxLayout;
-    addPrepaymentButton = new QPushButton(QStringLiteral("添加提前还款"), eventBox);
-    addRateChangeButton = new QPushButton(QStringLiteral("添加利率调整"), eventBox);
-    removeEventButton = new QPushButton(QStringLiteral("删除所选"), eventBox);
-    eventButtons->addWidget(addPrepaymentButton);
-    eventButtons->addWidget(addRateChangeButton);
-    eventButtons->addWidget(removeEventButton);
-    eventButtons->addStretch();
-    eventLayout->addLayout(eventButtons);
+    layout->addWidget(events);
 
-    status = new QLabel(this);
-    status->setWordWrap(true);
-    // Room for two lines, so that nothing moves when a message comes or goes.
-    status->setMinimumHeight(2 * status->fontMetrics().lineSpacing() + 4);
-    status->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    QPalette warning = status->palette();
-    warning.setColor(QPalette::WindowText, QColor(0xb0, 0x00, 0x00));
-    status->setPalette(warning);
+    auto *buttons = new QHBoxLayout;
+    addPrepaymentButton = new QPushButton(QStringLiteral("添加提前还款"), box);
+    addRateChangeButton = new QPushButton(QStringLiteral("添加利率调整"), box);
+    removeEventButton = new QPushButton(QStringLiteral("删除所选"), box);
+    buttons->addWidget(addPrepaymentButton);
+    buttons->addWidget(addRateChangeButton);
+    buttons->addWidget(removeEventButton);
+    buttons->addStretch();
+    layout->addLayout(buttons);
+    return box;
+}
 
+QLayout *PlannerWindow::buildButtons()
+{
     auto *buttons = new QHBoxLayout;
     calculateButton = new QPushButton(QStringLiteral("试算"), this);
     printButton = new QPushButton(QStringLiteral("打印"), this);
@@ -148,14 +162,12 @@ PlannerWindow::PlannerWindow(QWidget *parent) : QWidget(parent, Qt::Window)
     for (QPushButton *button : {calculateButton, printButton, exportButton, closeButton})
         buttons->addWidget(button);
     buttons->addStretch();
+    return buttons;
+}
 
-    auto *left = new QVBoxLayout;
-    left->addWidget(loans);
-    left->addWidget(eventBox, 1);
-    left->addWidget(status);
-    left->addLayout(buttons);
-
-    // The results.
+QWidget *PlannerWindow::buildResults()
+{
+    const QFont song = SongFont(16);
     tabs = new QTabWidget(this);
     auto *schedulePage = new QWidget(tabs);
     auto *scheduleLayout = new QVBoxLayout(schedulePage);
@@ -170,11 +182,12 @@ PlannerWindow::PlannerWindow(QWidget *parent) : QWidget(parent, Qt::Window)
     scheduleGrid = new StringGrid(schedulePage);
     scheduleGrid->setObjectName(QStringLiteral("PlanScheduleGrid"));
     scheduleGrid->setFont(song);
-    scheduleGrid->setColCount(7);
+    const int columns = int(LoanRules::PlanColumns.size());
+    scheduleGrid->setColCount(columns);
     scheduleGrid->setRowCount(2);
     scheduleGrid->setDefaultRowHeight(24);
     const int widths[] = {50, 130, 100, 100, 100, 100, 120};
-    for (int column = 0; column < 7; ++column)
+    for (int column = 0; column < columns; ++column)
         scheduleGrid->setColWidth(column, widths[column]);
     scheduleLayout->addWidget(scheduleGrid);
     tabs->addTab(schedulePage, QStringLiteral("还款计划"));
@@ -191,35 +204,34 @@ PlannerWindow::PlannerWindow(QWidget *parent) : QWidget(parent, Qt::Window)
     for (int column = 1; column < 4; ++column)
         comparison->setColWidth(column, 180);
     tabs->addTab(comparison, QStringLiteral("对比"));
+    return tabs;
+}
 
-    auto *layout = new QHBoxLayout(this);
-    auto *leftPane = new QWidget(this);
-    leftPane->setLayout(left);
-    leftPane->setFixedWidth(650);
-    layout->addWidget(leftPane);
-    layout->addWidget(tabs, 1);
-    resize(1360, 700);
-
+void PlannerWindow::changed()
+{
     // Every change is recalculated at once.
-    const auto changed = [this] {
-        if (!m_filling)
-            recalculate();
-    };
+    if (!m_filling)
+        recalculate();
+}
+
+void PlannerWindow::connectSignals()
+{
     for (QLineEdit *edit : {commercialPrincipal, commercialRate, fundPrincipal, fundRate})
-        connect(edit, &QLineEdit::textChanged, this, changed);
-    connect(startDate, &QDateTimeEdit::dateChanged, this, changed);
-    connect(periodCount, &QSpinBox::valueChanged, this, changed);
-    connect(repayMethod, &QComboBox::currentIndexChanged, this, changed);
+        connect(edit, &QLineEdit::textChanged, this, &PlannerWindow::changed);
+    connect(startDate, &QDateTimeEdit::dateChanged, this, &PlannerWindow::changed);
+    connect(periodCount, &QSpinBox::valueChanged, this, &PlannerWindow::changed);
+    connect(repayMethod, &QComboBox::currentIndexChanged, this, &PlannerWindow::changed);
+    connect(eventsModel, &QAbstractItemModel::dataChanged, this, &PlannerWindow::changed);
     connect(scheduleView, &QComboBox::currentIndexChanged, this, [this] { fillSchedule(); });
     connect(addPrepaymentButton, &QPushButton::clicked, this,
             [this] { addEvent(EventKind::Prepayment); });
     connect(addRateChangeButton, &QPushButton::clicked, this,
             [this] { addEvent(EventKind::RateChange); });
-    connect(removeEventButton, &QPushButton::clicked, this, [this, changed] {
-        const int row = events->currentRow();
-        if (row < 0)
+    connect(removeEventButton, &QPushButton::clicked, this, [this] {
+        const QModelIndex current = events->currentIndex();
+        if (!current.isValid())
             return;
-        events->removeRow(row);
+        eventsModel->removeEvent(current.row());
         changed();
     });
     connect(calculateButton, &QPushButton::clicked, this,
@@ -234,14 +246,16 @@ PlannerWindow::PlannerWindow(QWidget *parent) : QWidget(parent, Qt::Window)
 void PlannerWindow::prefill(const Inputs &inputs)
 {
     m_filling = true;
-    commercialPrincipal->setText(StrippedText(inputs.principal));
-    commercialRate->setText(StrippedText(inputs.rate));
+    const std::string separator = LocaleDecimalSeparator();
+    commercialPrincipal->setText(
+        QString::fromStdString(ExtendedToText(inputs.principal, separator)));
+    commercialRate->setText(QString::fromStdString(ExtendedToText(inputs.rate, separator)));
     fundPrincipal->clear();
     fundRate->clear();
     startDate->setDate(inputs.startDate);
     periodCount->setValue(inputs.periodCount);
     repayMethod->setCurrentIndex(inputs.repayMethod);
-    events->setRowCount(0);
+    eventsModel->clear();
     scheduleView->setCurrentIndex(0);
     m_filling = false;
     recalculate();
@@ -249,58 +263,15 @@ void PlannerWindow::prefill(const Inputs &inputs)
 
 void PlannerWindow::addEvent(EventKind kind)
 {
-    const int row = events->rowCount();
-    int after = 12;
-    if (row > 0) {
-        if (auto *last = qobject_cast<QSpinBox *>(events->cellWidget(row - 1, PeriodColumn)))
-            after = std::min(last->value() + 12, 999);
-    }
-    m_filling = true;
-    events->insertRow(row);
-    const bool prepayment = kind == EventKind::Prepayment;
-    auto *type =
-        new QTableWidgetItem(prepayment ? QStringLiteral("提前还款") : QStringLiteral("利率调整"));
-    type->setData(Qt::UserRole, int(kind));
-    events->setItem(row, KindColumn, type);
-
-    auto *loan = new QComboBox(events);
-    loan->addItems({QStringLiteral("商业贷款"), QStringLiteral("公积金贷款")});
-    events->setCellWidget(row, LoanColumn, loan);
-    auto *period = new QSpinBox(events);
-    period->setRange(LoanRules::MinPeriods, LoanRules::MaxPeriods);
-    period->setValue(after);
-    events->setCellWidget(row, PeriodColumn, period);
-    events->setItem(row, DateColumn, new QTableWidgetItem);
-    auto *amount = new QLineEdit(events);
-    amount->setPlaceholderText(prepayment ? QStringLiteral("金额（元）")
-                                          : QStringLiteral("新年利率（%）"));
-    events->setCellWidget(row, AmountColumn, amount);
-    QComboBox *adjustment = nullptr;
-    if (prepayment) {
-        adjustment = new QComboBox(events);
-        adjustment->addItems(
-            {QStringLiteral("缩短期限"), QStringLiteral("减少月供"), QStringLiteral("结清")});
-        adjustment->setCurrentIndex(LowerChoice);
-        events->setCellWidget(row, AdjustmentColumn, adjustment);
-        // 结清 needs no amount: it is the whole balance.
-        connect(adjustment, &QComboBox::currentIndexChanged, amount,
-                [amount](int choice) { amount->setEnabled(choice != PayOffChoice); });
-    } else {
-        events->setItem(row, AdjustmentColumn, new QTableWidgetItem);
-    }
-    m_filling = false;
-
-    const auto changed = [this] {
-        if (!m_filling)
-            recalculate();
-    };
-    connect(loan, &QComboBox::currentIndexChanged, this, changed);
-    connect(period, &QSpinBox::valueChanged, this, changed);
-    connect(amount, &QLineEdit::textChanged, this, changed);
-    if (adjustment)
-        connect(adjustment, &QComboBox::currentIndexChanged, this, changed);
-    events->selectRow(row);
-    amount->setFocus();
+    const int row =
+        eventsModel->addEvent(kind == EventKind::Prepayment ? PeriodEventsModel::Kind::Prepayment
+                                                            : PeriodEventsModel::Kind::RateChange);
+    const QModelIndex amount = eventsModel->index(row, PeriodEventsModel::AmountColumn);
+    events->setFocus();
+    // Making the cell current opens it where the view has the focus.
+    events->setCurrentIndex(amount);
+    if (!events->indexWidget(amount))
+        events->edit(amount);
     recalculate();
 }
 
@@ -308,36 +279,22 @@ Plan PlannerWindow::readPlan() const
 {
     Plan plan;
     if (!Blank(commercialPrincipal->text())) {
-        plan.loans.push_back({Amount(commercialPrincipal->text()), Amount(commercialRate->text())});
+        plan.loans.push_back({TypedNumberOrNaN(commercialPrincipal->text()),
+                              TypedNumberOrNaN(commercialRate->text())});
         if (!Blank(fundPrincipal->text()))
-            plan.loans.push_back({Amount(fundPrincipal->text()), Amount(fundRate->text())});
+            plan.loans.push_back(
+                {TypedNumberOrNaN(fundPrincipal->text()), TypedNumberOrNaN(fundRate->text())});
     }
     plan.startDate = startDate->oleDateTime();
     plan.periodCount = periodCount->value();
     plan.repayMethod = repayMethod->currentIndex();
-    for (int row = 0; row < events->rowCount(); ++row) {
-        const auto kind = EventKind(events->item(row, KindColumn)->data(Qt::UserRole).toInt());
-        const int loan =
-            qobject_cast<QComboBox *>(events->cellWidget(row, LoanColumn))->currentIndex();
-        const int after = qobject_cast<QSpinBox *>(events->cellWidget(row, PeriodColumn))->value();
-        const QString typed =
-            qobject_cast<QLineEdit *>(events->cellWidget(row, AmountColumn))->text();
-        if (kind == EventKind::RateChange) {
-            plan.rateChanges.push_back({loan, after, Amount(typed)});
-            continue;
-        }
-        const int choice =
-            qobject_cast<QComboBox *>(events->cellWidget(row, AdjustmentColumn))->currentIndex();
-        plan.prepayments.push_back(
-            {loan, after, choice == PayOffChoice ? PayOffAmount : Amount(typed),
-             choice == LowerChoice ? Adjustment::LowerInstalment : Adjustment::ShortenTerm});
-    }
+    eventsModel->addTo(plan);
     return plan;
 }
 
 std::optional<std::string> PlannerWindow::recalculate()
 {
-    updateEventDates();
+    eventsModel->setStartDate(startDate->oleDateTime());
     const Plan plan = readPlan();
     if (std::optional<std::string> problem = Check(plan)) {
         status->setText(QString::fromStdString(*problem));
@@ -425,21 +382,6 @@ void PlannerWindow::fillComparison()
     comparison->setCells(4, int(labels.size()) + 1, cells);
 }
 
-void PlannerWindow::updateEventDates()
-{
-    const TDateTime start = startDate->oleDateTime();
-    for (int row = 0; row < events->rowCount(); ++row) {
-        auto *period = qobject_cast<QSpinBox *>(events->cellWidget(row, PeriodColumn));
-        QTableWidgetItem *date = events->item(row, DateColumn);
-        if (!period || !date)
-            continue;
-        DueDateWalk due(start);
-        for (int k = 1; k < period->value(); ++k)
-            due.advance();
-        date->setText(DateCell(due.current()));
-    }
-}
-
 QStringList PlannerWindow::headerBlock() const
 {
     QStringList block;
@@ -454,28 +396,10 @@ QStringList PlannerWindow::headerBlock() const
     block << QStringLiteral("贷款期数  : ") + QString::number(m_plan.periodCount);
     block << QStringLiteral("还款方式  : ") + MethodName(m_plan.repayMethod);
     block << QStringLiteral("提前还款和利率调整:");
-    if (events->rowCount() == 0)
+    if (eventsModel->rowCount() == 0)
         block << QStringLiteral("  （无）");
-    for (int row = 0; row < events->rowCount(); ++row) {
-        const auto kind = EventKind(events->item(row, KindColumn)->data(Qt::UserRole).toInt());
-        const auto *loan = qobject_cast<QComboBox *>(events->cellWidget(row, LoanColumn));
-        const auto *period = qobject_cast<QSpinBox *>(events->cellWidget(row, PeriodColumn));
-        const auto *amount = qobject_cast<QLineEdit *>(events->cellWidget(row, AmountColumn));
-        QString line = QStringLiteral("  %1. ").arg(row + 1) +
-                       events->item(row, KindColumn)->text() + QStringLiteral("  ") +
-                       loan->currentText() + QStringLiteral("  第%1期后（").arg(period->value()) +
-                       events->item(row, DateColumn)->text() + QStringLiteral("）  ");
-        if (kind == EventKind::RateChange) {
-            line += QStringLiteral("新年利率") + StrippedText(amount->text()) + QStringLiteral("%");
-        } else {
-            const auto *adjustment =
-                qobject_cast<QComboBox *>(events->cellWidget(row, AdjustmentColumn));
-            if (adjustment->currentIndex() != PayOffChoice)
-                line += StrippedText(amount->text()) + QStringLiteral("元  ");
-            line += adjustment->currentText();
-        }
-        block << line;
-    }
+    for (int row = 0; row < eventsModel->rowCount(); ++row)
+        block << QStringLiteral("  %1. ").arg(row + 1) + eventsModel->describe(row);
     return block;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Extended.h"
 #include "RepaymentPlan.h"
 
 #include <QDate>
@@ -15,8 +16,10 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 class QSpinBox;
-class QTableWidget;
+class QTableView;
 class QTabWidget;
+class QVBoxLayout;
+class PeriodEventsModel;
 class StringGrid;
 
 // "方案试算": the customer's next questions after the first schedule, in a
@@ -31,11 +34,11 @@ class PlannerWindow : public QWidget
 public:
     explicit PlannerWindow(QWidget *parent = nullptr);
 
-    // The main window's inputs, as typed there.
+    // The main window's loan, as checked there: values, not its texts.
     struct Inputs
     {
-        QString principal;
-        QString rate;
+        Extended principal = 0;
+        Extended rate = 0; // percent per year
         QDate startDate;
         int periodCount = 100;
         int repayMethod = 0;
@@ -56,19 +59,9 @@ public:
         RateChange,
     };
     // Adds a row to the event table, after period 12 of 商业贷款 unless the
-    // table already has rows: then one year after the last.
+    // table already has rows: then one year after the last. Its amount is
+    // opened for typing.
     void addEvent(EventKind kind);
-
-    // The event table's columns.
-    enum Column
-    {
-        KindColumn,
-        LoanColumn,
-        PeriodColumn,
-        DateColumn,
-        AmountColumn,
-        AdjustmentColumn,
-    };
 
     QLineEdit *commercialPrincipal;
     QLineEdit *commercialRate;
@@ -77,7 +70,8 @@ public:
     DateTimePicker *startDate;
     QSpinBox *periodCount;
     QComboBox *repayMethod;
-    QTableWidget *events;
+    QTableView *events;
+    PeriodEventsModel *eventsModel;
     QPushButton *addPrepaymentButton;
     QPushButton *addRateChangeButton;
     QPushButton *removeEventButton;
@@ -93,12 +87,18 @@ public:
     QPushButton *closeButton;
 
 private:
+    QWidget *buildInputs();
+    QWidget *buildEvents();
+    QWidget *buildResults();
+    QLayout *buildButtons();
+    void connectSignals();
+    void changed();
+
     RepaymentPlan::Plan readPlan() const;
     QStringList headerBlock() const;
     const RepaymentPlan::Schedule &shownSchedule() const;
     void fillSchedule();
     void fillComparison();
-    void updateEventDates();
     void calculateClicked();
     void printClicked();
     void exportClicked();

@@ -5,9 +5,12 @@
 #include "OleDate.h"
 
 #include <QLocale>
+
 #include <QStringEncoder>
+#include <limits>
 
 #include <algorithm>
+#include <limits>
 
 int GbkWidth(const QString &text)
 {
@@ -61,4 +64,9 @@ QString DateCell(TDateTime date)
 std::optional<Extended> TypedNumber(const QString &typed)
 {
     return TextToExtended(typed.toStdString(), LocaleDecimalSeparator());
+}
+
+Extended TypedNumberOrNaN(const QString &typed)
+{
+    return TypedNumber(typed).value_or(std::numeric_limits<Extended>::quiet_NaN());
 }

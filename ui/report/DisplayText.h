@@ -30,6 +30,9 @@ std::string LocaleDecimalSeparator();
 // A number as the clerk typed it, in the window's grammar and with the
 // locale's decimal separator; nothing when it is not one.
 std::optional<Extended> TypedNumber(const QString &typed);
+// The same as a plain value, NaN when it is not a number: the engines' range
+// checks refuse it.
+Extended TypedNumberOrNaN(const QString &typed);
 
 // The amount as the views show it: cent-rounded, two decimals, the
 // locale's decimal separator.

@@ -1,5 +1,6 @@
 #include "DateTimePicker.h"
 #include "LabeledEdit.h"
+#include "PeriodEventsModel.h"
 #include "PlanChart.h"
 #include "PlannerWindow.h"
 #include "RadioGroup.h"
@@ -16,7 +17,7 @@
 #include <QPushButton>
 #include <QSpinBox>
 #include <QStandardItemModel>
-#include <QTableWidget>
+#include <QTableView>
 #include <QTest>
 
 class PlannerTest : public QObject
@@ -40,6 +41,8 @@ private:
                                int method = 0);
     QString gridCell(int column, int row) const;
     QString comparisonCell(int column, int row) const;
+    template <typename Editor> Editor *editEvent(int row, int column);
+    QString eventCell(int row, int column) const;
 
     WindowFixture m_ui;
 };
@@ -74,6 +77,22 @@ QString PlannerTest::gridCell(int column, int row) const
 QString PlannerTest::comparisonCell(int column, int row) const
 {
     return m_ui.window->Planner->comparison->cell(column, row);
+}
+
+// Opens the editor of an event's cell, as a click on it would.
+template <typename Editor> Editor *PlannerTest::editEvent(int row, int column)
+{
+    QTableView *view = m_ui.window->Planner->events;
+    const QModelIndex index = view->model()->index(row, column);
+    view->setCurrentIndex(index);
+    if (!view->indexWidget(index))
+        view->edit(index);
+    return qobject_cast<Editor *>(view->indexWidget(index));
+}
+
+QString PlannerTest::eventCell(int row, int column) const
+{
+    return m_ui.window->Planner->eventsModel->index(row, column).data().toString();
 }
 
 void PlannerTest::opensFilledFromTheMainWindow()
@@ -129,20 +148,21 @@ void PlannerTest::prepaymentChangesTheSchedule()
     QCOMPARE(comparisonCell(1, 5), QStringLiteral("273184.86")); // total interest, no events
 
     QTest::mouseClick(planner->addPrepaymentButton, Qt::LeftButton);
-    QCOMPARE(planner->events->rowCount(), 1);
-    auto *period =
-        qobject_cast<QSpinBox *>(planner->events->cellWidget(0, PlannerWindow::PeriodColumn));
-    auto *amount =
-        qobject_cast<QLineEdit *>(planner->events->cellWidget(0, PlannerWindow::AmountColumn));
-    auto *adjustment =
-        qobject_cast<QComboBox *>(planner->events->cellWidget(0, PlannerWindow::AdjustmentColumn));
-    QVERIFY(period && amount && adjustment);
-    period->setValue(36);
+    QCOMPARE(planner->eventsModel->rowCount(), 1);
+    // The amount is open for typing at once.
+    auto *amount = qobject_cast<QLineEdit *>(planner->events->indexWidget(
+        planner->eventsModel->index(0, PeriodEventsModel::AmountColumn)));
+    QVERIFY(amount);
     QTest::keyClicks(amount, QStringLiteral("100000"));
-    QCOMPARE(planner->events->item(0, PlannerWindow::DateColumn)->text(),
-             QStringLiteral("2028年12月20日"));
+    auto *period = editEvent<QSpinBox>(0, PeriodEventsModel::PeriodColumn);
+    QVERIFY(period);
+    period->setValue(36);
+    QCOMPARE(eventCell(0, PeriodEventsModel::DateColumn), QStringLiteral("2028年12月20日"));
+    QCOMPARE(eventCell(0, PeriodEventsModel::AmountColumn), QStringLiteral("100000"));
 
     // 减少月供: the term stays, the instalment falls.
+    auto *adjustment = editEvent<QComboBox>(0, PeriodEventsModel::AdjustmentColumn);
+    QVERIFY(adjustment);
     QCOMPARE(adjustment->currentText(), QStringLiteral("减少月供"));
     QCOMPARE(planner->scheduleGrid->rowCount(), 362);
     QCOMPARE(gridCell(5, 36), QStringLiteral("100000.00"));
@@ -159,13 +179,14 @@ void PlannerTest::prepaymentChangesTheSchedule()
 
     // 结清 needs no amount.
     adjustment->setCurrentIndex(2);
-    QVERIFY(!amount->isEnabled());
+    const QModelIndex amountCell = planner->eventsModel->index(0, PeriodEventsModel::AmountColumn);
+    QVERIFY(!(planner->eventsModel->flags(amountCell) & Qt::ItemIsEditable));
     QCOMPARE(planner->scheduleGrid->rowCount(), 36 + 2);
     QCOMPARE(gridCell(6, 36), QStringLiteral("0.00"));
 
     planner->events->selectRow(0);
     QTest::mouseClick(planner->removeEventButton, Qt::LeftButton);
-    QCOMPARE(planner->events->rowCount(), 0);
+    QCOMPARE(planner->eventsModel->rowCount(), 0);
     QCOMPARE(planner->scheduleGrid->rowCount(), 362);
     QCOMPARE(comparisonCell(1, 5), QStringLiteral("273184.86"));
 }
@@ -174,15 +195,15 @@ void PlannerTest::refusedEventKeepsTheLastResult()
 {
     PlannerWindow *planner = openPlanner(QStringLiteral("1000000"), QStringLiteral("4.9"), 360);
     QTest::mouseClick(planner->addRateChangeButton, Qt::LeftButton);
-    auto *rate =
-        qobject_cast<QLineEdit *>(planner->events->cellWidget(0, PlannerWindow::AmountColumn));
+    auto *rate = editEvent<QLineEdit>(0, PeriodEventsModel::AmountColumn);
+    QVERIFY(rate);
     QTest::keyClicks(rate, QStringLiteral("4.2"));
     QCOMPARE(gridCell(4, 13), QStringLiteral("4900.05"));
     QVERIFY(planner->status->text().isEmpty());
 
     // After the last period there is nothing left to reset.
-    auto *period =
-        qobject_cast<QSpinBox *>(planner->events->cellWidget(0, PlannerWindow::PeriodColumn));
+    auto *period = editEvent<QSpinBox>(0, PeriodEventsModel::PeriodColumn);
+    QVERIFY(period);
     period->setValue(360);
     const QString refusal =
         QStringLiteral("利率调整（商业贷款，第360期后）：该期后贷款已无剩余期数，请改小第几期后！");
@@ -239,9 +260,8 @@ void PlannerTest::chartPaintsAtAnySize()
     QFETCH(QSize, size);
     PlannerWindow *planner = openPlanner(QStringLiteral("300000"), QStringLiteral("4.9"), 999);
     QTest::mouseClick(planner->addPrepaymentButton, Qt::LeftButton);
-    QTest::keyClicks(
-        qobject_cast<QLineEdit *>(planner->events->cellWidget(0, PlannerWindow::AmountColumn)),
-        QStringLiteral("50000"));
+    QTest::keyClicks(editEvent<QLineEdit>(0, PeriodEventsModel::AmountColumn),
+                     QStringLiteral("50000"));
     PlanChart *chart = planner->chart;
     QVERIFY(chart->years().size() >= 83);
     chart->resize(size);

@@ -1,5 +1,6 @@
 #include "DateTimePicker.h"
 #include "LabeledEdit.h"
+#include "PeriodEventsModel.h"
 #include "PlannerWindow.h"
 #include "RadioGroup.h"
 #include "RichEdit.h"
@@ -20,7 +21,7 @@
 #include <QElapsedTimer>
 #include <QLineEdit>
 #include <QScopeGuard>
-#include <QTableWidget>
+#include <QTableView>
 #include <QTimer>
 
 #include <csignal>
@@ -350,9 +351,10 @@ void PrintTest::printsThePlan()
     PlannerWindow *planner = m_ui.window->Planner;
     QVERIFY(planner);
     QTest::mouseClick(planner->addPrepaymentButton, Qt::LeftButton);
-    QTest::keyClicks(
-        qobject_cast<QLineEdit *>(planner->events->cellWidget(0, PlannerWindow::AmountColumn)),
-        QStringLiteral("100000"));
+    // Adding the event opens its amount for typing.
+    QTest::keyClicks(qobject_cast<QLineEdit *>(planner->events->indexWidget(
+                         planner->eventsModel->index(0, PeriodEventsModel::AmountColumn))),
+                     QStringLiteral("100000"));
 
     m_ui.boxes->expect({QMessageBox::Yes});
     QTest::mouseClick(planner->printButton, Qt::LeftButton);

@@ -1,0 +1,242 @@
+#include "PeriodEventsModel.h"
+
+#include "DisplayText.h"
+#include "DueDates.h"
+#include "EventCells.h"
+#include "LoanRules.h"
+#include "ScheduleReport.h"
+
+#include <algorithm>
+
+using EventCells::Editor;
+
+namespace {
+
+QString KindName(PeriodEventsModel::Kind kind)
+{
+    return kind == PeriodEventsModel::Kind::Prepayment ? QStringLiteral("提前还款")
+                                                       : QStringLiteral("利率调整");
+}
+
+} // namespace
+
+QStringList PeriodEventsModel::loanNames()
+{
+    return {QString::fromStdString(RepaymentPlan::LoanName(0)),
+            QString::fromStdString(RepaymentPlan::LoanName(1))};
+}
+
+QStringList PeriodEventsModel::choiceNames()
+{
+    return {QStringLiteral("缩短期限"), QStringLiteral("减少月供"), QStringLiteral("结清")};
+}
+
+int PeriodEventsModel::addEvent(Kind kind)
+{
+    Event event;
+    event.kind = kind;
+    if (!m_events.empty())
+        event.afterPeriod = std::min(m_events.back().afterPeriod + 12, LoanRules::MaxPeriods);
+    const int row = rowCount();
+    beginInsertRows({}, row, row);
+    m_events.push_back(event);
+    endInsertRows();
+    return row;
+}
+
+void PeriodEventsModel::removeEvent(int row)
+{
+    if (row < 0 || row >= rowCount())
+        return;
+    beginRemoveRows({}, row, row);
+    m_events.erase(m_events.begin() + row);
+    endRemoveRows();
+}
+
+void PeriodEventsModel::clear()
+{
+    beginResetModel();
+    m_events.clear();
+    endResetModel();
+}
+
+void PeriodEventsModel::setStartDate(TDateTime startDate)
+{
+    if (startDate == m_startDate)
+        return;
+    m_startDate = startDate;
+    if (!m_events.empty())
+        emit dataChanged(index(0, DateColumn), index(rowCount() - 1, DateColumn));
+}
+
+void PeriodEventsModel::addTo(RepaymentPlan::Plan &plan) const
+{
+    for (const Event &event : m_events) {
+        if (event.kind == Kind::RateChange) {
+            plan.rateChanges.push_back(
+                {event.loan, event.afterPeriod, TypedNumberOrNaN(event.amount)});
+            continue;
+        }
+        const bool payOff = event.choice == PayOffChoice;
+        plan.prepayments.push_back(
+            {event.loan, event.afterPeriod,
+             payOff ? RepaymentPlan::PayOffAmount : TypedNumberOrNaN(event.amount),
+             event.choice == LowerChoice ? RepaymentPlan::Adjustment::LowerInstalment
+                                         : RepaymentPlan::Adjustment::ShortenTerm});
+    }
+}
+
+QString PeriodEventsModel::describe(int row) const
+{
+    const Event &event = m_events[static_cast<std::size_t>(row)];
+    QString line = KindName(event.kind) + QStringLiteral("  ") + loanNames().value(event.loan) +
+                   QStringLiteral("  第%1期后（").arg(event.afterPeriod) +
+                   dueDateText(event.afterPeriod) + QStringLiteral("）  ");
+    if (event.kind == Kind::RateChange)
+        return line + QStringLiteral("新年利率") + StrippedText(event.amount) + QStringLiteral("%");
+    if (event.choice != PayOffChoice)
+        line += StrippedText(event.amount) + QStringLiteral("元  ");
+    return line + choiceNames().value(event.choice);
+}
+
+QString PeriodEventsModel::dueDateText(int afterPeriod) const
+{
+    DueDateWalk due(m_startDate);
+    for (int k = 1; k < afterPeriod; ++k)
+        due.advance();
+    return DateCell(due.current());
+}
+
+int PeriodEventsModel::rowCount(const QModelIndex &parent) const
+{
+    return parent.isValid() ? 0 : int(m_events.size());
+}
+
+int PeriodEventsModel::columnCount(const QModelIndex &parent) const
+{
+    return parent.isValid() ? 0 : ColumnCount;
+}
+
+QVariant PeriodEventsModel::editorOf(const Event &event, int column) const
+{
+    switch (column) {
+    case LoanColumn:
+    case AdjustmentColumn:
+        return int(event.kind == Kind::RateChange && column == AdjustmentColumn ? Editor::None
+                                                                                : Editor::Choice);
+    case PeriodColumn:
+        return int(Editor::Integer);
+    case AmountColumn:
+        return int(event.kind == Kind::Prepayment && event.choice == PayOffChoice ? Editor::None
+                                                                                  : Editor::Amount);
+    default:
+        return int(Editor::None);
+    }
+}
+
+QVariant PeriodEventsModel::data(const QModelIndex &index, int role) const
+{
+    if (!index.isValid() || index.row() >= rowCount())
+        return {};
+    const Event &event = m_events[static_cast<std::size_t>(index.row())];
+    const bool prepayment = event.kind == Kind::Prepayment;
+    switch (role) {
+    case EventCells::EditorRole:
+        return editorOf(event, index.column());
+    case EventCells::ChoicesRole:
+        return index.column() == LoanColumn ? loanNames() : choiceNames();
+    case EventCells::MinimumRole:
+        return LoanRules::MinPeriods;
+    case EventCells::MaximumRole:
+        return LoanRules::MaxPeriods;
+    case Qt::ToolTipRole:
+        if (index.column() == AmountColumn)
+            return prepayment ? QStringLiteral("金额（元）") : QStringLiteral("新年利率（%）");
+        return {};
+    case Qt::EditRole:
+        switch (index.column()) {
+        case LoanColumn:
+            return event.loan;
+        case PeriodColumn:
+            return event.afterPeriod;
+        case AmountColumn:
+            return event.amount;
+        case AdjustmentColumn:
+            return event.choice;
+        default:
+            break;
+        }
+        [[fallthrough]];
+    case Qt::DisplayRole:
+        switch (index.column()) {
+        case KindColumn:
+            return KindName(event.kind);
+        case LoanColumn:
+            return loanNames().value(event.loan);
+        case PeriodColumn:
+            return event.afterPeriod;
+        case DateColumn:
+            return dueDateText(event.afterPeriod);
+        case AmountColumn:
+            if (prepayment && event.choice == PayOffChoice)
+                return QStringLiteral("全部余额");
+            return event.amount;
+        case AdjustmentColumn:
+            return prepayment ? choiceNames().value(event.choice) : QString();
+        default:
+            return {};
+        }
+    default:
+        return {};
+    }
+}
+
+bool PeriodEventsModel::setData(const QModelIndex &index, const QVariant &value, int role)
+{
+    if (role != Qt::EditRole || !index.isValid() || index.row() >= rowCount())
+        return false;
+    Event &event = m_events[static_cast<std::size_t>(index.row())];
+    switch (index.column()) {
+    case LoanColumn:
+        event.loan = std::clamp(value.toInt(), 0, 1);
+        break;
+    case PeriodColumn:
+        event.afterPeriod = std::clamp(value.toInt(), LoanRules::MinPeriods, LoanRules::MaxPeriods);
+        emit dataChanged(index.siblingAtColumn(DateColumn), index.siblingAtColumn(DateColumn));
+        break;
+    case AmountColumn:
+        event.amount = value.toString().left(EventCells::AmountMaxLength);
+        break;
+    case AdjustmentColumn:
+        if (event.kind != Kind::Prepayment)
+            return false;
+        event.choice = std::clamp(value.toInt(), int(ShortenChoice), int(PayOffChoice));
+        // 结清 needs no amount: it is the whole balance.
+        emit dataChanged(index.siblingAtColumn(AmountColumn), index.siblingAtColumn(AmountColumn));
+        break;
+    default:
+        return false;
+    }
+    emit dataChanged(index, index);
+    return true;
+}
+
+Qt::ItemFlags PeriodEventsModel::flags(const QModelIndex &index) const
+{
+    if (!index.isValid())
+        return Qt::NoItemFlags;
+    const Qt::ItemFlags base = Qt::ItemIsEnabled | Qt::ItemIsSelectable;
+    if (Editor(data(index, EventCells::EditorRole).toInt()) == Editor::None)
+        return base;
+    return base | Qt::ItemIsEditable;
+}
+
+QVariant PeriodEventsModel::headerData(int section, Qt::Orientation orientation, int role) const
+{
+    if (orientation != Qt::Horizontal || role != Qt::DisplayRole)
+        return {};
+    static const QStringList headers = {QStringLiteral("类型"),          QStringLiteral("贷款"),
+                                        QStringLiteral("第几期后"),      QStringLiteral("还款日期"),
+                                        QStringLiteral("金额/新年利率"), QStringLiteral("方式")};
+    return headers.value(section);
+}

@@ -1,0 +1,85 @@
+#pragma once
+
+#include "Extended.h"
+#include "RepaymentPlan.h"
+
+#include <QAbstractTableModel>
+#include <QStringList>
+
+#include <vector>
+
+// The 按期试算 planner's events: prepayments and rate resets, each after a
+// period of one loan, with the due date of that period shown beside it.
+// Plain rows behind a table model; EventTableDelegate edits the cells.
+class PeriodEventsModel : public QAbstractTableModel
+{
+    Q_OBJECT
+
+public:
+    enum Column
+    {
+        KindColumn,
+        LoanColumn,
+        PeriodColumn,
+        DateColumn,
+        AmountColumn,
+        AdjustmentColumn,
+        ColumnCount,
+    };
+
+    enum class Kind
+    {
+        Prepayment,
+        RateChange,
+    };
+
+    // A prepayment's choice, in the order the choice box lists them.
+    enum Choice
+    {
+        ShortenChoice,
+        LowerChoice,
+        PayOffChoice,
+    };
+
+    struct Event
+    {
+        Kind kind = Kind::Prepayment;
+        int loan = 0;
+        int afterPeriod = 12;
+        QString amount; // as typed: yuan, or the new rate in percent
+        int choice = LowerChoice;
+    };
+
+    using QAbstractTableModel::QAbstractTableModel;
+
+    const std::vector<Event> &events() const { return m_events; }
+    // A row after the last, a year after it (period 12 for the first).
+    int addEvent(Kind kind);
+    void removeEvent(int row);
+    void clear();
+    // The start date the due dates are counted from.
+    void setStartDate(TDateTime startDate);
+
+    // The events as the engine takes them; amounts that are not numbers
+    // become NaN, which its check refuses.
+    void addTo(RepaymentPlan::Plan &plan) const;
+    // "提前还款  商业贷款  第36期后（2028年12月20日）  100000元  减少月供"
+    QString describe(int row) const;
+
+    int rowCount(const QModelIndex &parent = {}) const override;
+    int columnCount(const QModelIndex &parent = {}) const override;
+    QVariant data(const QModelIndex &index, int role) const override;
+    bool setData(const QModelIndex &index, const QVariant &value, int role) override;
+    Qt::ItemFlags flags(const QModelIndex &index) const override;
+    QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
+
+    static QStringList loanNames();
+    static QStringList choiceNames();
+
+private:
+    QString dueDateText(int afterPeriod) const;
+    QVariant editorOf(const Event &event, int column) const;
+
+    std::vector<Event> m_events;
+    TDateTime m_startDate = 0;
+};
