@@ -90,42 +90,32 @@ std::vector<const Event *> EventsOf(const std::vector<Event> &all, int loan)
     return events;
 }
 
-// Runs one loan into `schedule`, reusing its rows' memory; gives the first
-// event that cannot apply.
-std::optional<std::string> RunLoanInto(const Plan &plan, int loanIndex, Schedule &schedule)
+// The state of one loan as its periods are run: what is owed, at what
+// rate, over how many months, and the instalment's or share's rule.
+struct LoanRun
 {
-    const Loan &loan = plan.loans[static_cast<std::size_t>(loanIndex)];
-    const std::vector<const RateChange *> changes = EventsOf(plan.rateChanges, loanIndex);
-    const std::vector<const Prepayment *> prepayments = EventsOf(plan.prepayments, loanIndex);
-    auto change = changes.begin();
-    auto prepayment = prepayments.begin();
-
-    // Sized once, zeroed in one sweep, cut to the loan's own length at the end.
-    schedule.rows.resize(static_cast<std::size_t>(std::max(plan.periodCount, 0)));
-
-    const bool level = plan.repayMethod == 0;
-    Extended balance = loan.principal;
-    Extended rate = LoanRules::MonthlyRate(loan.annualRate);
-    int monthsLeft = std::max(plan.periodCount, 0);
+    bool level = true;
+    Extended balance = 0;
+    Extended rate = 0;
+    int monthsLeft = 0;
     LoanRules::Annuity annuity;
     Extended share = 0;
-    if (monthsLeft > 0) {
-        if (level)
-            annuity = Amortise(balance, monthsLeft, rate);
-        else
-            share = loan.principal / monthsLeft;
+
+    LoanRun(const Plan &plan, const Loan &loan)
+        : level(plan.repayMethod == 0), balance(loan.principal),
+          rate(LoanRules::MonthlyRate(loan.annualRate)), monthsLeft(std::max(plan.periodCount, 0))
+    {
+        if (monthsLeft > 0) {
+            if (level)
+                annuity = Amortise(balance, monthsLeft, rate);
+            else
+                share = loan.principal / monthsLeft;
+        }
     }
 
-    std::size_t rowsUsed = 0;
-    // The due dates as the main window's generator steps them, in plain
-    // locals: an object here costs the loop a third of its speed.
-    const FirstDue first = FirstDueOf(plan.startDate);
-    std::uint16_t year = first.year, month = first.month;
-    TDateTime due = first.date;
-    for (int k = 1; monthsLeft > 0; ++k) {
-        if (k > 1)
-            StepDueDate(year, month, due);
-        Row &row = schedule.rows[static_cast<std::size_t>(k - 1)];
+    // One period's instalment, due on `due`.
+    void pay(Row &row, int k, TDateTime due)
+    {
         row.periodNo = k;
         row.dueDate = due;
         row.interestPart = balance * rate;
@@ -140,51 +130,46 @@ std::optional<std::string> RunLoanInto(const Plan &plan, int loanIndex, Schedule
         }
         balance -= row.principalPart;
         --monthsLeft;
-
-        if (change != changes.end() && (*change)->afterPeriod == k) {
-            if (monthsLeft == 0)
-                return Describe(**change) + "：该期后贷款已无剩余期数，请改小第几期后！";
-            rate = LoanRules::MonthlyRate((*change)->annualRate);
-            if (level)
-                annuity = Amortise(balance, monthsLeft, rate);
-            ++change;
-        }
-
-        if (prepayment != prepayments.end() && (*prepayment)->afterPeriod == k) {
-            const Prepayment &p = **prepayment;
-            if (monthsLeft == 0)
-                return Describe(p) + "：该期后贷款已无剩余期数，请改小第几期后！";
-            Extended paid = std::min(p.amount, balance);
-            if (balance - paid < HalfCent)
-                paid = balance;
-            row.prepaid = paid;
-            if (paid == balance) {
-                balance = 0; // 结清
-                monthsLeft = 0;
-            } else {
-                balance -= paid;
-                if (p.adjustment == Adjustment::ShortenTerm) {
-                    monthsLeft =
-                        level ? MonthsForInstalment(balance, rate, annuity.instalment, monthsLeft)
-                              : MonthsForShare(balance, share, monthsLeft);
-                }
-                if (level)
-                    annuity = Amortise(balance, monthsLeft, rate);
-                else
-                    share = balance / monthsLeft;
-            }
-            ++prepayment;
-        }
-
-        row.remaining = balance;
-        rowsUsed = static_cast<std::size_t>(k);
     }
-    schedule.rows.resize(rowsUsed);
 
-    // Summed afterwards, in period order as the main window's generator
-    // sums them: inside the loop the four sums would not fit the x87
-    // registers beside the balance and the annuity, and spilling them costs
-    // more than a second pass.
+    // Interest from the next period on is at the new rate.
+    void changeRate(const RateChange &change)
+    {
+        rate = LoanRules::MonthlyRate(change.annualRate);
+        if (level)
+            annuity = Amortise(balance, monthsLeft, rate);
+    }
+
+    // Paid on the due date, after its instalment.
+    void prepay(Row &row, const Prepayment &p)
+    {
+        Extended paid = std::min(p.amount, balance);
+        if (balance - paid < HalfCent)
+            paid = balance;
+        row.prepaid = paid;
+        if (paid == balance) {
+            balance = 0; // 结清
+            monthsLeft = 0;
+            return;
+        }
+        balance -= paid;
+        if (p.adjustment == Adjustment::ShortenTerm) {
+            monthsLeft = level ? MonthsForInstalment(balance, rate, annuity.instalment, monthsLeft)
+                               : MonthsForShare(balance, share, monthsLeft);
+        }
+        if (level)
+            annuity = Amortise(balance, monthsLeft, rate);
+        else
+            share = balance / monthsLeft;
+    }
+};
+
+// Summed afterwards, in period order as the main window's generator sums
+// them: inside the loop the four sums would not fit the x87 registers beside
+// the balance and the annuity, and spilling them costs more than a second
+// pass.
+void SumRows(Schedule &schedule)
+{
     Extended totalPrincipal = 0, totalInterest = 0, totalPayment = 0, totalPrepaid = 0;
     for (const Row &row : schedule.rows) {
         totalPrincipal += row.principalPart;
@@ -196,12 +181,57 @@ std::optional<std::string> RunLoanInto(const Plan &plan, int loanIndex, Schedule
     schedule.totalInterest = totalInterest;
     schedule.totalPayment = totalPayment;
     schedule.totalPrepaid = totalPrepaid;
+}
+
+std::string NoPeriodLeft(const std::string &event)
+{
+    return event + "：该期后贷款已无剩余期数，请改小第几期后！";
+}
+
+// Runs one loan into `schedule`, reusing its rows' memory; gives the first
+// event that cannot apply.
+std::optional<std::string> RunLoanInto(const Plan &plan, int loanIndex, Schedule &schedule)
+{
+    const std::vector<const RateChange *> changes = EventsOf(plan.rateChanges, loanIndex);
+    const std::vector<const Prepayment *> prepayments = EventsOf(plan.prepayments, loanIndex);
+    auto change = changes.begin();
+    auto prepayment = prepayments.begin();
+    LoanRun run(plan, plan.loans[static_cast<std::size_t>(loanIndex)]);
+
+    // Sized once, zeroed in one sweep, cut to the loan's own length at the end.
+    schedule.rows.resize(static_cast<std::size_t>(run.monthsLeft));
+    std::size_t rowsUsed = 0;
+    // The due dates as the main window's generator steps them, in plain
+    // locals: an object here costs the loop a third of its speed.
+    const FirstDue first = FirstDueOf(plan.startDate);
+    std::uint16_t year = first.year, month = first.month;
+    TDateTime due = first.date;
+    for (int k = 1; run.monthsLeft > 0; ++k) {
+        if (k > 1)
+            StepDueDate(year, month, due);
+        Row &row = schedule.rows[static_cast<std::size_t>(k - 1)];
+        run.pay(row, k, due);
+        if (change != changes.end() && (*change)->afterPeriod == k) {
+            if (run.monthsLeft == 0)
+                return NoPeriodLeft(Describe(**change));
+            run.changeRate(**change++);
+        }
+        if (prepayment != prepayments.end() && (*prepayment)->afterPeriod == k) {
+            if (run.monthsLeft == 0)
+                return NoPeriodLeft(Describe(**prepayment));
+            run.prepay(row, **prepayment++);
+        }
+        row.remaining = run.balance;
+        rowsUsed = static_cast<std::size_t>(k);
+    }
+    schedule.rows.resize(rowsUsed);
+    SumRows(schedule);
 
     // Events after the loan's last period never apply.
     if (change != changes.end())
-        return Describe(**change) + "：该期后贷款已无剩余期数，请改小第几期后！";
+        return NoPeriodLeft(Describe(**change));
     if (prepayment != prepayments.end())
-        return Describe(**prepayment) + "：该期后贷款已无剩余期数，请改小第几期后！";
+        return NoPeriodLeft(Describe(**prepayment));
     return std::nullopt;
 }
 

@@ -84,8 +84,24 @@ Tfrm_mivo::Tfrm_mivo(QWidget *parent) : QWidget(parent)
     setAutoFillBackground(true);
     setBackgroundRole(QPalette::Button);
 
-    const QFont song = SongFont(16);
+    createOutputArea();
+    createPanelControls();
+    setTabOrders();
+    connectButtons();
 
+    move(88, 126);
+    resize(889, 453);
+    // Every control of the panel stays in view, with a strip of the output.
+    setMinimumSize(PanelWidth + MinimumOutputWidth, MinimumClientHeight);
+    fitOnScreen();
+    Button1->setFocus(Qt::OtherFocusReason);
+
+    FormCreate();
+}
+
+void Tfrm_mivo::createOutputArea()
+{
+    const QFont song = SongFont(16);
     Panel1 = new QFrame(this);
     Panel1->setObjectName(QStringLiteral("Panel1"));
     Panel1->setFrameStyle(QFrame::Panel | QFrame::Raised);
@@ -107,7 +123,11 @@ Tfrm_mivo::Tfrm_mivo(QWidget *parent) : QWidget(parent)
     RichEdit1->setFont(song);
     RichEdit1->setLines({QString()});
     RichEdit1->hide();
+}
 
+void Tfrm_mivo::createPanelControls()
+{
+    const QFont song = SongFont(16);
     const QRect label1(16, 128, 80, 16), label2(16, 96, 64, 16), label3(149, 56, 11, 21);
     Label1 = Place<QLabel>(Panel1, "Label1", label1, song, QStringLiteral("贷款期数："));
     Label2 = Place<QLabel>(Panel1, "Label2", label2, song, QStringLiteral("起贷日："));
@@ -149,7 +169,10 @@ Tfrm_mivo::Tfrm_mivo(QWidget *parent) : QWidget(parent)
 
     for (QPushButton *button : {Button1, Button2, Button3, ExportButton, PlanButton})
         EnterClicksButton::install(button);
+}
 
+void Tfrm_mivo::setTabOrders()
+{
     setTabOrder(Button1, Button3);
     setTabOrder(Button3, LabeledEdit1);
     setTabOrder(LabeledEdit1, DateTimePicker1);
@@ -165,7 +188,10 @@ Tfrm_mivo::Tfrm_mivo(QWidget *parent) : QWidget(parent)
     setTabOrder(ExportButton, PlanButton);
     setTabOrder(PlanButton, StringGrid1);
     setTabOrder(StringGrid1, RichEdit1);
+}
 
+void Tfrm_mivo::connectButtons()
+{
     const auto handle = [this](QPushButton *button, void (Tfrm_mivo::*handler)()) {
         connect(button, &QPushButton::clicked, this,
                 [this, handler] { Application::runReportingErrors([&] { (this->*handler)(); }); });
@@ -181,15 +207,6 @@ Tfrm_mivo::Tfrm_mivo(QWidget *parent) : QWidget(parent)
     StringGrid1->addContextAction(exportAction);
     RichEdit1->addContextAction(exportAction);
     handle(PlanButton, &Tfrm_mivo::openPlanner);
-
-    move(88, 126);
-    resize(889, 453);
-    // Every control of the panel stays in view, with a strip of the output.
-    setMinimumSize(PanelWidth + MinimumOutputWidth, MinimumClientHeight);
-    fitOnScreen();
-    Button1->setFocus(Qt::OtherFocusReason);
-
-    FormCreate();
 }
 
 void Tfrm_mivo::FormCreate()

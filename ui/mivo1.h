@@ -69,6 +69,10 @@ private:
     void FillGrid();
     void BuildReport();
 
+    void createOutputArea();
+    void createPanelControls();
+    void setTabOrders();
+    void connectButtons();
     void layOutClientArea();
     void openPlanner();
     void exportSchedule();
