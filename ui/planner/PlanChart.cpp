@@ -78,14 +78,48 @@ void PlanChart::setYears(std::vector<YearTotals> years)
     update();
 }
 
+PlanChart::Scale PlanChart::scaleFor(const QFontMetrics &metrics) const
+{
+    Scale scale;
+    scale.line = metrics.height();
+    scale.barStep = NiceStep(m_highestYear, 5);
+    scale.barTop =
+        std::max(scale.barStep, std::ceil(m_highestYear / scale.barStep) * scale.barStep);
+    scale.balanceStep = NiceStep(m_highestBalance, 5);
+    scale.balanceTop = std::max(scale.balanceStep, std::ceil(m_highestBalance / scale.balanceStep) *
+                                                       scale.balanceStep);
+    scale.leftAxis = AxisWidth(metrics, scale.barTop, scale.barStep) + 12;
+    scale.rightAxis = AxisWidth(metrics, scale.balanceTop, scale.balanceStep) + 12;
+    const int top = 12 + 2 * scale.line;
+    scale.plot = QRect(scale.leftAxis, top, width() - scale.leftAxis - scale.rightAxis,
+                       height() - top - 2 * scale.line - 8);
+    return scale;
+}
+
+double PlanChart::Scale::yOf(double value, double top) const
+{
+    return plot.bottom() - value / top * plot.height();
+}
+
 void PlanChart::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     const QFontMetrics metrics(font());
-    const int line = metrics.height();
+    drawLegend(painter, metrics);
+    const Scale scale = scaleFor(metrics);
+    if (scale.plot.width() < 10 || scale.plot.height() < 10)
+        return;
+    drawAxes(painter, scale);
+    if (m_years.empty())
+        return;
+    drawYears(painter, metrics, scale);
+}
 
-    // Legend across the top.
+// Across the top: a swatch and a name for each series.
+void PlanChart::drawLegend(QPainter &painter, const QFontMetrics &metrics) const
+{
+    const int line = metrics.height();
     const struct
     {
         QColor colour;
@@ -109,49 +143,42 @@ void PlanChart::paintEvent(QPaintEvent *)
         painter.drawText(QPoint(swatch.right() + 4, 6 + metrics.ascent()), entry.text);
         x = swatch.right() + 4 + metrics.horizontalAdvance(entry.text) + 12;
     }
+}
 
-    const double barStep = NiceStep(m_highestYear, 5);
-    const double barTop = std::max(barStep, std::ceil(m_highestYear / barStep) * barStep);
-    const double balanceStep = NiceStep(m_highestBalance, 5);
-    const double balanceTop =
-        std::max(balanceStep, std::ceil(m_highestBalance / balanceStep) * balanceStep);
-
-    const int leftAxis = AxisWidth(metrics, barTop, barStep) + 12;
-    const int rightAxis = AxisWidth(metrics, balanceTop, balanceStep) + 12;
-    const QRect plot(leftAxis, 12 + 2 * line, width() - leftAxis - rightAxis,
-                     height() - (12 + 2 * line) - 2 * line - 8);
-    if (plot.width() < 10 || plot.height() < 10)
-        return;
-
-    // Axes, grid lines and their labels, in 元.
+// Axes, grid lines and their labels, in 元.
+void PlanChart::drawAxes(QPainter &painter, const Scale &scale) const
+{
+    const QRect &plot = scale.plot;
+    const int line = scale.line;
     painter.setPen(palette().color(QPalette::Text));
-    painter.drawText(QRect(0, 6 + line, leftAxis + 20, line), Qt::AlignLeft, QStringLiteral("元"));
-    painter.drawText(QRect(width() - rightAxis - 20, 6 + line, rightAxis + 20, line),
+    painter.drawText(QRect(0, 6 + line, scale.leftAxis + 20, line), Qt::AlignLeft,
+                     QStringLiteral("元"));
+    painter.drawText(QRect(width() - scale.rightAxis - 20, 6 + line, scale.rightAxis + 20, line),
                      Qt::AlignRight, QStringLiteral("元"));
-    const auto yOf = [&plot](double value, double top) {
-        return plot.bottom() - value / top * plot.height();
-    };
-    for (double v = 0; v <= barTop + barStep / 2; v += barStep) {
-        const double y = yOf(v, barTop);
+    for (double v = 0; v <= scale.barTop + scale.barStep / 2; v += scale.barStep) {
+        const double y = scale.yOf(v, scale.barTop);
         painter.setPen(QPen(palette().color(QPalette::Mid), 0, Qt::DotLine));
         painter.drawLine(QPointF(plot.left(), y), QPointF(plot.right(), y));
         painter.setPen(palette().color(QPalette::Text));
-        painter.drawText(QRectF(0, y - line / 2.0, leftAxis - 6, line),
-                         Qt::AlignRight | Qt::AlignVCenter, AxisText(v, barTop));
+        painter.drawText(QRectF(0, y - line / 2.0, scale.leftAxis - 6, line),
+                         Qt::AlignRight | Qt::AlignVCenter, AxisText(v, scale.barTop));
     }
-    for (double v = 0; v <= balanceTop + balanceStep / 2; v += balanceStep) {
-        const double y = yOf(v, balanceTop);
-        painter.drawText(QRectF(plot.right() + 6, y - line / 2.0, rightAxis - 6, line),
-                         Qt::AlignLeft | Qt::AlignVCenter, AxisText(v, balanceTop));
+    for (double v = 0; v <= scale.balanceTop + scale.balanceStep / 2; v += scale.balanceStep) {
+        const double y = scale.yOf(v, scale.balanceTop);
+        painter.drawText(QRectF(plot.right() + 6, y - line / 2.0, scale.rightAxis - 6, line),
+                         Qt::AlignLeft | Qt::AlignVCenter, AxisText(v, scale.balanceTop));
     }
     painter.drawLine(plot.bottomLeft(), plot.bottomRight());
     painter.drawLine(plot.topLeft(), plot.bottomLeft());
     painter.drawLine(plot.topRight(), plot.bottomRight());
+}
 
-    if (m_years.empty())
-        return;
-
-    // One bar a year, the year under it where there is room for its label.
+// One stacked bar a year, the year under it where there is room for its
+// label, and the balance as a line over them.
+void PlanChart::drawYears(QPainter &painter, const QFontMetrics &metrics, const Scale &scale) const
+{
+    const QRect &plot = scale.plot;
+    const int line = scale.line;
     const double slot = double(plot.width()) / double(m_years.size());
     const double barWidth = std::max(1.0, slot * 0.7);
     const int yearLabel = metrics.horizontalAdvance(QStringLiteral("00000"));
@@ -166,7 +193,8 @@ void PlanChart::paintEvent(QPaintEvent *)
                                              std::pair{double(y.prepaid), PrepaidColour}}) {
             if (amount <= 0)
                 continue;
-            const double top = yOf(base + amount, barTop), bottom = yOf(base, barTop);
+            const double top = scale.yOf(base + amount, scale.barTop);
+            const double bottom = scale.yOf(base, scale.barTop);
             painter.fillRect(QRectF(left, top, barWidth, bottom - top), colour);
             base += amount;
         }
@@ -176,13 +204,12 @@ void PlanChart::paintEvent(QPaintEvent *)
                                     slot + 2 * yearLabel, line),
                              Qt::AlignHCenter | Qt::AlignTop, QString::number(y.year));
         }
-        const QPointF point(plot.left() + slot * (double(i) + 1),
-                            yOf(double(y.remaining), balanceTop));
         if (i == 0) {
             const double start = double(y.remaining + y.principal + y.prepaid);
-            balance.moveTo(plot.left(), yOf(start, balanceTop));
+            balance.moveTo(plot.left(), scale.yOf(start, scale.balanceTop));
         }
-        balance.lineTo(point);
+        balance.lineTo(plot.left() + slot * (double(i) + 1),
+                       scale.yOf(double(y.remaining), scale.balanceTop));
     }
     painter.drawText(QRect(plot.left(), plot.bottom() + 2 + line, plot.width(), line),
                      Qt::AlignHCenter, QStringLiteral("年份"));
