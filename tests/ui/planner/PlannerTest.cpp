@@ -10,6 +10,7 @@
 #include "WindowFixture.h"
 #include "mivo1.h"
 
+#include <QClipboard>
 #include <QComboBox>
 #include <QDate>
 #include <QLabel>
@@ -33,6 +34,9 @@ private slots:
     void prepaymentChangesTheSchedule();
     void refusedEventKeepsTheLastResult();
     void switchShowsEachLoan();
+    void pasteKeepsTheFirstLine_data();
+    void pasteKeepsTheFirstLine();
+    void takesTheMainWindowsValues();
     void chartPaintsAtAnySize_data();
     void chartPaintsAtAnySize();
 
@@ -245,6 +249,58 @@ void PlannerTest::switchShowsEachLoan()
     QCOMPARE(planner->scheduleView->currentIndex(), 0);
     QVERIFY(!views->item(2)->isEnabled());
     QCOMPARE(gridCell(4, 1), commercial);
+}
+
+void PlannerTest::pasteKeepsTheFirstLine_data()
+{
+    QTest::addColumn<QString>("clipboard");
+    QTest::newRow("spreadsheet cell") << "100000\n";
+    QTest::newRow("Windows line end") << "100000\r\n";
+    QTest::newRow("two cells") << "100000\n200000";
+}
+
+// A figure copied from a spreadsheet cell is taken as the main window takes
+// it, in the loan's boxes and in an event's amount alike.
+void PlannerTest::pasteKeepsTheFirstLine()
+{
+    QFETCH(QString, clipboard);
+    PlannerWindow *planner = openPlanner(QStringLiteral("1"), QStringLiteral("4.9"), 360);
+    QApplication::clipboard()->setText(
+        clipboard.replace(QStringLiteral("100000"), QStringLiteral("300000")));
+    planner->commercialPrincipal->selectAll();
+    QTest::keyClick(planner->commercialPrincipal, Qt::Key_V, Qt::ControlModifier);
+    QCOMPARE(planner->commercialPrincipal->text(), QStringLiteral("300000"));
+
+    QTest::mouseClick(planner->addPrepaymentButton, Qt::LeftButton);
+    editEvent<QSpinBox>(0, PeriodEventsModel::PeriodColumn)->setValue(36);
+    auto *amount = editEvent<QLineEdit>(0, PeriodEventsModel::AmountColumn);
+    QVERIFY(amount);
+    QApplication::clipboard()->setText(
+        clipboard.replace(QStringLiteral("300000"), QStringLiteral("100000")));
+    QTest::keyClick(amount, Qt::Key_V, Qt::ControlModifier);
+    QTest::keyClick(amount, Qt::Key_Return);
+    QCOMPARE(eventCell(0, PeriodEventsModel::AmountColumn), QStringLiteral("100000"));
+    QVERIFY(planner->status->text().isEmpty());
+    QCOMPARE(comparisonCell(1, 5), QStringLiteral("192680.55"));
+}
+
+// The planner is handed what the main window accepted, as a value: a rate
+// typed with thousands of leading zeros there is 4.9 here, not a text the
+// planner's boxes could not hold.
+void PlannerTest::takesTheMainWindowsValues()
+{
+    const QString longRate = QString(5000, QLatin1Char('0')) + QStringLiteral("4.9");
+    PlannerWindow *planner = openPlanner(QStringLiteral("3e5"), longRate, 360);
+    QVERIFY(planner);
+    QCOMPARE(planner->commercialPrincipal->text(), QStringLiteral("300000"));
+    QCOMPARE(planner->commercialRate->text(), QStringLiteral("4.9"));
+    QVERIFY(planner->status->text().isEmpty());
+    QCOMPARE(comparisonCell(1, 5), QStringLiteral("273184.86"));
+
+    // Its own boxes take no figure longer than any valid one.
+    planner->fundPrincipal->setFocus();
+    QTest::keyClicks(planner->fundPrincipal, QString(100, QLatin1Char('1')));
+    QCOMPARE(planner->fundPrincipal->text().size(), 64);
 }
 
 void PlannerTest::chartPaintsAtAnySize_data()
