@@ -1,5 +1,6 @@
 #include "Application.h"
 
+#include "ClerkError.h"
 #include "Fonts.h"
 #include "QtTranslations.h"
 #include "version.h"
@@ -40,8 +41,12 @@ bool Application::notify(QObject *receiver, QEvent *event)
 void Application::showException(std::exception_ptr error)
 {
     QString message = QStringLiteral("Unknown error");
+    bool finishedSentence = false;
     try {
         std::rethrow_exception(error);
+    } catch (const ClerkError &e) {
+        message = e.text();
+        finishedSentence = true;
     } catch (const std::exception &e) {
         message = QString::fromUtf8(e.what());
     } catch (...) {
@@ -49,7 +54,8 @@ void Application::showException(std::exception_ptr error)
 
     const auto *app = qobject_cast<Application *>(QCoreApplication::instance());
     const QString caption = app ? app->title() : QCoreApplication::applicationName();
-    QMessageBox box(QMessageBox::Critical, caption, messageWithFullStop(message), QMessageBox::Ok,
+    QMessageBox box(QMessageBox::Critical, caption,
+                    finishedSentence ? message : messageWithFullStop(message), QMessageBox::Ok,
                     QApplication::activeWindow());
     box.button(QMessageBox::Ok)->setText(QStringLiteral("OK"));
     box.exec();

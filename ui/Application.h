@@ -38,7 +38,8 @@ public:
     }
 
     // Error icon, "OK", the application title as caption, and the message
-    // with a full stop appended when its last character sorts after ".".
+    // with a full stop appended when its last character sorts after ".". A
+    // ClerkError's text is a finished Chinese sentence and shown as it is.
     static void showException(std::exception_ptr error);
 
     static QString messageWithFullStop(const QString &message);
