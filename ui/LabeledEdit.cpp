@@ -1,5 +1,7 @@
 #include "LabeledEdit.h"
 
+#include "SteadyCursor.h"
+
 #include <QApplication>
 #include <QClipboard>
 #include <QContextMenuEvent>
@@ -15,6 +17,8 @@
 LabeledEdit::LabeledEdit(QWidget *parent) : QLineEdit(parent), m_label(new QLabel(parent))
 {
     m_label->setBuddy(this);
+    // 年利率 has no length limit: megabytes may be pasted into it.
+    SteadyCursor::install(this);
 }
 
 void LabeledEdit::setLabelText(const QString &text)
