@@ -63,11 +63,6 @@ QString StagedFile::stagingPath() const
     return QFile::decodeName(m_staging);
 }
 
-QString StagedFile::folder() const
-{
-    return m_folder;
-}
-
 void StagedFile::write(const QByteArray &bytes)
 {
     const char *at = bytes.constData();

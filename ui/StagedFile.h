@@ -19,16 +19,13 @@ public:
     // For a library that writes a file of its own (libxlsxwriter): it
     // writes here, and commit() then takes what it wrote.
     QString stagingPath() const;
-    QString folder() const;
 
     void write(const QByteArray &bytes);
     // Flushes the staged file to the disk and puts it in the target's place.
     void commit();
 
-    // Throws the ClerkError for a failure with this error number.
-    [[noreturn]] static void fail(int errorNumber);
-
 private:
+    [[noreturn]] static void fail(int errorNumber);
     [[noreturn]] void abandon(int errorNumber);
     void discard();
 
