@@ -11,6 +11,7 @@
 #include "mivo1.h"
 #include "version.h"
 
+#include <QClipboard>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QLabel>
@@ -59,6 +60,21 @@ long StatusKb(const char *field)
     return -1;
 }
 
+// Counts the paints a widget gets.
+class PaintCounter : public QObject
+{
+public:
+    int count = 0;
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::Paint)
+            ++count;
+        return false;
+    }
+};
+
 // Writing 5 to clear_refs starts the peak resident size afresh.
 void ResetPeakMemory()
 {
@@ -84,6 +100,7 @@ private slots:
     void export999Periods_data();
     void export999Periods();
     void plannerEdit999Periods();
+    void paste10MbRate();
 
 private:
     void enterLoan();
@@ -229,6 +246,62 @@ void WindowBench::plannerEdit999Periods()
         Q_UNUSED(chart);
     }
     QVERIFY(planner->status->text().isEmpty());
+}
+
+// 10 MB pasted into 年利率, which has no length limit: how long the paste
+// takes, the memory the window then holds, the window left alone with the
+// focus in the box, and a repaint of the window with the text in it (what a
+// keystroke, uncovering or the focus leaving costs).
+void WindowBench::paste10MbRate()
+{
+    const QString pasted = QString(10 * 1024 * 1024 - 3, QLatin1Char('0')) + QStringLiteral("4.9");
+    QApplication::clipboard()->setText(pasted);
+    LabeledEdit *rate = m_window->LabeledEdit2;
+    rate->clear();
+    m_window->activateWindow();
+    rate->setFocus();
+    m_window->repaint();
+
+    const long before = StatusKb("VmRSS:");
+    ResetPeakMemory();
+    QElapsedTimer clock;
+    clock.start();
+    QTest::keyClick(rate, Qt::Key_V, Qt::ControlModifier);
+    const qint64 pasteMs = clock.elapsed();
+    // The paint the paste asked for.
+    clock.restart();
+    QCoreApplication::processEvents();
+    const qint64 firstPaintMs = clock.elapsed();
+    QCOMPARE(rate->text(), pasted);
+    qInfo("10 MB paste into 年利率: %lld ms, its paint %lld ms; peak memory %ld kB and "
+          "resident %ld kB above the %ld kB before it",
+          pasteMs, firstPaintMs, StatusKb("VmHWM:") - before, StatusKb("VmRSS:") - before, before);
+
+    // Three seconds left alone: the box's paints, and how late a timer due
+    // every 50 ms comes at worst.
+    PaintCounter paints;
+    rate->installEventFilter(&paints);
+    QTimer tick;
+    tick.setInterval(50);
+    qint64 last = 0, worstLateMs = 0;
+    connect(&tick, &QTimer::timeout, &tick, [&] {
+        const qint64 now = clock.elapsed();
+        worstLateMs = std::max(worstLateMs, now - last - 50);
+        last = now;
+    });
+    clock.restart();
+    tick.start();
+    QTest::qWait(3000);
+    tick.stop();
+    rate->removeEventFilter(&paints);
+    qInfo("left alone for %lld ms with the focus in it: %d paints of the box, a 50 ms timer up "
+          "to %lld ms late",
+          clock.elapsed(), paints.count, worstLateMs);
+
+    QBENCHMARK
+    {
+        m_window->repaint();
+    }
 }
 
 int main(int argc, char *argv[])

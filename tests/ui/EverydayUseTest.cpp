@@ -20,6 +20,7 @@
 #include <QLocale>
 #include <QPushButton>
 #include <QScreen>
+#include <QStyleHints>
 #include <QTest>
 
 // What a clerk meets in the first hour: keys on the buttons, the focus,
@@ -41,6 +42,7 @@ private slots:
     void pasteKeepsTheFirstLine();
     void pasteIntoThePeriodBox_data();
     void pasteIntoThePeriodBox();
+    void longPasteLeavesTheWindowAtRest();
     void columnWidensForTheLongestFigure();
     void minimumSizeKeepsThePanelInView();
     void windowFitsTheScreen();
@@ -206,6 +208,62 @@ void EverydayUseTest::pasteIntoThePeriodBox()
     // Leaving the box changes nothing more.
     m_ui.window->LabeledEdit1->setFocus();
     QCOMPARE(spin->text(), shown);
+}
+
+namespace {
+
+// Counts the paints a widget gets.
+class PaintCounter : public QObject
+{
+public:
+    int count = 0;
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::Paint)
+            ++count;
+        return false;
+    }
+};
+
+} // namespace
+
+void EverydayUseTest::longPasteLeavesTheWindowAtRest()
+{
+    // Each paint of the box measures all of its text; a blinking cursor would
+    // repaint it on and on.
+    QStyleHints *hints = QGuiApplication::styleHints();
+    const int flashTime = hints->cursorFlashTime();
+    hints->setCursorFlashTime(400);
+    enterLoan();
+    LabeledEdit *rate = m_ui.window->LabeledEdit2;
+    const QString pasted = QString(300000, u'0') + QStringLiteral("4.9");
+    rate->clear();
+    rate->setFocus();
+    QApplication::clipboard()->setText(pasted);
+    QTest::keyClick(rate, Qt::Key_V, Qt::ControlModifier);
+    QCOMPARE(rate->text(), pasted);
+    QCoreApplication::processEvents();
+
+    PaintCounter paints;
+    rate->installEventFilter(&paints);
+    QTest::qWait(1000);
+    QCOMPARE(paints.count, 0);
+    // The rate is read whole.
+    QTest::mouseClick(m_ui.window->Button1, Qt::LeftButton);
+    QVERIFY(m_ui.window->StringGrid1->isVisible());
+
+    // Back in a box of ordinary length, the cursor blinks again.
+    QCOMPARE(hints->cursorFlashTime(), 400);
+    rate->setFocus();
+    QCOMPARE(hints->cursorFlashTime(), 0);
+    rate->setText(QStringLiteral("4.9"));
+    QCOMPARE(hints->cursorFlashTime(), 400);
+    paints.count = 0;
+    QTest::qWait(1000);
+    QVERIFY2(paints.count >= 3, qPrintable(QString::number(paints.count)));
+    hints->setCursorFlashTime(flashTime);
 }
 
 void EverydayUseTest::columnWidensForTheLongestFigure()

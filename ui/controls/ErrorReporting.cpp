@@ -1,5 +1,7 @@
 #include "ErrorReporting.h"
 
+#include "ClerkError.h"
+
 #include <QApplication>
 #include <QMessageBox>
 #include <QPushButton>
@@ -27,13 +29,19 @@ QString caption()
 void showException(std::exception_ptr error)
 {
     QString message = QStringLiteral("Unknown error");
+    bool finishedSentence = false;
     try {
         std::rethrow_exception(error);
+    } catch (const ClerkError &e) {
+        // Ours, in Chinese, and already a finished sentence.
+        message = e.text();
+        finishedSentence = true;
     } catch (const std::exception &e) {
         message = QString::fromUtf8(e.what());
     } catch (...) {
     }
-    QMessageBox box(QMessageBox::Critical, caption(), messageWithFullStop(message), QMessageBox::Ok,
+    QMessageBox box(QMessageBox::Critical, caption(),
+                    finishedSentence ? message : messageWithFullStop(message), QMessageBox::Ok,
                     QApplication::activeWindow());
     box.button(QMessageBox::Ok)->setText(QStringLiteral("OK"));
     box.exec();

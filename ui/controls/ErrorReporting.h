@@ -7,7 +7,8 @@
 
 // How an error no handler caught is shown: error icon, "OK", the program's
 // title as caption, and the message with a full stop appended when its last
-// character sorts after ".". Every window's click handlers report through it,
+// character sorts after "." (a ClerkError's Chinese text is shown as it is).
+// Every window's click handlers report through it,
 // so that an error never unwinds through Qt's own event delivery.
 namespace ErrorReporting {
 

@@ -1,11 +1,15 @@
 #include "LabeledEdit.h"
 
+#include "SteadyCursor.h"
+
 #include <QEvent>
 #include <QLabel>
 
 LabeledEdit::LabeledEdit(QWidget *parent) : FirstLineEdit(parent), m_label(new QLabel(parent))
 {
     m_label->setBuddy(this);
+    // 年利率 has no length limit: megabytes may be pasted into it.
+    SteadyCursor::install(this);
 }
 
 LabeledEdit::~LabeledEdit()

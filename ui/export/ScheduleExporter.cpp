@@ -2,19 +2,17 @@
 
 #include "BackgroundWait.h"
 #include "CsvWriter.h"
+#include "ExportFileDialog.h"
 #include "MessageBoxes.h"
 #include "PrintSpooler.h"
 #include "ReportPages.h"
+#include "SaveErrorText.h"
+#include "StagedFile.h"
 #include "XlsxWriter.h"
 
 #include <QDir>
-#include <QFileDialog>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QStandardPaths>
-#include <QTemporaryFile>
-
-#include <stdexcept>
 
 namespace {
 
@@ -34,23 +32,9 @@ QPageLayout ExportPageLayout()
 
 void SaveWhole(const QString &path, const QByteArray &bytes)
 {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
-        throw std::runtime_error(file.errorString().toStdString());
-}
-
-// libxlsxwriter writes a file of its own; it goes to a temporary file beside
-// the target, and only a finished workbook takes the target's place.
-QByteArray XlsxBytes(const ScheduleTable &table, const QString &path, const QString &documentTitle)
-{
-    QTemporaryFile staging(QFileInfo(path).absolutePath() + QStringLiteral("/.mivo-XXXXXX.xlsx"));
-    if (!staging.open())
-        throw std::runtime_error(staging.errorString().toStdString());
-    staging.close();
-    WriteXlsx(table, staging.fileName(), documentTitle);
-    if (!staging.open())
-        throw std::runtime_error(staging.errorString().toStdString());
-    return staging.readAll();
+    StagedFile file(path);
+    file.write(bytes);
+    file.commit();
 }
 
 } // namespace
@@ -96,26 +80,15 @@ ScheduleExporter::chooseTarget(QWidget *parent, const QString &suggestedName)
     QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
     if (!QFileInfo(folder).isDir())
         folder = QDir::homePath();
-    QFileDialog dialog(parent, QStringLiteral("导出"), QDir(folder).filePath(suggestedName));
-    // Qt's own dialog: a desktop's native one would remember the file.
-    dialog.setOption(QFileDialog::DontUseNativeDialog);
-    dialog.setAcceptMode(QFileDialog::AcceptSave);
-    dialog.setFileMode(QFileDialog::AnyFile);
-    dialog.setNameFilters(nameFilters());
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+    ExportFileDialog dialog(parent, QDir(folder).filePath(suggestedName));
+    if (dialog.exec() != QDialog::Accepted || dialog.chosenPath().isEmpty())
         return std::nullopt;
-
-    QString path = dialog.selectedFiles().constFirst();
-    const Format format = formatFor(path, dialog.selectedNameFilter());
-    if (QFileInfo(path).suffix().compare(extensionOf(format), Qt::CaseInsensitive) != 0)
-        path += QLatin1Char('.') + extensionOf(format);
-    return std::make_pair(path, format);
+    return std::make_pair(dialog.chosenPath(), dialog.chosenFormat());
 }
 
 void ScheduleExporter::showWriteError(QWidget *parent, const QString &path, const char *reason)
 {
-    ShowErrorBox(parent, QStringLiteral("无法保存文件“%1”：%2。请换一个文件夹或文件名！")
-                             .arg(QDir::toNativeSeparators(path), QString::fromUtf8(reason)));
+    ShowErrorBox(parent, SaveFailureText(path, QString::fromUtf8(reason)));
 }
 
 void ScheduleExporter::exportTo(QWidget *parent, const QString &suggestedName,
@@ -136,9 +109,13 @@ void ScheduleExporter::writeContent(const QString &path, Format format, const Sc
                                     const QString &documentTitle)
 {
     switch (format) {
-    case Format::Xlsx:
-        SaveWhole(path, XlsxBytes(table, path, documentTitle));
+    case Format::Xlsx: {
+        // libxlsxwriter writes a file of its own, the staged one.
+        StagedFile file(path);
+        WriteXlsx(table, file.stagingPath(), documentTitle);
+        file.commit();
         return;
+    }
     case Format::Csv:
         SaveWhole(path, CsvBytes(table, CsvSeparatorForLocale()));
         return;

@@ -42,17 +42,19 @@ public:
     static void exportTo(QWidget *parent, const QString &suggestedName,
                          const std::function<Content(Format)> &content);
 
-    // The save dialog, opened in the user's Documents folder on
-    // `suggestedName`; nothing when the clerk cancels.
+    // The save dialog (ExportFileDialog), opened in the user's Documents
+    // folder on `suggestedName`; nothing when the clerk cancels.
     static std::optional<std::pair<QString, Format>> chooseTarget(QWidget *parent,
                                                                   const QString &suggestedName);
     // A table and its report (for the PDF, laid out as printed), written to
-    // `path` whole or not at all; throws std::runtime_error with the reason.
+    // `path` whole or not at all: only a file whose every byte is on the disk
+    // takes the name. Throws std::runtime_error with the reason (a
+    // ClerkError where it is ours).
     static void writeContent(const QString &path, Format format, const ScheduleTable &table,
                              const QStringList &reportLines, const QFont &reportFont,
                              const QString &documentTitle);
     static void writeContent(const QString &path, Format format, const Content &content);
-    // The error box naming the file and the reason.
+    // The error box naming the file, the reason and what to do.
     static void showWriteError(QWidget *parent, const QString &path, const char *reason);
 
     // The dialog's filters, in its order, and the format a chosen name and

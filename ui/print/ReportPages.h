@@ -19,9 +19,11 @@ inline constexpr double MinimumMarginMm = 6.0;
 // The report's lines as a PDF, in memory: laid out in `font` at its size on
 // paper (pixel sizes are meant at 96 dots per inch), from the top of the
 // printable area down, a new page whenever the next line does not fit. On
-// paper too narrow for the widest line the font is made smaller to fit.
-// Throws std::runtime_error when the printable area cannot hold one line or
-// the document cannot be painted.
+// paper too narrow for the widest line the font is made smaller to fit, but
+// never below 6 pt, which nobody could read. Throws ClerkError when one line
+// would need a smaller font (a figure typed with thousands of digits), and
+// std::runtime_error when the printable area cannot hold the report's lines
+// or the document cannot be painted.
 QByteArray ReportPdf(const QStringList &lines, const QFont &font, const QPageLayout &layout,
                      const QString &title);
 
@@ -31,5 +33,6 @@ extern const char *const PrintableAreaTooSmallMessage;
 // on the queue's own paper. The window goes on painting while the print
 // server is asked, and a server that does not answer ends the wait within
 // seconds. Throws std::runtime_error when there is no default printer or the
-// job cannot be made or handed over.
+// job cannot be made or handed over, and ClerkError ("无法打印：…") when a
+// line cannot be printed legibly; nothing is sent then.
 void PrintReportLines(const QStringList &lines, const QFont &font, const QString &title);

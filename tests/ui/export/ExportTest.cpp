@@ -1,23 +1,32 @@
+#include "ClerkError.h"
 #include "DateTimePicker.h"
 #include "LabeledEdit.h"
+#include "PlannerWindow.h"
 #include "RadioGroup.h"
 #include "RichEdit.h"
+#include "ScheduleExporter.h"
 #include "SpinEdit.h"
 #include "StringGrid.h"
 #include "UiTestMain.h"
 #include "WindowFixture.h"
 #include "mivo1.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QClipboard>
+#include <QCompleter>
+#include <QCryptographicHash>
 #include <QDate>
+#include <QDialogButtonBox>
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QFileDialog>
 #include <QHeaderView>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QLineEdit>
 #include <QLocale>
 #include <QMimeData>
 #include <QProcess>
@@ -28,6 +37,9 @@
 #include <QTest>
 #include <QTimer>
 
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/mount.h>
 #include <unistd.h>
 
 namespace {
@@ -68,6 +80,136 @@ private:
     QString m_path;
     QString m_filter;
     QTimer m_timer;
+};
+
+// Types a name into the save dialog's own line edit once it opens, as a
+// clerk would, and clicks its save button. A dialog still open afterwards (it
+// refused the name, or its question was answered No) is cancelled.
+class TypedSaveDialogAnswer : public QObject
+{
+public:
+    TypedSaveDialogAnswer(QString folder, QString typed, QString filter)
+        : m_folder(std::move(folder)), m_typed(std::move(typed)), m_filter(std::move(filter))
+    {
+        m_timer.setInterval(5);
+        connect(&m_timer, &QTimer::timeout, this, &TypedSaveDialogAnswer::poll);
+        m_timer.start();
+    }
+
+    bool opened = false;
+    bool stayedOpen = false;
+
+private:
+    void poll()
+    {
+        auto *dialog = qobject_cast<QFileDialog *>(QApplication::activeModalWidget());
+        if (!dialog || opened)
+            return;
+        opened = true;
+        dialog->setDirectory(m_folder);
+        if (!m_filter.isEmpty())
+            dialog->selectNameFilter(m_filter);
+        auto *name = dialog->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
+        auto *buttons = dialog->findChild<QDialogButtonBox *>(QStringLiteral("buttonBox"));
+        QVERIFY(name && buttons && buttons->button(QDialogButtonBox::Save));
+        QApplication::setActiveWindow(dialog);
+        name->setFocus();
+        name->clear();
+        // Chinese characters come as text of their own, as an input method
+        // sends them.
+        for (const QChar c : m_typed) {
+            if (c.unicode() < 0x80)
+                QTest::keyClick(name, char(c.unicode()));
+            else
+                QTest::sendKeyEvent(QTest::Click, name, Qt::Key_unknown, QString(c), {});
+        }
+        if (name->completer() && name->completer()->popup())
+            name->completer()->popup()->hide();
+        QTest::mouseClick(buttons->button(QDialogButtonBox::Save), Qt::LeftButton);
+        if (dialog->isVisible()) {
+            stayedOpen = true;
+            dialog->reject();
+        }
+    }
+
+    QString m_folder;
+    QString m_typed;
+    QString m_filter;
+    QTimer m_timer;
+};
+
+// Every file below `folder`, each with a digest of its bytes.
+QStringList FolderContents(const QString &folder)
+{
+    QStringList contents;
+    QDirIterator files(folder, QDir::Files | QDir::Hidden | QDir::System,
+                       QDirIterator::Subdirectories);
+    while (files.hasNext()) {
+        QFile file(files.next());
+        const QByteArray digest =
+            file.open(QIODevice::ReadOnly)
+                ? QCryptographicHash::hash(file.readAll(), QCryptographicHash::Sha1).toHex()
+                : QByteArray("unreadable");
+        contents << QDir(folder).relativeFilePath(file.fileName()) + u' ' + digest;
+    }
+    contents.sort();
+    return contents;
+}
+
+void WriteFile(const QString &path, const QByteArray &bytes)
+{
+    QFile file(path);
+    QVERIFY2(file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size(),
+             qPrintable(path));
+}
+
+// A small file system of the test's own over a folder, unmounted when it
+// goes; only root may mount one (as the tests run in CI).
+class ScratchDisk
+{
+public:
+    ScratchDisk() = default;
+    ~ScratchDisk()
+    {
+        if (m_mounted)
+            ::umount2(m_folder.constData(), MNT_DETACH);
+    }
+    ScratchDisk(const ScratchDisk &) = delete;
+    ScratchDisk &operator=(const ScratchDisk &) = delete;
+
+    bool mount(const QString &folder)
+    {
+        m_folder = QFile::encodeName(folder);
+        m_mounted = ::mount("mivo-test", m_folder.constData(), "tmpfs", 0, "size=256k") == 0;
+        return m_mounted;
+    }
+
+    // Fills the disk up to `room` bytes.
+    bool fill(qint64 room)
+    {
+        const QByteArray filler = m_folder + "/filler";
+        const int fd = ::open(filler.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+        if (fd < 0)
+            return false;
+        const QByteArray page(4096, 'x');
+        off_t size = 0;
+        ssize_t written;
+        while ((written = ::write(fd, page.constData(), std::size_t(page.size()))) > 0)
+            size += written;
+        const bool full = written < 0 && errno == ENOSPC && ::ftruncate(fd, size - room) == 0;
+        ::close(fd);
+        return full;
+    }
+
+    bool makeReadOnly()
+    {
+        return ::mount("mivo-test", m_folder.constData(), "tmpfs", MS_REMOUNT | MS_RDONLY,
+                       nullptr) == 0;
+    }
+
+private:
+    QByteArray m_folder;
+    bool m_mounted = false;
 };
 
 QString Run(const QString &program, const QStringList &arguments)
@@ -148,6 +290,14 @@ private slots:
     void exportsThePrintedPages();
     void unwritableFolderLeavesNoFile();
     void rejectedInputOpensNoDialog();
+    void typedNameIsTheFileWritten_data();
+    void typedNameIsTheFileWritten();
+    void failedSaveNamesTheCause_data();
+    void failedSaveNamesTheCause();
+    void cellLongerThanExcelHolds_data();
+    void cellLongerThanExcelHolds();
+    void reportLineTooLongForThePaper_data();
+    void reportLineTooLongForThePaper();
 
 private:
     void enterLoan(int periods, const QDate &start = QDate(2026, 12, 22));
@@ -466,6 +616,253 @@ void ExportTest::rejectedInputOpensNoDialog()
     QCOMPARE(boxes[0].text, QStringLiteral("请输入本金！"));
     QVERIFY(!answer.opened);
     QCOMPARE(QDir(m_folder->path()).entryList(QDir::Files), QStringList());
+}
+
+void ExportTest::typedNameIsTheFileWritten_data()
+{
+    QTest::addColumn<bool>("fromPlanner");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("filter");
+    QTest::addColumn<int>("answer");      // to the one box that comes up
+    QTest::addColumn<QString>("box");     // what it says
+    QTest::addColumn<QString>("written"); // the one file that may change
+
+    const QString refused = QStringLiteral("文件名中不能有双引号（\"）。请去掉双引号后再保存！");
+    const QString excel = QStringLiteral("Excel 工作簿 (*.xlsx)");
+    const QString csv = QStringLiteral("CSV 文件 (*.csv)");
+    const int ok = QMessageBox::Ok, no = QMessageBox::No, yes = QMessageBox::Yes;
+    // Qt reads both as lists of names, "q" and "b.csv".
+    QTest::newRow("quoted word in the name")
+        << false << QStringLiteral("方案 \"q\".xlsx") << excel << ok << refused << QString();
+    QTest::newRow("one quote in the name")
+        << false << QStringLiteral("a\"b.csv") << excel << ok << refused << QString();
+    QTest::newRow("planner, quoted word in the name")
+        << true << QStringLiteral("方案 \"q\".xlsx") << excel << ok << refused << QString();
+    QTest::newRow("planner, one quote in the name")
+        << true << QStringLiteral("a\"b.csv") << excel << ok << refused << QString();
+    // The extension the export adds is part of the name Qt asks about.
+    QTest::newRow("existing file kept")
+        << false << QStringLiteral("q") << excel << no << QStringLiteral("q.xlsx") << QString();
+    QTest::newRow("existing file replaced") << false << QStringLiteral("q") << excel << yes
+                                            << QStringLiteral("q.xlsx") << QStringLiteral("q.xlsx");
+    QTest::newRow("extension after another one") << false << QStringLiteral("b.txt") << csv << no
+                                                 << QStringLiteral("b.txt.csv") << QString();
+}
+
+void ExportTest::typedNameIsTheFileWritten()
+{
+    QFETCH(bool, fromPlanner);
+    QFETCH(QString, typed);
+    QFETCH(QString, filter);
+    QFETCH(int, answer);
+    QFETCH(QString, box);
+    QFETCH(QString, written);
+
+    enterLoan(12);
+    const QDir folder(m_folder->path());
+    for (const char *name : {"q.xlsx", "b.csv", "b.txt.csv"})
+        WriteFile(folder.filePath(QString::fromLatin1(name)), QByteArray("earlier ") + name);
+    const QStringList before = FolderContents(folder.path());
+
+    QPushButton *exportButton = m_ui.window->ExportButton;
+    if (fromPlanner) {
+        QTest::mouseClick(m_ui.window->PlanButton, Qt::LeftButton);
+        QVERIFY(m_ui.window->Planner);
+        exportButton = m_ui.window->Planner->exportButton;
+    }
+    TypedSaveDialogAnswer dialog(folder.path(), typed, filter);
+    m_ui.boxes->expect({QMessageBox::StandardButton(answer)});
+    QTest::mouseClick(exportButton, Qt::LeftButton);
+    QVERIFY(dialog.opened);
+    const QList<ModalBoxWatcher::Box> boxes = m_ui.boxes->takeBoxes();
+    QCOMPARE(boxes.size(), 1);
+    QVERIFY2(boxes[0].text.contains(box), qPrintable(boxes[0].text));
+    QCOMPARE(dialog.stayedOpen, written.isEmpty());
+
+    QStringList after = FolderContents(folder.path());
+    QStringList unchanged = before;
+    if (!written.isEmpty()) {
+        QFile file(folder.filePath(written));
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QCOMPARE(file.read(4), QByteArray("PK\x03\x04"));
+        const QRegularExpression entry(u'^' + QRegularExpression::escape(written) + u' ');
+        QCOMPARE(after.filter(entry).size(), 1);
+        QVERIFY(after.filter(entry) != before.filter(entry));
+        after.removeAll(after.filter(entry).constFirst());
+        unchanged.removeAll(before.filter(entry).constFirst());
+    }
+    QCOMPARE(after, unchanged);
+}
+
+void ExportTest::failedSaveNamesTheCause_data()
+{
+    QTest::addColumn<QString>("disk"); // plain, full, 8 KB free or read-only
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("cause");
+
+    for (const char *extension : {"xlsx", "csv", "pdf"}) {
+        const QString name = QStringLiteral("schedule.") + QString::fromLatin1(extension);
+        QTest::addRow("full disk, %s", extension)
+            << QStringLiteral("full") << name << QStringLiteral("磁盘空间不足");
+        QTest::addRow("8 KB free, %s", extension)
+            << QStringLiteral("8 KB free") << name << QStringLiteral("磁盘空间不足");
+        QTest::addRow("read-only folder, %s", extension)
+            << QStringLiteral("read-only") << name << QStringLiteral("没有写入权限");
+    }
+    QTest::newRow("missing folder")
+        << QStringLiteral("plain") << QStringLiteral("没有这个文件夹/schedule.csv")
+        << QStringLiteral("文件夹不存在");
+    // 100 Chinese characters are 300 bytes, more than a file name may have.
+    QTest::newRow("name too long")
+        << QStringLiteral("plain") << QString(100, u'表') + QStringLiteral(".csv")
+        << QStringLiteral("文件名过长");
+}
+
+void ExportTest::failedSaveNamesTheCause()
+{
+    QFETCH(QString, disk);
+    QFETCH(QString, typed);
+    QFETCH(QString, cause);
+
+    enterLoan(360);
+    const QString folder = m_folder->path() + QStringLiteral("/disk");
+    QVERIFY(QDir().mkpath(folder));
+    const QString path = QDir(folder).filePath(typed);
+    const bool mounting = disk != QStringLiteral("plain") &&
+                          !(disk == QStringLiteral("read-only") && ::geteuid() != 0);
+    ScratchDisk scratch;
+    if (mounting && !scratch.mount(folder))
+        QSKIP("cannot mount a file system of the test's own here (it takes root)");
+    if (disk != QStringLiteral("plain"))
+        WriteFile(path, "earlier");
+    if (disk == QStringLiteral("full"))
+        QVERIFY(scratch.fill(0));
+    else if (disk == QStringLiteral("8 KB free"))
+        QVERIFY(scratch.fill(8192));
+    else if (disk == QStringLiteral("read-only") && mounting)
+        QVERIFY(scratch.makeReadOnly());
+    else if (disk == QStringLiteral("read-only"))
+        QVERIFY(QFile::setPermissions(folder, QFile::ReadOwner | QFile::ExeOwner));
+    const QStringList before = FolderContents(folder);
+
+    // Where there is an earlier file, the dialog first asks to replace it.
+    const bool earlier = disk != QStringLiteral("plain");
+    TypedSaveDialogAnswer dialog(folder, typed, QString());
+    m_ui.boxes->expect(earlier ? QList{QMessageBox::Yes, QMessageBox::Ok} : QList{QMessageBox::Ok});
+    QTest::mouseClick(m_ui.window->ExportButton, Qt::LeftButton);
+    QVERIFY(dialog.opened);
+    QList<ModalBoxWatcher::Box> boxes = m_ui.boxes->takeBoxes();
+    QCOMPARE(boxes.size(), earlier ? 2 : 1);
+    if (earlier)
+        QVERIFY2(boxes.takeFirst().text.contains(QFileInfo(path).fileName()), qPrintable(path));
+    QCOMPARE(boxes[0].title, QStringLiteral("Error"));
+    QCOMPARE(boxes[0].text, QStringLiteral("无法保存文件“%1”：%2。请换一个文件夹或文件名！")
+                                .arg(QDir::toNativeSeparators(path), cause));
+    // The earlier file as it was, and nothing else left behind.
+    QCOMPARE(FolderContents(folder), before);
+    if (!mounting)
+        QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+}
+
+void ExportTest::cellLongerThanExcelHolds_data()
+{
+    QTest::addColumn<QString>("character");
+    QTest::addColumn<int>("length");
+    QTest::newRow("32 767 digits fit") << QStringLiteral("0") << 32767;
+    QTest::newRow("32 768 digits do not") << QStringLiteral("0") << 32768;
+    // Excel counts characters, not the bytes of their UTF-8.
+    QTest::newRow("32 767 Chinese characters fit") << QStringLiteral("表") << 32767;
+}
+
+void ExportTest::cellLongerThanExcelHolds()
+{
+    QFETCH(QString, character);
+    QFETCH(int, length);
+
+    ScheduleTable table;
+    table.title = "中国Zelvane银行按揭贷款还款方案";
+    table.header = {"期数", "还款日期"};
+    const QString text = character.repeated(length);
+    table.inputs.push_back({text.toStdString(), TextCell({}), {}});
+    const QString path = QDir(m_folder->path()).filePath(QStringLiteral("plan.xlsx"));
+    WriteFile(path, "earlier");
+
+    QString refusal;
+    try {
+        ScheduleExporter::writeContent(path, ScheduleExporter::Format::Xlsx, table, {}, QFont(),
+                                       QStringLiteral("Zelvane银行深圳分行按揭还款方案"));
+    } catch (const ClerkError &error) {
+        refusal = error.text();
+    }
+
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    if (length > 32767) {
+        QCOMPARE(refusal, QStringLiteral("单元格 A3 的文字有 %1 个字符，Excel 的一格最多只能存 "
+                                         "32767 个字符。请删去输入中多余的字符后再导出！")
+                              .arg(length));
+        QCOMPARE(file.readAll(), QByteArray("earlier"));
+    } else {
+        QCOMPARE(refusal, QString());
+        const QJsonObject book =
+            QJsonDocument::fromJson(
+                Run(QStringLiteral(MIVO_SYSTEM_PYTHON),
+                    {QStringLiteral(MIVO_TEST_SOURCE_DIR "/read-xlsx.py"), path})
+                    .toUtf8())
+                .object();
+        const QJsonObject cell = book[u"rows"].toArray()[2].toArray()[0].toObject();
+        QCOMPARE(cell[u"value"].toString(), text);
+        // Its column as wide as Excel lets one be (255 characters and the
+        // padding), no wider.
+        const double width = book[u"widths"].toObject()[u"A"].toDouble();
+        QVERIFY2(width >= 255 && width < 256, qPrintable(QString::number(width)));
+    }
+    QCOMPARE(QDir(m_folder->path()).entryList(QDir::Files | QDir::Hidden),
+             QStringList{QStringLiteral("plan.xlsx")});
+}
+
+void ExportTest::reportLineTooLongForThePaper_data()
+{
+    QTest::addColumn<int>("zeros"); // typed before the rate's 4.9
+    QTest::addColumn<bool>("legible");
+    // A4 holds 187 positions of the report's font at 6 pt.
+    QTest::newRow("150 zeros print smaller") << 150 << true;
+    QTest::newRow("190 zeros would need 5.3 pt") << 190 << false;
+    QTest::newRow("2000 zeros") << 2000 << false;
+    QTest::newRow("32000 zeros") << 32000 << false;
+}
+
+void ExportTest::reportLineTooLongForThePaper()
+{
+    QFETCH(int, zeros);
+    QFETCH(bool, legible);
+
+    enterLoan(12);
+    const QString rate = QString(zeros, u'0') + QStringLiteral("4") +
+                         QLocale::system().decimalPoint() + QStringLiteral("9");
+    m_ui.window->LabeledEdit2->setText(rate);
+    const QString path = QDir(m_folder->path()).filePath(QStringLiteral("schedule.pdf"));
+    const QList<QMessageBox::StandardButton> answers =
+        legible ? QList<QMessageBox::StandardButton>() : QList{QMessageBox::Ok};
+    QCOMPARE(exportAs(QStringLiteral("schedule.pdf"), QString(), answers), path);
+    const QList<ModalBoxWatcher::Box> boxes = m_ui.boxes->takeBoxes();
+
+    if (legible) {
+        QCOMPARE(boxes.size(), 0);
+        const QString text = Run(QStringLiteral("pdftotext"),
+                                 {QStringLiteral("-layout"), path, QStringLiteral("-")});
+        QVERIFY2(NonBlankFoldedLines(text).contains(QStringLiteral("贷款利率: ") + rate +
+                                                    QStringLiteral("% （年利率）")),
+                 qPrintable(text.left(2000)));
+        return;
+    }
+    QCOMPARE(boxes.size(), 1);
+    QCOMPARE(boxes[0].text,
+             QStringLiteral("无法保存文件“%1”：报表中“贷款利率: 000000…”这一行有 %2 个字符，"
+                            "印在纸上字会小得看不清。请删去输入中多余的字符后再试！")
+                 .arg(QDir::toNativeSeparators(path))
+                 .arg(18 + rate.size()));
+    QCOMPARE(QDir(m_folder->path()).entryList(QDir::Files | QDir::Hidden), QStringList());
 }
 
 MIVO_UI_TEST_MAIN(ExportTest)

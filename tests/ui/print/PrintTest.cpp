@@ -48,6 +48,8 @@ private slots:
     void tooSmallAreaIsRefused();
     void frozenServerEndsInTime();
     void printsThePlan();
+    void lineTooLongForThePaper_data();
+    void lineTooLongForThePaper();
 
 private:
     QString onlyJobPdf() const;
@@ -55,7 +57,8 @@ private:
     void verifyEveryLinePrinted(const QString &pdf, const QStringList &lines);
     QList<ModalBoxWatcher::Box>
     print(int periods, QMessageBox::StandardButton answer,
-          QMessageBox::StandardButton errorAnswer = QMessageBox::NoButton);
+          QMessageBox::StandardButton errorAnswer = QMessageBox::NoButton,
+          const QString &rate = QStringLiteral("4.9"));
     QStringList jobTitles() const;
 
     QDir m_jobs;
@@ -108,10 +111,11 @@ void PrintTest::cleanup()
 }
 
 QList<ModalBoxWatcher::Box> PrintTest::print(int periods, QMessageBox::StandardButton answer,
-                                             QMessageBox::StandardButton errorAnswer)
+                                             QMessageBox::StandardButton errorAnswer,
+                                             const QString &rate)
 {
     m_ui.window->LabeledEdit1->setText(QStringLiteral("1000000"));
-    m_ui.window->LabeledEdit2->setText(QStringLiteral("4.9"));
+    m_ui.window->LabeledEdit2->setText(rate);
     m_ui.window->SpinEdit1->setValue(periods);
     m_ui.window->DateTimePicker1->setDate(QDate(2026, 12, 22));
     QList<QMessageBox::StandardButton> answers{answer};
@@ -367,6 +371,41 @@ void PrintTest::printsThePlan()
     QVERIFY(lines.contains(QStringLiteral("     提前还款和利率调整:")));
     QVERIFY(lines.size() > 360);
     verifyEveryLinePrinted(onlyJobPdf(), lines);
+}
+
+void PrintTest::lineTooLongForThePaper_data()
+{
+    QTest::addColumn<int>("zeros"); // typed before the rate's 4.9
+    QTest::addColumn<bool>("legible");
+    // This queue prints on A4, which holds 187 positions of the report's
+    // font at 6 pt.
+    QTest::newRow("150 zeros print smaller") << 150 << true;
+    QTest::newRow("2000 zeros") << 2000 << false;
+    QTest::newRow("16000 zeros") << 16000 << false;
+}
+
+void PrintTest::lineTooLongForThePaper()
+{
+    QFETCH(int, zeros);
+    QFETCH(bool, legible);
+    const QString rate = QString(zeros, u'0') + QStringLiteral("4.9");
+    const QList<ModalBoxWatcher::Box> boxes =
+        print(12, QMessageBox::Yes, legible ? QMessageBox::NoButton : QMessageBox::Ok, rate);
+    QVERIFY(m_ui.window->RichEdit1->isVisible());
+
+    if (legible) {
+        QCOMPARE(boxes.size(), 1);
+        QTRY_COMPARE_WITH_TIMEOUT(jobTitles().size(), 1, 30000);
+        verifyEveryLinePrinted(onlyJobPdf());
+        return;
+    }
+    QCOMPARE(boxes.size(), 2);
+    QCOMPARE(boxes[1].title, QStringLiteral(MIVO_APP_TITLE));
+    QCOMPARE(boxes[1].text, QStringLiteral("无法打印：报表中“贷款利率: 000000…”这一行有 %1 个字符，"
+                                           "印在纸上字会小得看不清。请删去输入中多余的字符后再试！")
+                                .arg(18 + rate.size()));
+    QTest::qWait(1500);
+    QCOMPARE(jobTitles(), QStringList());
 }
 
 MIVO_UI_TEST_MAIN(PrintTest)
