@@ -1,0 +1,192 @@
+#include "StatementReader.h"
+
+#include "StatementColumns.h"
+#include "StatementRows.h"
+#include "TextEncoding.h"
+#include "TextTable.h"
+#include "XlsTable.h"
+
+#include <fstream>
+#include <random>
+#include <system_error>
+
+namespace Reconcile {
+
+namespace {
+
+constexpr std::size_t MaxTextBytes = 16 * 1024 * 1024;
+constexpr std::size_t MaxFileBytes = 64 * 1024 * 1024;
+constexpr std::size_t HeaderSearchLines = 100;
+constexpr std::size_t MaxSheetRows = 65536; // what an .xls sheet can hold
+constexpr std::string_view OleSignature = "\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1";
+constexpr std::string_view ZipSignature = "PK\x03\x04";
+
+StatementReading refusal(std::string message)
+{
+    return {std::nullopt, std::move(message)};
+}
+
+bool contains(std::string_view text, char c)
+{
+    return text.find(c) != std::string_view::npos;
+}
+
+struct Header
+{
+    std::size_t line = 0;
+    Separator separator = Separator::Tab;
+};
+
+// The first line that reads as a header with some separator; on one line tabs
+// win over commas, and commas over spaces.
+std::optional<Header> findHeader(const std::vector<std::string_view> &lines)
+{
+    for (std::size_t i = 0; i < std::min(lines.size(), HeaderSearchLines); ++i) {
+        for (const Separator separator : {Separator::Tab, Separator::Comma, Separator::Spaces}) {
+            if ((separator == Separator::Tab && !contains(lines[i], '\t')) ||
+                (separator == Separator::Comma && !contains(lines[i], ',')))
+                continue;
+            const StatementColumns columns = columnsOf(splitLine(lines[i], separator));
+            if (columns[Column::Date] && columns.found() >= 2)
+                return Header{i, separator};
+        }
+    }
+    return std::nullopt;
+}
+
+std::string noHeaderMessage(const std::vector<std::string_view> &lines)
+{
+    std::vector<TableRow> rows;
+    for (std::size_t i = 0; i < std::min(lines.size(), HeaderSearchLines); ++i) {
+        const Separator separator = contains(lines[i], '\t')  ? Separator::Tab
+                                    : contains(lines[i], ',') ? Separator::Comma
+                                                              : Separator::Spaces;
+        rows.push_back(TableRow{static_cast<int>(i + 1), splitLine(lines[i], separator)});
+    }
+    return headerProblem(rows);
+}
+
+// Space-aligned rows may leave a column blank; then their cells are placed
+// under the header by where they stand.
+std::optional<std::string> alignedRows(const std::vector<std::string_view> &lines,
+                                       std::size_t headerLine, std::vector<TableRow> &rows)
+{
+    const std::vector<PlacedCell> header = placedCells(lines[headerLine]);
+    for (std::size_t i = headerLine + 1; i < lines.size(); ++i) {
+        std::vector<PlacedCell> placed = placedCells(lines[i]);
+        TableRow row{static_cast<int>(i + 1), {}};
+        if (placed.size() == header.size() || placed.size() <= 1) {
+            for (PlacedCell &cell : placed)
+                row.cells.push_back(Cell{std::move(cell.text), {}});
+        } else if (auto cells = alignUnder(header, placed)) {
+            row.cells = std::move(*cells);
+        } else {
+            return "第 " + std::to_string(i + 1) +
+                   " 行与表头对不齐：请用制表符或逗号分隔各列后再粘贴。";
+        }
+        rows.push_back(std::move(row));
+    }
+    return std::nullopt;
+}
+
+StatementReading readXls(const std::string &path)
+{
+    const XlsWorkbook workbook = readXlsWorkbook(path, MaxSheetRows);
+    if (!workbook.message.empty())
+        return refusal(workbook.message);
+    for (const std::vector<TableRow> &sheet : workbook.sheets) {
+        if (const auto header = headerRow(sheet)) {
+            const std::vector<TableRow> below(sheet.begin() + static_cast<long>(*header) + 1,
+                                              sheet.end());
+            return readRows(columnsOf(sheet[*header].cells), below, workbook.system1904);
+        }
+    }
+    return refusal(
+        headerProblem(workbook.sheets.empty() ? std::vector<TableRow>{} : workbook.sheets.front()));
+}
+
+// libfreexl reads only from a path, so bytes handed over go through a file of
+// our own for the moment it takes.
+StatementReading readXlsBytes(std::string_view bytes)
+{
+    std::error_code error;
+    const std::filesystem::path folder = std::filesystem::temp_directory_path(error);
+    std::random_device random;
+    const std::filesystem::path path =
+        folder / ("mivo-statement-" + std::to_string(random()) + std::to_string(random()) + ".xls");
+    {
+        std::ofstream out(path, std::ios::binary | std::ios::trunc);
+        out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+        if (error || !out.flush())
+            return refusal("无法打开这个 .xls 文件：临时文件夹不可写，请检查磁盘空间后再试。");
+    }
+    StatementReading reading = readXls(path.string());
+    std::filesystem::remove(path, error);
+    return reading;
+}
+
+StatementReading readDecoded(std::string_view bytes)
+{
+    if (bytes.substr(0, ZipSignature.size()) == ZipSignature)
+        return refusal("这是 .xlsx 或其他压缩格式的文件：请在表格程序中另存为 .xls 或 CSV "
+                       "文件后再打开。");
+    if (bytes.size() > MaxTextBytes)
+        return refusal("内容过大（超过 16 MB）：请只粘贴或打开一笔贷款的还款明细。");
+    const std::optional<std::string> text = decodeToUtf8(bytes);
+    if (!text)
+        return refusal("文件的编码无法识别（既不是 UTF-8，也不是 GB18030）：请在表格程序中另存为 "
+                       "UTF-8 的 CSV 文件后再打开。");
+    return readStatementText(*text);
+}
+
+} // namespace
+
+StatementReading readStatementText(std::string_view text)
+{
+    if (text.size() > MaxTextBytes)
+        return refusal("内容过大（超过 16 MB）：请只粘贴或打开一笔贷款的还款明细。");
+    if (text.substr(0, 3) == "\xEF\xBB\xBF")
+        text.remove_prefix(3);
+    const std::vector<std::string_view> lines = splitLines(text);
+    const std::optional<Header> header = findHeader(lines);
+    if (!header)
+        return refusal(noHeaderMessage(lines));
+    const StatementColumns columns = columnsOf(splitLine(lines[header->line], header->separator));
+    std::vector<TableRow> rows;
+    if (header->separator == Separator::Spaces) {
+        if (auto problem = alignedRows(lines, header->line, rows))
+            return refusal(std::move(*problem));
+    } else {
+        for (std::size_t i = header->line + 1; i < lines.size(); ++i)
+            rows.push_back(
+                TableRow{static_cast<int>(i + 1), splitLine(lines[i], header->separator)});
+    }
+    return readRows(columns, rows);
+}
+
+StatementReading readStatementBytes(std::string_view bytes)
+{
+    if (bytes.substr(0, OleSignature.size()) == OleSignature)
+        return readXlsBytes(bytes);
+    return readDecoded(bytes);
+}
+
+StatementReading readStatementFile(const std::filesystem::path &path)
+{
+    std::error_code error;
+    const std::uintmax_t size = std::filesystem::file_size(path, error);
+    std::ifstream in(path, std::ios::binary);
+    if (error || !in)
+        return refusal("无法读取文件“" + path.filename().string() +
+                       "”：请检查文件是否存在、是否有权限读取。");
+    if (size > MaxFileBytes)
+        return refusal("文件过大（超过 64 MB）：请只打开一笔贷款的还款明细。");
+    std::string bytes(static_cast<std::size_t>(size), '\0');
+    in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    bytes.resize(static_cast<std::size_t>(in.gcount()));
+    if (bytes.substr(0, OleSignature.size()) == OleSignature)
+        return readXls(path.string());
+    return readDecoded(bytes);
+}
+
+} // namespace Reconcile
