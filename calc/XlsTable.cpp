@@ -1,5 +1,8 @@
 #include "XlsTable.h"
 
+#include "ByteWire.h"
+#include "IsolatedRun.h"
+
 #include <charconv>
 #include <freexl.h>
 
@@ -9,6 +12,12 @@ namespace {
 
 constexpr unsigned MaxSheets = 32;
 constexpr unsigned short MaxColumns = 64;
+// Long enough for the largest sheet an .xls holds; a damaged file that sends
+// libfreexl round in circles is given up on.
+constexpr std::chrono::milliseconds ReadingLimit{20000};
+
+const char *const Unreadable = "无法读取这个 .xls 文件（已损坏，或不是 Excel 97–2003 "
+                               "工作簿）：请在表格程序中另存为 .xls 或 CSV 文件后再打开。";
 
 class OpenWorkbook
 {
@@ -77,15 +86,12 @@ std::vector<TableRow> activeSheet(const void *handle, std::size_t maxRows)
     return table;
 }
 
-} // namespace
-
-XlsWorkbook readXlsWorkbook(const std::string &path, std::size_t maxRows)
+XlsWorkbook readDirectly(const std::string &path, std::size_t maxRows)
 {
     XlsWorkbook workbook;
     const OpenWorkbook file(path);
     if (file.status != FREEXL_OK) {
-        workbook.message = "无法读取这个 .xls 文件（已损坏，或不是 Excel 97–2003 "
-                           "工作簿）：请在表格程序中另存为 .xls 或 CSV 文件后再打开。";
+        workbook.message = Unreadable;
         return workbook;
     }
     if (file.info(FREEXL_BIFF_PASSWORD) == FREEXL_BIFF_OBFUSCATED) {
@@ -100,6 +106,71 @@ XlsWorkbook readXlsWorkbook(const std::string &path, std::size_t maxRows)
             workbook.sheets.push_back(activeSheet(file.handle, maxRows));
     }
     return workbook;
+}
+
+// The workbook as the child process hands it to its parent.
+std::string encode(const XlsWorkbook &workbook)
+{
+    ByteWire wire;
+    wire.put(workbook.message);
+    wire.put(workbook.system1904);
+    wire.put(workbook.sheets.size());
+    for (const std::vector<TableRow> &sheet : workbook.sheets) {
+        wire.put(sheet.size());
+        for (const TableRow &row : sheet) {
+            wire.put(row.line);
+            wire.put(row.cells.size());
+            for (const Cell &cell : row.cells) {
+                wire.put(cell.text);
+                wire.put(cell.number.has_value());
+                wire.put(cell.number.value_or(0.0));
+            }
+        }
+    }
+    return wire.bytes;
+}
+
+std::optional<XlsWorkbook> decode(std::string bytes)
+{
+    ByteWire wire{std::move(bytes)};
+    XlsWorkbook workbook;
+    workbook.message = wire.takeText();
+    workbook.system1904 = wire.take<bool>();
+    for (auto sheets = wire.take<std::size_t>(); !wire.broken && sheets > 0; --sheets) {
+        std::vector<TableRow> &sheet = workbook.sheets.emplace_back();
+        for (auto rows = wire.take<std::size_t>(); !wire.broken && rows > 0; --rows) {
+            TableRow &row = sheet.emplace_back();
+            row.line = wire.take<int>();
+            for (auto cells = wire.take<std::size_t>(); !wire.broken && cells > 0; --cells) {
+                Cell &cell = row.cells.emplace_back();
+                cell.text = wire.takeText();
+                const bool isNumber = wire.take<bool>();
+                const auto number = wire.take<double>();
+                if (isNumber)
+                    cell.number = number;
+            }
+        }
+    }
+    if (wire.broken)
+        return std::nullopt;
+    return workbook;
+}
+
+} // namespace
+
+// libfreexl can crash on a damaged workbook, so it reads in a child process.
+XlsWorkbook readXlsWorkbook(const std::string &path, std::size_t maxRows)
+{
+    const std::optional<std::string> bytes =
+        runIsolated([&] { return encode(readDirectly(path, maxRows)); }, ReadingLimit);
+    std::optional<XlsWorkbook> workbook;
+    if (bytes)
+        workbook = decode(*bytes);
+    if (!workbook) {
+        workbook.emplace();
+        workbook->message = Unreadable;
+    }
+    return std::move(*workbook);
 }
 
 } // namespace Reconcile

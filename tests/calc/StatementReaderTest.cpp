@@ -366,6 +366,18 @@ TEST(StatementReaderTest, RefusesBrokenWorkbooksAndMissingFiles)
                                  "工作簿）：请在表格程序中另存为 .xls 或 CSV 文件后再打开。";
     EXPECT_EQ(readStatementBytes(bytes.substr(0, 8)).message, expected);
     EXPECT_EQ(readStatementBytes(bytes.substr(0, bytes.size() / 2)).message, expected);
+    // ROW records claiming 123 bytes instead of 16: one of them sends libfreexl
+    // 1.0.6 past its buffer, and the reading must still come back.
+    const std::string rowRecord("\x08\x02\x10\x00", 4);
+    int rowRecords = 0;
+    for (std::size_t at = bytes.find(rowRecord); at != std::string::npos;
+         at = bytes.find(rowRecord, at + 1), ++rowRecords) {
+        std::string overlong = bytes;
+        overlong[at + 2] = '\x7b';
+        const StatementReading reading = readStatementBytes(overlong);
+        EXPECT_NE(reading.statement.has_value(), !reading.message.empty());
+    }
+    EXPECT_GT(rowRecords, 4);
     EXPECT_EQ(readStatementFile(DataDir + "/no-such-statement.csv").message,
               "无法读取文件“no-such-statement.csv”：请检查文件是否存在、是否有权限读取。");
     EXPECT_FALSE(readStatementFile(DataDir).statement);
