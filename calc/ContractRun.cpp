@@ -1,0 +1,281 @@
+#include "ContractRun.h"
+
+#include "ContractArithmetic.h"
+
+#include <algorithm>
+#include <utility>
+
+namespace Contract {
+
+ContractRun::ContractRun(const Loan &loan, const std::vector<RateChange> &changes,
+                         const std::vector<Prepayment> &prepayments)
+    : m_loan(loan), m_changes(changes), m_prepayments(prepayments), m_balance(loan.principal),
+      m_rate(loan.rate), m_lastPeriod(loan.periods)
+{
+    if (loan.periods >= 1) {
+        m_instalment = loan.method == Method::EqualInstalment
+                           ? annuityInstalment(loan.principal, loan.rate, loan.periods,
+                                               loan.rounding.instalment)
+                           : equalPrincipalPart(loan.principal, loan.periods);
+    }
+    sortEvents();
+}
+
+void ContractRun::sortEvents()
+{
+    m_events.reserve(m_changes.size() + m_prepayments.size());
+    for (std::size_t i = 0; i < m_changes.size(); ++i)
+        m_events.push_back({m_changes[i].effective, false, i});
+    for (std::size_t i = 0; i < m_prepayments.size(); ++i)
+        m_events.push_back({m_prepayments[i].paid, true, i});
+    std::sort(m_events.begin(), m_events.end(), [](const Event &a, const Event &b) {
+        if (a.date != b.date)
+            return a.date < b.date;
+        if (a.prepayment != b.prepayment)
+            return b.prepayment;
+        return a.index < b.index;
+    });
+}
+
+Schedule ContractRun::run()
+{
+    m_schedule.rows.reserve(static_cast<std::size_t>(std::max(m_loan.periods, 0)) +
+                            m_prepayments.size());
+    for (int number = 1; number <= m_lastPeriod && !m_ended; ++number)
+        runPeriod(number);
+    findLatePrepayment();
+    sumTotals();
+    return std::move(m_schedule);
+}
+
+void ContractRun::runPeriod(int number)
+{
+    Period period = startPeriod(number);
+    // An event on a due date belongs to the period that starts that day.
+    while (!m_ended && m_nextEvent < m_events.size() && m_events[m_nextEvent].date < period.end) {
+        const Event event = m_events[m_nextEvent++];
+        if (event.prepayment)
+            applyPrepayment(period, event);
+        else
+            applyRateChange(period, event);
+    }
+    if (m_ended)
+        return;
+    // The last part takes what remains of the period, even 0 days: its rate
+    // is the posting's (rule 11).
+    closePart(period, period.days, true);
+    postInstalment(period);
+}
+
+ContractRun::Period ContractRun::startPeriod(int number) const
+{
+    Period period;
+    period.number = number;
+    period.start = dueDate(m_loan, number - 1);
+    period.end = dueDate(m_loan, number);
+    // Every period counts 30 days but the first (rule 2).
+    period.days = number == 1 ? std::max(0, dayCount30E360(period.start, period.end)) : 30;
+    period.startInstalment = m_instalment;
+    period.startRate = m_rate;
+    return period;
+}
+
+int ContractRun::offsetOf(const Period &period, Date day) const
+{
+    return std::clamp(dayCount30E360(period.start, day), period.elapsed, period.days);
+}
+
+void ContractRun::closePart(Period &period, int offset, bool keepEmpty)
+{
+    const int days = offset - period.elapsed;
+    period.elapsed = offset;
+    if (days == 0 && !keepEmpty)
+        return;
+    period.accrued += m_balance * m_rate * days;
+    // Two parts alike (a rate changed and changed back the same day) are one.
+    if (!period.segments.empty() && period.segments.back().rate == m_rate &&
+        period.segments.back().balance == m_balance)
+        period.segments.back().days += days;
+    else
+        period.segments.push_back({days, m_rate, m_balance});
+}
+
+void ContractRun::applyRateChange(Period &period, const Event &event)
+{
+    const RateChange &change = m_changes[event.index];
+    // The same rate changes nothing, not even the split; a rate out of
+    // range is check's to refuse.
+    if (change.rate == m_rate || change.rate < 0 || change.rate > MaxRate)
+        return;
+    closePart(period, offsetOf(period, event.date), false);
+    m_rate = change.rate;
+    if (change.fromNextInstalment)
+        period.deferredChange = true;
+    else
+        period.trigger = {&change, nullptr};
+}
+
+void ContractRun::applyPrepayment(Period &period, const Event &event)
+{
+    const Prepayment &prepayment = m_prepayments[event.index];
+    if (prepayment.amount && *prepayment.amount <= 0)
+        return; // check refuses it
+    closePart(period, offsetOf(period, event.date), false);
+    if (!prepayment.amount || *prepayment.amount >= m_balance) {
+        if (prepayment.amount && *prepayment.amount > m_balance &&
+            m_problem.what == RunProblem::What::None)
+            m_problem = {RunProblem::What::AboveBalance, event.index, m_balance, {}};
+        payOff(period, event.date);
+        return;
+    }
+    // The interest the amount accrued up to today stays in the period's
+    // accrual, posted at its due date (rule 4).
+    const Cents amount = *prepayment.amount;
+    m_balance -= amount;
+    m_schedule.rows.push_back(
+        {event.date, Kind::Prepayment, period.number, amount, amount, 0, m_balance, m_rate, {}});
+    period.trigger = {nullptr, &prepayment};
+}
+
+void ContractRun::payOff(Period &period, Date day)
+{
+    closePart(period, period.elapsed, true);
+    const Cents interest = postInterest(period.accrued);
+    m_schedule.rows.push_back({day, Kind::PayOff, period.number, m_balance + interest, m_balance,
+                               interest, 0, m_rate, std::move(period.segments)});
+    m_balance = 0;
+    m_ended = true;
+    m_paidOff = day;
+}
+
+Cents ContractRun::postInterest(std::int64_t accrued)
+{
+    if (m_loan.rounding.interest == InterestRounding::HalfUp)
+        return divideHalfUp(accrued, AccrualDenominator); // nothing carried
+    // 利息不足一分结转: rounded down, the rest carried into the next period.
+    const std::int64_t owed = accrued + m_carry;
+    m_carry = owed % AccrualDenominator;
+    return divideDown(owed, AccrualDenominator);
+}
+
+void ContractRun::postInstalment(Period &period)
+{
+    const Cents interest = postInterest(period.accrued);
+    const Cents balanceBefore = m_balance;
+    recompute(period, interest);
+    const Cents principal = instalmentPrincipal(period, interest);
+    m_balance -= principal;
+    m_schedule.rows.push_back({period.end, Kind::Instalment, period.number, principal + interest,
+                               principal, interest, m_balance, m_rate, std::move(period.segments)});
+    if (period.deferredChange && !period.trigger.change && !period.trigger.prepayment)
+        applyDeferredChange(period, balanceBefore);
+    if (m_balance == 0) {
+        m_ended = true;
+        m_paidOff = period.end;
+    }
+}
+
+// Once a period, after its interest is posted, by its latest event (rule 7).
+void ContractRun::recompute(const Period &period, Cents interest)
+{
+    const Trigger &trigger = period.trigger;
+    if (!trigger.change && !trigger.prepayment)
+        return;
+    if (trigger.prepayment && trigger.prepayment->adjust == Adjust::ShortenTerm) {
+        shortenTerm(period);
+        return;
+    }
+    if (m_loan.method == Method::EqualPrincipal) {
+        // A rate change moves only the interest (rule 6).
+        if (trigger.prepayment)
+            m_instalment = equalPrincipalPart(m_balance, instalmentsLeft(period.number));
+        return;
+    }
+    const Recompute how =
+        trigger.change ? trigger.change->recompute : trigger.prepayment->recompute;
+    // A first period of other than 30 days has no month's interest to
+    // spread: it recomputes from its start.
+    if (how == Recompute::WithPeriodInterest && period.days == 30)
+        m_instalment = withPeriodInterestInstalment(m_balance, interest, m_rate,
+                                                    instalmentsLeft(period.number),
+                                                    m_loan.rounding.instalment);
+    else
+        recomputeFromPeriodStart(period);
+}
+
+void ContractRun::recomputeFromPeriodStart(const Period &period)
+{
+    const int left = instalmentsLeft(period.number);
+    m_instalment = m_loan.method == Method::EqualInstalment
+                       ? annuityInstalment(m_balance, m_rate, left, m_loan.rounding.instalment)
+                       : equalPrincipalPart(m_balance, left);
+}
+
+// 缩短期限 (rule 8): the instalment the period started with stays, the term
+// shrinks to what it needs; where it would not shrink, the instalment moves.
+void ContractRun::shortenTerm(const Period &period)
+{
+    const Cents kept = period.startInstalment;
+    std::optional<std::int64_t> term;
+    if (m_loan.method == Method::EqualInstalment)
+        term = termForInstalment(kept, m_balance, m_rate);
+    else if (kept > 0)
+        term = divideUp(m_balance, kept);
+    if (term && *term < instalmentsLeft(period.number)) {
+        m_lastPeriod = period.number + static_cast<int>(std::max<std::int64_t>(*term, 1)) - 1;
+        return;
+    }
+    recomputeFromPeriodStart(period);
+}
+
+Cents ContractRun::instalmentPrincipal(const Period &period, Cents interest) const
+{
+    if (period.number >= m_lastPeriod)
+        return m_balance; // the last instalment pays exactly what is left
+    Cents due = m_instalment;
+    if (m_loan.method == Method::EqualInstalment) {
+        // A first period of other than 30 days posts the principal a
+        // 30-day month would (rule 5).
+        due -= period.days == 30 ? interest : monthInterest(m_balance, m_rate);
+    }
+    return std::clamp<Cents>(due, 0, m_balance);
+}
+
+// 月供下期调整: the period paid its old instalment; from the next due date
+// the instalment is the annuity of the balance the old rate would have left.
+void ContractRun::applyDeferredChange(const Period &period, Cents balanceAtStart)
+{
+    if (m_loan.method == Method::EqualPrincipal || period.number >= m_lastPeriod || m_balance == 0)
+        return;
+    const Cents oldPrincipal = std::max<Cents>(
+        0, period.startInstalment - monthInterest(balanceAtStart, period.startRate));
+    Cents base = balanceAtStart - oldPrincipal;
+    // The old instalment would have paid the loan off: take what is left.
+    if (base <= 0)
+        base = m_balance;
+    m_instalment = annuityInstalment(base, m_rate, instalmentsLeft(period.number) - 1,
+                                     m_loan.rounding.instalment);
+}
+
+void ContractRun::findLatePrepayment()
+{
+    if (!m_ended || m_problem.what != RunProblem::What::None)
+        return;
+    for (std::size_t i = m_nextEvent; i < m_events.size(); ++i) {
+        if (m_events[i].prepayment) {
+            m_problem = {RunProblem::What::AfterPayOff, m_events[i].index, 0, m_paidOff};
+            return;
+        }
+    }
+}
+
+void ContractRun::sumTotals()
+{
+    for (const Posting &row : m_schedule.rows) {
+        m_schedule.totalPrincipal += row.principal;
+        m_schedule.totalInterest += row.interest;
+        m_schedule.totalPaid += row.payment;
+    }
+}
+
+} // namespace Contract

@@ -1,0 +1,102 @@
+#pragma once
+
+#include "ContractSchedule.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+namespace Contract {
+
+// What a walk through the loan finds that check refuses: the schedule
+// itself goes on as well as it can (an amount above the balance pays it off).
+struct RunProblem
+{
+    enum class What
+    {
+        None,
+        AboveBalance,
+        AfterPayOff
+    };
+    What what = What::None;
+    std::size_t prepayment = 0; // index into the prepayments given
+    Cents balance = 0;          // AboveBalance: the balance on its day
+    Date paidOff{};             // AfterPayOff: the day the loan was paid off
+};
+
+// One walk through a loan, period by period, applying its events in date
+// order (rules 1 to 8 and 11). check and schedule both use it.
+class ContractRun
+{
+public:
+    ContractRun(const Loan &loan, const std::vector<RateChange> &changes,
+                const std::vector<Prepayment> &prepayments);
+
+    Schedule run();
+    const RunProblem &problem() const { return m_problem; }
+
+private:
+    struct Event
+    {
+        Date date;
+        bool prepayment = false; // on one day, rate changes come first
+        std::size_t index = 0;   // order given, within its kind
+    };
+    // The latest event of a period that changes the instalment or the term.
+    struct Trigger
+    {
+        const RateChange *change = nullptr;
+        const Prepayment *prepayment = nullptr;
+    };
+    struct Period
+    {
+        int number = 0;
+        Date start, end;
+        int days = 30;
+        int elapsed = 0;           // days counted into parts so far
+        std::int64_t accrued = 0;  // over AccrualDenominator
+        Cents startInstalment = 0; // A (等额本金: the principal part) it started with
+        RateUnits startRate = 0;
+        Trigger trigger;
+        bool deferredChange = false; // a rate change 月供下期调整
+        std::vector<Segment> segments;
+    };
+
+    void sortEvents();
+    void runPeriod(int number);
+    Period startPeriod(int number) const;
+    int offsetOf(const Period &period, Date day) const;
+    void closePart(Period &period, int offset, bool keepEmpty);
+    void applyRateChange(Period &period, const Event &event);
+    void applyPrepayment(Period &period, const Event &event);
+    void payOff(Period &period, Date day);
+    Cents postInterest(std::int64_t accrued);
+    void postInstalment(Period &period);
+    void recompute(const Period &period, Cents interest);
+    void recomputeFromPeriodStart(const Period &period);
+    void shortenTerm(const Period &period);
+    Cents instalmentPrincipal(const Period &period, Cents interest) const;
+    void applyDeferredChange(const Period &period, Cents balanceAtStart);
+    void findLatePrepayment();
+    void sumTotals();
+
+    int instalmentsLeft(int number) const { return m_lastPeriod - number + 1; }
+
+    const Loan &m_loan;
+    const std::vector<RateChange> &m_changes;
+    const std::vector<Prepayment> &m_prepayments;
+    std::vector<Event> m_events;
+    std::size_t m_nextEvent = 0;
+
+    Schedule m_schedule;
+    Cents m_balance = 0;
+    RateUnits m_rate = 0;
+    std::int64_t m_carry = 0; // interest under a cent, over AccrualDenominator
+    Cents m_instalment = 0;   // A, or the 等额本金 principal part
+    int m_lastPeriod = 0;     // the term, as 缩短期限 leaves it
+    bool m_ended = false;
+    Date m_paidOff{};
+    RunProblem m_problem;
+};
+
+} // namespace Contract

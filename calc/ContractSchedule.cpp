@@ -1,0 +1,13 @@
+#include "ContractSchedule.h"
+
+#include "ContractRun.h"
+
+namespace Contract {
+
+Schedule schedule(const Loan &loan, const std::vector<RateChange> &changes,
+                  const std::vector<Prepayment> &prepayments)
+{
+    return ContractRun(loan, changes, prepayments).run();
+}
+
+} // namespace Contract
