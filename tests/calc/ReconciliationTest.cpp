@@ -69,6 +69,11 @@ struct SummaryCase
     std::optional<Date> firstDifference;
 };
 
+void PrintTo(const SummaryCase &c, std::ostream *out)
+{
+    *out << c.name;
+}
+
 class ReconcileSummaryTest : public testing::TestWithParam<SummaryCase>
 {};
 

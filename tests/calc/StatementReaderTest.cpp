@@ -79,6 +79,11 @@ struct TextCase
     std::vector<Expected> rows;
 };
 
+void PrintTo(const TextCase &c, std::ostream *out)
+{
+    *out << c.name;
+}
+
 class StatementTextTest : public testing::TestWithParam<TextCase>
 {};
 
@@ -253,6 +258,11 @@ struct RefusalCase
     std::string text;
     std::string message;
 };
+
+void PrintTo(const RefusalCase &c, std::ostream *out)
+{
+    *out << c.name;
+}
 
 class StatementRefusalTest : public testing::TestWithParam<RefusalCase>
 {};
