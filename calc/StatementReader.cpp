@@ -153,6 +153,7 @@ StatementReading readStatementText(std::string_view text)
         return refusal(noHeaderMessage(lines));
     const StatementColumns columns = columnsOf(splitLine(lines[header->line], header->separator));
     std::vector<TableRow> rows;
+    rows.reserve(lines.size() - header->line);
     if (header->separator == Separator::Spaces) {
         if (auto problem = alignedRows(lines, header->line, rows))
             return refusal(std::move(*problem));

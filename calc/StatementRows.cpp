@@ -189,15 +189,21 @@ StatementReading readRows(const StatementColumns &columns, const std::vector<Tab
     if (!statement.hasPayment && !statement.hasPrincipal && !statement.hasInterest &&
         !statement.hasBalance)
         return refusal("表头中缺少金额列：请至少加上“月供”“本金”“利息”“剩余本金”中的一列。");
+    statement.rows.reserve(std::min(rows.size(), MaxStatementRows));
     for (const TableRow &row : rows) {
-        if (isPassedOver(row))
+        if (std::all_of(row.cells.begin(), row.cells.end(),
+                        [](const Cell &cell) { return isBlankCell(cell.text); }))
             continue;
+        StatementRow read;
+        if (auto problem = readRow(columns, row, system1904, read)) {
+            // Only a row that cannot be read is looked at as a total or a note.
+            if (isPassedOver(row))
+                continue;
+            return refusal(std::move(*problem));
+        }
         if (statement.rows.size() == MaxStatementRows)
             return refusal("还款记录超过 " + std::to_string(MaxStatementRows) +
                            " 行：请只粘贴或打开一笔贷款的还款明细。");
-        StatementRow read;
-        if (auto problem = readRow(columns, row, system1904, read))
-            return refusal(std::move(*problem));
         statement.rows.push_back(std::move(read));
     }
     if (statement.rows.empty())

@@ -2,6 +2,7 @@
 
 #include "Utf8.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace Reconcile {
@@ -110,10 +111,18 @@ AmountReading refuse(std::string_view hint)
     return {std::nullopt, false, hint};
 }
 
+bool isAscii(std::string_view text)
+{
+    return std::all_of(text.begin(), text.end(),
+                       [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+}
+
 } // namespace
 
 std::string foldWidth(std::string_view text)
 {
+    if (isAscii(text))
+        return std::string(text);
     std::string out;
     out.reserve(text.size());
     std::size_t pos = 0;
@@ -145,6 +154,11 @@ std::string_view trimBlanks(std::string_view text)
 
 bool isBlankCell(std::string_view text)
 {
+    text = trimBlanks(text);
+    if (text.empty())
+        return true;
+    if (isAscii(text))
+        return text.find_first_not_of("-/ ") == std::string_view::npos;
     const std::string folded = foldWidth(text);
     std::string_view rest = trimBlanks(folded);
     while (consumePrefix(rest, "-") || consumePrefix(rest, "/") || consumePrefix(rest, "—") ||

@@ -90,23 +90,25 @@ std::vector<std::string_view> splitLines(std::string_view text)
 {
     std::vector<std::string_view> lines;
     std::size_t start = 0;
-    while (start < text.size()) {
-        const std::size_t end = text.find_first_of("\r\n", start);
-        if (end == std::string_view::npos) {
-            lines.push_back(text.substr(start));
-            break;
-        }
-        lines.push_back(text.substr(start, end - start));
-        start = end + 1;
-        if (text[end] == '\r' && start < text.size() && text[start] == '\n')
-            ++start;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] != '\n' && text[i] != '\r')
+            continue;
+        lines.push_back(text.substr(start, i - start));
+        if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n')
+            ++i;
+        start = i + 1;
     }
+    if (start < text.size())
+        lines.push_back(text.substr(start));
     return lines;
 }
 
 std::vector<Cell> splitLine(std::string_view line, Separator separator)
 {
     std::vector<Cell> cells;
+    if (separator != Separator::Spaces)
+        cells.reserve(1 + static_cast<std::size_t>(std::count(
+                              line.begin(), line.end(), separator == Separator::Tab ? '\t' : ',')));
     if (separator == Separator::Tab) {
         std::size_t start = 0;
         for (std::size_t tab; (tab = line.find('\t', start)) != std::string_view::npos;
