@@ -2,6 +2,7 @@
 
 #include "StatementColumns.h"
 #include "StatementRows.h"
+#include "StatementValues.h"
 #include "TextEncoding.h"
 #include "TextTable.h"
 #include "XlsTable.h"
@@ -17,6 +18,10 @@ namespace {
 constexpr std::size_t MaxTextBytes = 16 * 1024 * 1024;
 constexpr std::size_t MaxFileBytes = 64 * 1024 * 1024;
 constexpr std::size_t HeaderSearchLines = 100;
+// Far longer than any header or row a bank prints; longer lines are no statement.
+constexpr std::size_t MaxLineBytes = 16 * 1024;
+// Lines below the header, totals and notes included.
+constexpr std::size_t MaxTextLines = 4 * MaxStatementRows;
 constexpr std::size_t MaxSheetRows = 65536; // what an .xls sheet can hold
 constexpr std::string_view OleSignature = "\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1";
 constexpr std::string_view ZipSignature = "PK\x03\x04";
@@ -41,7 +46,9 @@ struct Header
 // win over commas, and commas over spaces.
 std::optional<Header> findHeader(const std::vector<std::string_view> &lines)
 {
-    for (std::size_t i = 0; i < std::min(lines.size(), HeaderSearchLines); ++i) {
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        if (lines[i].size() > MaxLineBytes)
+            continue;
         for (const Separator separator : {Separator::Tab, Separator::Comma, Separator::Spaces}) {
             if ((separator == Separator::Tab && !contains(lines[i], '\t')) ||
                 (separator == Separator::Comma && !contains(lines[i], ',')))
@@ -57,34 +64,41 @@ std::optional<Header> findHeader(const std::vector<std::string_view> &lines)
 std::string noHeaderMessage(const std::vector<std::string_view> &lines)
 {
     std::vector<TableRow> rows;
-    for (std::size_t i = 0; i < std::min(lines.size(), HeaderSearchLines); ++i) {
-        const Separator separator = contains(lines[i], '\t')  ? Separator::Tab
-                                    : contains(lines[i], ',') ? Separator::Comma
-                                                              : Separator::Spaces;
-        rows.push_back(TableRow{static_cast<int>(i + 1), splitLine(lines[i], separator)});
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        const std::string_view line = lines[i].substr(0, MaxLineBytes);
+        const Separator separator = contains(line, '\t')  ? Separator::Tab
+                                    : contains(line, ',') ? Separator::Comma
+                                                          : Separator::Spaces;
+        rows.push_back(TableRow{static_cast<int>(i + 1), splitLine(line, separator)});
     }
     return headerProblem(rows);
 }
 
-// Space-aligned rows may leave a column blank; then their cells are placed
-// under the header by where they stand.
-std::optional<std::string> alignedRows(const std::vector<std::string_view> &lines,
-                                       std::size_t headerLine, std::vector<TableRow> &rows)
+std::string lineText(int number)
 {
-    const std::vector<PlacedCell> header = placedCells(lines[headerLine]);
-    for (std::size_t i = headerLine + 1; i < lines.size(); ++i) {
-        std::vector<PlacedCell> placed = placedCells(lines[i]);
-        TableRow row{static_cast<int>(i + 1), {}};
-        if (placed.size() == header.size() || placed.size() <= 1) {
-            for (PlacedCell &cell : placed)
-                row.cells.push_back(Cell{std::move(cell.text), {}});
-        } else if (auto cells = alignUnder(header, placed)) {
-            row.cells = std::move(*cells);
-        } else {
-            return "第 " + std::to_string(i + 1) +
-                   " 行与表头对不齐：请用制表符或逗号分隔各列后再粘贴。";
-        }
-        rows.push_back(std::move(row));
+    return "第 " + std::to_string(number) + " 行";
+}
+
+// A row below the header, split as the header is. Space-aligned rows may
+// leave a column blank; then their cells go under the header's columns by
+// where they stand.
+std::optional<std::string> rowBelow(std::string_view line, Separator separator,
+                                    const std::vector<PlacedCell> &header, TableRow &row)
+{
+    if (line.size() > MaxLineBytes)
+        return lineText(row.line) + "过长（超过 16 KB）：请检查粘贴或打开的是否是还款明细。";
+    if (separator != Separator::Spaces) {
+        row.cells = splitLine(line, separator);
+        return std::nullopt;
+    }
+    std::vector<PlacedCell> placed = placedCells(line);
+    if (placed.size() == header.size() || placed.size() <= 1) {
+        for (PlacedCell &cell : placed)
+            row.cells.push_back(Cell{std::move(cell.text), {}});
+    } else if (auto cells = alignUnder(header, placed)) {
+        row.cells = std::move(*cells);
+    } else {
+        return lineText(row.line) + "与表头对不齐：请用制表符或逗号分隔各列后再粘贴。";
     }
     return std::nullopt;
 }
@@ -147,20 +161,30 @@ StatementReading readStatementText(std::string_view text)
         return refusal("内容过大（超过 16 MB）：请只粘贴或打开一笔贷款的还款明细。");
     if (text.substr(0, 3) == "\xEF\xBB\xBF")
         text.remove_prefix(3);
-    const std::vector<std::string_view> lines = splitLines(text);
+    std::vector<std::string_view> lines;
+    for (std::size_t pos = 0; pos < text.size() && lines.size() < HeaderSearchLines;)
+        lines.push_back(nextLine(text, pos));
     const std::optional<Header> header = findHeader(lines);
     if (!header)
         return refusal(noHeaderMessage(lines));
-    const StatementColumns columns = columnsOf(splitLine(lines[header->line], header->separator));
+    const std::string_view headerLine = lines[header->line];
+    const StatementColumns columns = columnsOf(splitLine(headerLine, header->separator));
+    const std::vector<PlacedCell> placedHeader = header->separator == Separator::Spaces
+                                                     ? placedCells(headerLine)
+                                                     : std::vector<PlacedCell>{};
+    std::size_t pos = static_cast<std::size_t>(headerLine.data() - text.data()) + headerLine.size();
+    nextLine(text, pos); // past the header's end of line
     std::vector<TableRow> rows;
-    rows.reserve(lines.size() - header->line);
-    if (header->separator == Separator::Spaces) {
-        if (auto problem = alignedRows(lines, header->line, rows))
+    for (int number = static_cast<int>(header->line) + 2; pos < text.size(); ++number) {
+        const std::string_view line = nextLine(text, pos);
+        if (trimBlanks(line).empty())
+            continue;
+        if (rows.size() == MaxTextLines)
+            return refusal("还款记录超过 " + std::to_string(MaxStatementRows) +
+                           " 行：请只粘贴或打开一笔贷款的还款明细。");
+        TableRow &row = rows.emplace_back(TableRow{number, {}});
+        if (auto problem = rowBelow(line, header->separator, placedHeader, row))
             return refusal(std::move(*problem));
-    } else {
-        for (std::size_t i = header->line + 1; i < lines.size(); ++i)
-            rows.push_back(
-                TableRow{static_cast<int>(i + 1), splitLine(lines[i], header->separator)});
     }
     return readRows(columns, rows);
 }

@@ -86,21 +86,15 @@ void glueSignsAndUnits(std::vector<PlacedCell> &cells)
 
 } // namespace
 
-std::vector<std::string_view> splitLines(std::string_view text)
+std::string_view nextLine(std::string_view text, std::size_t &pos)
 {
-    std::vector<std::string_view> lines;
-    std::size_t start = 0;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        if (text[i] != '\n' && text[i] != '\r')
-            continue;
-        lines.push_back(text.substr(start, i - start));
-        if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n')
-            ++i;
-        start = i + 1;
-    }
-    if (start < text.size())
-        lines.push_back(text.substr(start));
-    return lines;
+    const std::size_t start = pos;
+    while (pos < text.size() && text[pos] != '\n' && text[pos] != '\r')
+        ++pos;
+    const std::string_view line = text.substr(start, pos - start);
+    if (pos < text.size() && text[pos++] == '\r' && pos < text.size() && text[pos] == '\n')
+        ++pos;
+    return line;
 }
 
 std::vector<Cell> splitLine(std::string_view line, Separator separator)

@@ -30,8 +30,8 @@ enum class Separator
     Spaces
 };
 
-// Lines ending in \n, \r\n or \r.
-std::vector<std::string_view> splitLines(std::string_view text);
+// The line starting at `pos`, which moves past its end (\n, \r\n or \r).
+std::string_view nextLine(std::string_view text, std::size_t &pos);
 
 // A line's cells, trimmed. With Separator::Spaces a lone currency sign or unit
 // ("¥", "（元）") stays with its figure.

@@ -306,6 +306,9 @@ INSTANTIATE_TEST_SUITE_P(
         RefusalCase{"Empty", "", "没有读到任何内容：请粘贴或打开银行的还款明细，连同表头一行。"},
         RefusalCase{"OnlyBlanks", " \r\n\t\n\xE3\x80\x80\n",
                     "没有读到任何内容：请粘贴或打开银行的还款明细，连同表头一行。"},
+        RefusalCase{"LineLongerThanAnyStatements",
+                    Header + GoodRow + std::string(20000, '1') + "\n",
+                    "第 3 行过长（超过 16 KB）：请检查粘贴或打开的是否是还款明细。"},
         RefusalCase{"TwoCellsUnderOneColumn",
                     "还款日期        月供        本金\n"
                     "2021-08-27  5183.75 12 961.25\n",
