@@ -7,6 +7,8 @@
 #include "TextTable.h"
 #include "XlsTable.h"
 
+#include <algorithm>
+#include <cctype>
 #include <fstream>
 #include <random>
 #include <system_error>
@@ -139,6 +141,15 @@ StatementReading readXlsBytes(std::string_view bytes)
     return reading;
 }
 
+// Some online banks' "Excel" exports are web pages named .xls.
+bool isWebPage(std::string_view text)
+{
+    std::string start(text.substr(0, 1024));
+    std::transform(start.begin(), start.end(), start.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return start.find("<html") != std::string::npos || start.find("<table") != std::string::npos;
+}
+
 StatementReading readDecoded(std::string_view bytes)
 {
     if (bytes.substr(0, ZipSignature.size()) == ZipSignature)
@@ -150,6 +161,9 @@ StatementReading readDecoded(std::string_view bytes)
     if (!text)
         return refusal("文件的编码无法识别（既不是 UTF-8，也不是 GB18030）：请在表格程序中另存为 "
                        "UTF-8 的 CSV 文件后再打开。");
+    if (isWebPage(*text))
+        return refusal("这是网页（HTML）格式的文件，只是名为 .xls：请在表格程序中打开后另存为 .xls "
+                       "或 CSV 文件再打开。");
     return readStatementText(*text);
 }
 

@@ -348,6 +348,11 @@ TEST(StatementReaderTest, ReadsFileBytesInEachEncoding)
     EXPECT_EQ(readStatementBytes(undecodable).message,
               "文件的编码无法识别（既不是 UTF-8，也不是 GB18030）：请在表格程序中另存为 UTF-8 的 "
               "CSV 文件后再打开。");
+    EXPECT_EQ(readStatementBytes("\xEF\xBB\xBF<!DOCTYPE html>\n<HTML><body><table><tr><td>还款日期"
+                                 "</td><td>月供</td></tr></table></body></HTML>")
+                  .message,
+              "这是网页（HTML）格式的文件，只是名为 .xls：请在表格程序中打开后另存为 .xls 或 CSV "
+              "文件再打开。");
     EXPECT_EQ(readStatementBytes(std::string("PK\x03\x04\x14\x00", 6)).message,
               "这是 .xlsx 或其他压缩格式的文件：请在表格程序中另存为 .xls 或 CSV 文件后再打开。");
 }
