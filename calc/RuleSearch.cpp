@@ -9,8 +9,8 @@ namespace Reconcile {
 
 namespace {
 
-// Enough schedules for every choice of 30 events with room to back up; a
-// 30-year schedule takes some 20 µs.
+// Far more schedules than 30 events need with some backing up; at some 40 µs
+// for a 30-year schedule and its comparison, the cap stays well under a second.
 constexpr int MaxSchedules = 4000;
 
 enum class Subject

@@ -21,7 +21,8 @@ struct RuleSearchResult
     // Its choices that differ from the defaults, in words (describeChoices).
     std::vector<std::string> choices;
     // The statement beside the found plan's schedule: every row agreeing, or
-    // for the closest plan its first difference.
+    // for the closest plan its first difference (differing.front(); every row
+    // before it agrees).
     Reconciliation reconciliation;
     int schedulesRun = 0;
 };
