@@ -85,12 +85,23 @@ std::string lineText(int number)
 // leave a column blank; then their cells go under the header's columns by
 // where they stand.
 std::optional<std::string> rowBelow(std::string_view line, Separator separator,
-                                    const std::vector<PlacedCell> &header, TableRow &row)
+                                    std::size_t headerWidth, const std::vector<PlacedCell> &header,
+                                    TableRow &row)
 {
     if (line.size() > MaxLineBytes)
         return lineText(row.line) + "过长（超过 16 KB）：请检查粘贴或打开的是否是还款明细。";
     if (separator != Separator::Spaces) {
         row.cells = splitLine(line, separator);
+        // 3,497.46 unquoted in a CSV line would read as 3 and a stray 497.46.
+        const bool overflows =
+            row.cells.size() > headerWidth &&
+            std::any_of(row.cells.begin() + static_cast<long>(headerWidth), row.cells.end(),
+                        [](const Cell &cell) { return !isBlankCell(cell.text); });
+        if (overflows && separator == Separator::Comma)
+            return lineText(row.line) + "比表头多出几项：金额中的千位分隔符请加引号（如 "
+                                        "\"3,497.46\"），或改用制表符分隔。";
+        if (overflows)
+            return lineText(row.line) + "比表头多出几项：请检查这一行的制表符。";
         return std::nullopt;
     }
     std::vector<PlacedCell> placed = placedCells(line);
@@ -182,7 +193,8 @@ StatementReading readStatementText(std::string_view text)
     if (!header)
         return refusal(noHeaderMessage(lines));
     const std::string_view headerLine = lines[header->line];
-    const StatementColumns columns = columnsOf(splitLine(headerLine, header->separator));
+    const std::vector<Cell> headerCells = splitLine(headerLine, header->separator);
+    const StatementColumns columns = columnsOf(headerCells);
     const std::vector<PlacedCell> placedHeader = header->separator == Separator::Spaces
                                                      ? placedCells(headerLine)
                                                      : std::vector<PlacedCell>{};
@@ -197,7 +209,7 @@ StatementReading readStatementText(std::string_view text)
             return refusal("还款记录超过 " + std::to_string(MaxStatementRows) +
                            " 行：请只粘贴或打开一笔贷款的还款明细。");
         TableRow &row = rows.emplace_back(TableRow{number, {}});
-        if (auto problem = rowBelow(line, header->separator, placedHeader, row))
+        if (auto problem = rowBelow(line, header->separator, headerCells.size(), placedHeader, row))
             return refusal(std::move(*problem));
     }
     return readRows(columns, rows);

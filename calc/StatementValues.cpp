@@ -175,7 +175,8 @@ AmountReading readAmount(std::string_view text)
     bool negative = false;
     const bool signFirst = consumeSign(rest, negative);
     const bool currency = consumePrefix(rest, "¥") || consumePrefix(rest, "￥") ||
-                          consumePrefix(rest, "RMB") || consumePrefix(rest, "CNY");
+                          consumePrefix(rest, "RMB") || consumePrefix(rest, "CNY") ||
+                          consumePrefix(rest, "人民币");
     if (currency && !signFirst)
         consumeSign(rest, negative);
     consumeSuffix(rest, "元");
