@@ -1,6 +1,7 @@
 #include "Reconciliation.h"
 
 #include <cstdint>
+#include <cstdio>
 
 namespace Reconcile {
 
@@ -195,11 +196,12 @@ std::string_view fieldName(Field field)
 
 std::string centsText(Cents cents)
 {
-    const Cents magnitude = cents < 0 ? -cents : cents;
-    std::string fraction = std::to_string(magnitude % 100);
-    if (fraction.size() < 2)
-        fraction.insert(0, "0");
-    return (cents < 0 ? "-" : "") + std::to_string(magnitude / 100) + "." + fraction;
+    const unsigned long long magnitude = cents < 0 ? 0ULL - static_cast<unsigned long long>(cents)
+                                                   : static_cast<unsigned long long>(cents);
+    char text[32];
+    std::snprintf(text, sizeof text, "%s%llu.%02llu", cents < 0 ? "-" : "", magnitude / 100,
+                  magnitude % 100);
+    return text;
 }
 
 } // namespace Reconcile

@@ -87,7 +87,10 @@ std::string statementText(char separator)
                       static_cast<unsigned>(row.date.month()),
                       static_cast<unsigned>(row.date.day()));
         const auto cell = [&](Cents cents) {
-            return separator == ',' ? "\"" + money(cents) + "\"" : money(cents);
+            std::string cell = money(cents);
+            if (separator == ',')
+                cell = '"' + std::move(cell) + '"';
+            return cell;
         };
         text += std::string(day) + separator + cell(*row.payment) + separator +
                 cell(*row.principal) + separator + cell(*row.interest) + separator +
