@@ -13,7 +13,7 @@ struct DatedLine
     std::string text;
 };
 
-void describeRateChanges(const ContractPlan &plan, std::vector<DatedLine> &lines)
+void describeRateChanges(const LoanPlan &plan, std::vector<DatedLine> &lines)
 {
     const Contract::RateChange defaults{};
     for (std::size_t i = 0; i < plan.rateChanges.size(); ++i) {
@@ -31,7 +31,7 @@ void describeRateChanges(const ContractPlan &plan, std::vector<DatedLine> &lines
     }
 }
 
-void describePrepayments(const ContractPlan &plan, std::vector<DatedLine> &lines)
+void describePrepayments(const LoanPlan &plan, std::vector<DatedLine> &lines)
 {
     const Contract::Prepayment defaults{};
     const int after = static_cast<int>(plan.rateChanges.size());
@@ -56,7 +56,7 @@ void describePrepayments(const ContractPlan &plan, std::vector<DatedLine> &lines
 
 } // namespace
 
-std::string rateChangeName(const ContractPlan &plan, const Contract::RateChange &change)
+std::string rateChangeName(const LoanPlan &plan, const Contract::RateChange &change)
 {
     if (!plan.floating)
         return "调整利率";
@@ -67,7 +67,7 @@ std::string rateChangeName(const ContractPlan &plan, const Contract::RateChange 
     return spreadDay ? "调整加点" : "重定价";
 }
 
-std::vector<std::string> describeChoices(const ContractPlan &plan)
+std::vector<std::string> describeChoices(const LoanPlan &plan)
 {
     std::vector<std::string> lines;
     const Contract::Rounding defaults;

@@ -58,7 +58,7 @@ std::uint64_t fingerprintOf(const Contract::Schedule &schedule)
 class RuleSearch
 {
 public:
-    RuleSearch(const ContractPlan &plan, const BankStatement &statement)
+    RuleSearch(const LoanPlan &plan, const BankStatement &statement)
         : m_work(plan), m_statement(statement)
     {
         listDecisions();
@@ -75,7 +75,7 @@ private:
     bool acceptable();
     Contract::Date viableFrom(std::size_t decision) const;
 
-    ContractPlan m_work;
+    LoanPlan m_work;
     const BankStatement &m_statement;
     std::vector<Decision> m_decisions;
     std::vector<int> m_options; // by decision
@@ -233,7 +233,7 @@ RuleSearchResult RuleSearch::run()
 
 } // namespace
 
-RuleSearchResult findRules(const ContractPlan &plan, const BankStatement &statement)
+RuleSearchResult findRules(const LoanPlan &plan, const BankStatement &statement)
 {
     RuleSearchResult result;
     if (statement.rows.empty()) {

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "BankStatement.h"
-#include "ContractPlan.h"
 #include "Reconciliation.h"
+#include "StatementPlan.h"
 
 #include <string>
 #include <vector>
@@ -17,7 +17,7 @@ struct RuleSearchResult
     std::string problem;
     bool reproduced = false; // every row of the statement, to the cent
     // The plan given, with the choices found: to apply to the planner.
-    ContractPlan plan;
+    LoanPlan plan;
     // Its choices that differ from the defaults, in words (describeChoices).
     std::vector<std::string> choices;
     // The statement beside the found plan's schedule: every row agreeing, or
@@ -37,6 +37,6 @@ struct RuleSearchResult
 // longer agree. Events after the statement's last day keep their choices.
 // Where nothing reproduces the statement, the plan agreeing longest before
 // its first difference.
-RuleSearchResult findRules(const ContractPlan &plan, const BankStatement &statement);
+RuleSearchResult findRules(const LoanPlan &plan, const BankStatement &statement);
 
 } // namespace Reconcile

@@ -13,9 +13,9 @@ namespace {
 
 // 900 000 over 30 years at 4.90 %, with ten events spread over the years:
 // five rate changes in the middle of their months and five prepayments.
-ContractPlan thirtyYears()
+LoanPlan thirtyYears()
 {
-    ContractPlan plan;
+    LoanPlan plan;
     plan.loan.principal = 90000000;
     plan.loan.rate = 49000;
     plan.loan.periods = 360;
@@ -35,9 +35,9 @@ ContractPlan thirtyYears()
 }
 
 // The same loan as its bank posted it, under other choices than the defaults.
-ContractPlan asPosted()
+LoanPlan asPosted()
 {
-    ContractPlan plan = thirtyYears();
+    LoanPlan plan = thirtyYears();
     plan.loan.rounding.instalment = Contract::InstalmentRounding::HalfUp;
     plan.rateChanges[1].recompute = Contract::Recompute::WithPeriodInterest;
     plan.rateChanges[3].fromNextInstalment = true;
@@ -46,7 +46,7 @@ ContractPlan asPosted()
     return plan;
 }
 
-BankStatement statementOf(const ContractPlan &plan)
+BankStatement statementOf(const LoanPlan &plan)
 {
     BankStatement statement;
     for (const Contract::Posting &posting :
@@ -140,8 +140,8 @@ BENCHMARK(BM_ReadGb18030Csv)->Name("ReadStatement365Gb18030Csv")->Unit(benchmark
 // nothing reproduces.
 void BM_FindRules(benchmark::State &state)
 {
-    const ContractPlan plan = thirtyYears();
-    const ContractPlan posted = asPosted();
+    const LoanPlan plan = thirtyYears();
+    const LoanPlan posted = asPosted();
     BankStatement statement = statementOf(posted);
     if (state.range(0) != 0) {
         *statement.rows.back().interest += 1;

@@ -16,7 +16,7 @@ using Contract::Adjust;
 using Contract::Recompute;
 
 // The statement a bank would print for `plan` up to `until`.
-BankStatement statementOf(const ContractPlan &plan, Date until)
+BankStatement statementOf(const LoanPlan &plan, Date until)
 {
     BankStatement statement;
     for (const Contract::Posting &posting :
@@ -37,9 +37,9 @@ BankStatement statementOf(const ContractPlan &plan, Date until)
 
 // 900 000 at LPR + 98 BP (5.63 % on the 放款日), 30 years, repriced every
 // 1 January, with a cut of the 加点 in 2023 and three prepayments.
-ContractPlan floatingLoan()
+LoanPlan floatingLoan()
 {
-    ContractPlan plan;
+    LoanPlan plan;
     plan.loan.principal = 90000000;
     plan.loan.periods = 360;
     plan.loan.disbursed = 2021y / 7 / 27;
@@ -54,9 +54,9 @@ ContractPlan floatingLoan()
     return plan;
 }
 
-ContractPlan fixedLoan(Contract::Method method)
+LoanPlan fixedLoan(Contract::Method method)
 {
-    ContractPlan plan;
+    LoanPlan plan;
     plan.loan.principal = 120000000;
     plan.loan.rate = 49000;
     plan.loan.periods = 240;
@@ -68,7 +68,7 @@ ContractPlan fixedLoan(Contract::Method method)
     return plan;
 }
 
-Contract::RateChange &changeOn(ContractPlan &plan, Date day)
+Contract::RateChange &changeOn(LoanPlan &plan, Date day)
 {
     for (Contract::RateChange &change : plan.rateChanges) {
         if (change.effective == day)
@@ -80,8 +80,8 @@ Contract::RateChange &changeOn(ContractPlan &plan, Date day)
 struct PlantedCase
 {
     const char *name;
-    std::function<ContractPlan()> plan;
-    std::function<void(ContractPlan &)> plant;
+    std::function<LoanPlan()> plan;
+    std::function<void(LoanPlan &)> plant;
     std::vector<std::string> choices;
 };
 
@@ -97,8 +97,8 @@ class PlantedRulesTest : public testing::TestWithParam<PlantedCase>
 // defaults, and the choices come back.
 TEST_P(PlantedRulesTest, FindsThePlantedChoicesAgain)
 {
-    const ContractPlan given = GetParam().plan();
-    ContractPlan planted = given;
+    const LoanPlan given = GetParam().plan();
+    LoanPlan planted = given;
     GetParam().plant(planted);
     ASSERT_EQ(Contract::check(planted.loan, planted.rateChanges, planted.prepayments),
               std::nullopt);
@@ -117,10 +117,10 @@ TEST_P(PlantedRulesTest, FindsThePlantedChoicesAgain)
 INSTANTIATE_TEST_SUITE_P(
     Plants, PlantedRulesTest,
     testing::Values(
-        PlantedCase{"Nothing", floatingLoan, [](ContractPlan &) {}, {}},
+        PlantedCase{"Nothing", floatingLoan, [](LoanPlan &) {}, {}},
         PlantedCase{"RepricingWithPeriodInterestShortenTermHalfUp",
                     floatingLoan,
-                    [](ContractPlan &p) {
+                    [](LoanPlan &p) {
                         changeOn(p, 2026y / 1 / 1).recompute = Recompute::WithPeriodInterest;
                         p.prepayments[1].adjust = Adjust::ShortenTerm;
                         p.loan.rounding.instalment = Contract::InstalmentRounding::HalfUp;
@@ -129,7 +129,7 @@ INSTANTIATE_TEST_SUITE_P(
                      "2026年1月1日 重定价：按本期实计利息重算月供"}},
         PlantedCase{"InterestHalfUpAndPrepaymentFromPeriodStart",
                     floatingLoan,
-                    [](ContractPlan &p) {
+                    [](LoanPlan &p) {
                         p.loan.rounding.interest = Contract::InterestRounding::HalfUp;
                         p.prepayments[0].recompute = Recompute::FromPeriodStart;
                         p.prepayments[2].adjust = Adjust::ShortenTerm;
@@ -138,7 +138,7 @@ INSTANTIATE_TEST_SUITE_P(
                      "2025年8月10日 提前还款：缩短期限"}},
         PlantedCase{"SpreadCutFromTheNextInstalment",
                     floatingLoan,
-                    [](ContractPlan &p) {
+                    [](LoanPlan &p) {
                         changeOn(p, 2023y / 9 / 25).fromNextInstalment = true;
                         p.floating->spreadChanges[0].fromNextInstalment = true;
                         changeOn(p, 2023y / 1 / 1).recompute = Recompute::WithPeriodInterest;
@@ -147,7 +147,7 @@ INSTANTIATE_TEST_SUITE_P(
                      "2023年9月25日 调整加点：月供下期调整"}},
         PlantedCase{"FixedRateChangesBothWays",
                     [] { return fixedLoan(Contract::Method::EqualInstalment); },
-                    [](ContractPlan &p) {
+                    [](LoanPlan &p) {
                         p.rateChanges[0].fromNextInstalment = true;
                         p.rateChanges[1].recompute = Recompute::WithPeriodInterest;
                         p.prepayments[0].adjust = Adjust::ShortenTerm;
@@ -156,7 +156,7 @@ INSTANTIATE_TEST_SUITE_P(
                      "2022年11月3日 调整利率：按本期实计利息重算月供"}},
         PlantedCase{"EqualPrincipalShortenTerm",
                     [] { return fixedLoan(Contract::Method::EqualPrincipal); },
-                    [](ContractPlan &p) { p.prepayments[1].adjust = Adjust::ShortenTerm; },
+                    [](LoanPlan &p) { p.prepayments[1].adjust = Adjust::ShortenTerm; },
                     {"2022年2月20日 提前还款：缩短期限"}}),
     [](const auto &info) { return std::string(info.param.name); });
 
@@ -166,11 +166,11 @@ TEST(RuleSearchTest, ReproducesStatementsOfRandomChoices)
 {
     std::mt19937 random(16);
     for (int trial = 0; trial < 60; ++trial) {
-        ContractPlan given = trial % 3 == 2   ? fixedLoan(Contract::Method::EqualPrincipal)
-                             : trial % 3 == 1 ? fixedLoan(Contract::Method::EqualInstalment)
-                                              : floatingLoan();
+        LoanPlan given = trial % 3 == 2   ? fixedLoan(Contract::Method::EqualPrincipal)
+                         : trial % 3 == 1 ? fixedLoan(Contract::Method::EqualInstalment)
+                                          : floatingLoan();
         given.loan.principal += static_cast<Cents>(random() % 1000000);
-        ContractPlan planted = given;
+        LoanPlan planted = given;
         planted.loan.rounding = {random() % 2 ? Contract::InstalmentRounding::HalfUp
                                               : Contract::InstalmentRounding::Up,
                                  random() % 2 ? Contract::InterestRounding::HalfUp
@@ -199,19 +199,18 @@ TEST(RuleSearchTest, ReproducesStatementsOfRandomChoices)
 
 TEST(RuleSearchTest, HandsBackThePlanWithTheChoicesApplied)
 {
-    const ContractPlan given = floatingLoan();
-    ContractPlan planted = given;
+    const LoanPlan given = floatingLoan();
+    LoanPlan planted = given;
     changeOn(planted, 2023y / 9 / 25).fromNextInstalment = true;
     planted.floating->spreadChanges[0].fromNextInstalment = true;
     planted.prepayments[1].adjust = Adjust::ShortenTerm;
     // A prepayment after the statement's last day keeps the choice it had.
-    ContractPlan withLater = given;
+    LoanPlan withLater = given;
     withLater.prepayments.push_back({2027y / 3 / 3, 1000000, Adjust::ShortenTerm});
 
     const RuleSearchResult found = findRules(withLater, statementOf(planted, 2026y / 6 / 30));
     ASSERT_TRUE(found.reproduced);
-    EXPECT_TRUE(
-        changeOn(const_cast<ContractPlan &>(found.plan), 2023y / 9 / 25).fromNextInstalment);
+    EXPECT_TRUE(changeOn(const_cast<LoanPlan &>(found.plan), 2023y / 9 / 25).fromNextInstalment);
     EXPECT_TRUE(found.plan.floating->spreadChanges[0].fromNextInstalment);
     EXPECT_EQ(found.plan.prepayments[1].adjust, Adjust::ShortenTerm);
     EXPECT_EQ(found.plan.prepayments[3].adjust, Adjust::ShortenTerm);
@@ -225,7 +224,7 @@ TEST(RuleSearchTest, HandsBackThePlanWithTheChoicesApplied)
 // One figure no choice gives: the closest plan agrees up to it and names it.
 TEST(RuleSearchTest, GivesTheClosestWithItsFirstDifferenceWhenNothingFits)
 {
-    ContractPlan planted = floatingLoan();
+    LoanPlan planted = floatingLoan();
     changeOn(planted, 2024y / 1 / 1).recompute = Recompute::WithPeriodInterest;
     planted.prepayments[2].adjust = Adjust::ShortenTerm;
     BankStatement statement = statementOf(planted, 2026y / 6 / 30);
@@ -254,7 +253,7 @@ TEST(RuleSearchTest, GivesTheClosestWithItsFirstDifferenceWhenNothingFits)
 // A statement of another loan: nothing agrees from its first row on.
 TEST(RuleSearchTest, AnotherLoansStatementAgreesNowhere)
 {
-    ContractPlan other = floatingLoan();
+    LoanPlan other = floatingLoan();
     other.loan.principal += 100;
     const RuleSearchResult found = findRules(floatingLoan(), statementOf(other, 2026y / 6 / 30));
     EXPECT_FALSE(found.reproduced);
@@ -264,7 +263,7 @@ TEST(RuleSearchTest, AnotherLoansStatementAgreesNowhere)
 
 TEST(RuleSearchTest, RefusesAPlanTheEngineRefusesAndAnEmptyStatement)
 {
-    ContractPlan refused = floatingLoan();
+    LoanPlan refused = floatingLoan();
     refused.loan.periods = 0;
     const BankStatement statement = statementOf(floatingLoan(), 2022y / 1 / 1);
     const RuleSearchResult bad = findRules(refused, statement);
@@ -277,7 +276,7 @@ TEST(RuleSearchTest, RefusesAPlanTheEngineRefusesAndAnEmptyStatement)
 // From the text a clerk pastes to the choices, as the window will do it.
 TEST(RuleSearchTest, FindsTheRulesOfAPastedStatement)
 {
-    ContractPlan planted = floatingLoan();
+    LoanPlan planted = floatingLoan();
     changeOn(planted, 2026y / 1 / 1).recompute = Recompute::WithPeriodInterest;
     std::string text = "还款日期\t应还金额（元）\t归还本金\t归还利息\t剩余本金\t摘要\n";
     for (const StatementRow &row : statementOf(planted, 2026y / 3 / 1).rows) {

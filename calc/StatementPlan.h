@@ -8,7 +8,7 @@
 namespace Reconcile {
 
 // A 合同口径 loan with its events, as the planner holds it.
-struct ContractPlan
+struct LoanPlan
 {
     Contract::Loan loan; // its rounding included
     std::vector<Contract::RateChange> rateChanges;
