@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Builds the benchmarks optimised and runs them: the schedule generators, the
+# Builds the benchmarks optimised and runs them: the schedule generators,
+# reading a bank statement and 识别规则 on it, the
 # window's clicks on "试算" and "打印", the print job handed to CUPS (through
 # a private print server), and the window's cold start against a bare Qt
 # window.
@@ -13,6 +14,7 @@ cmake --build build-bench -j"$(nproc)"
 bin=build-bench/bench
 
 "$bin/calc_bench" "$@"
+"$bin/statement_bench" "$@"
 
 print_dir=$PWD/build-bench/print
 trap 'bash tools/print-server.sh stop "$print_dir"' EXIT

@@ -10,7 +10,7 @@ packages=(
     fonts-arphic-uming fonts-wqy-zenhei fonts-dejavu-core
     xvfb xauth xdotool x11-utils
     cups-daemon cups-client cups-bsd poppler-utils
-    libxlsxwriter-dev python3-openpyxl
+    libxlsxwriter-dev python3-openpyxl libfreexl-dev
     desktop-file-utils appstream imagemagick file dpkg-dev hyperfine
     binutils-mingw-w64-x86-64
 )

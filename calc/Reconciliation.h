@@ -1,0 +1,60 @@
+#pragma once
+
+#include "BankStatement.h"
+#include "ContractSchedule.h"
+
+#include <array>
+#include <optional>
+#include <string>
+#include <vector>
+
+// A customer's statement laid beside the contract's schedule (对账).
+namespace Reconcile {
+
+enum class Field
+{
+    Payment,
+    Principal,
+    Interest,
+    Balance
+}; // 月供 / 本金 / 利息 / 余额
+inline constexpr std::size_t FieldCount = 4;
+using Figures = std::array<std::optional<Cents>, FieldCount>; // by Field
+
+struct ReconciledRow
+{
+    Date date;
+    Contract::Kind kind = Contract::Kind::Instalment; // the bank's, where it has the row
+    std::optional<std::size_t> bankRow;               // index into the statement's rows
+    std::optional<std::size_t> contractRow;           // index into the schedule's rows
+    Figures bank, contract;
+    Figures difference;  // bank − contract, for each figure the bank shows
+    bool agrees = false; // both have the row, and every figure the bank shows is the contract's
+};
+
+struct Reconciliation
+{
+    // Over the days the statement covers, in date order: the rows paired by
+    // date and kind, and those one side lacks.
+    std::vector<ReconciledRow> rows;
+    std::vector<std::size_t> differing; // indices into rows
+    std::size_t agreeing = 0;
+    // "共 64 行：64 行一致", or "共 64 行：61 行一致；首个不同：2026年1月27日 月供
+    // 3497.46／3497.42" (bank first, contract second).
+    std::string summary;
+};
+
+Reconciliation reconcile(const BankStatement &statement, const Contract::Schedule &schedule);
+
+// How far the two agree, without building the rows: for searching.
+struct Agreement
+{
+    std::size_t agreeing = 0;            // rows that agree before the first that differs
+    std::optional<Date> firstDifference; // nothing when every row agrees
+};
+Agreement agreement(const BankStatement &statement, const Contract::Schedule &schedule);
+
+std::string_view fieldName(Field field); // "月供", "本金", "利息", "余额"
+std::string centsText(Cents cents);      // "3497.46", "-0.02"
+
+} // namespace Reconcile

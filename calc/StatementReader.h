@@ -1,0 +1,24 @@
+#pragma once
+
+#include "BankStatement.h"
+
+#include <filesystem>
+#include <string_view>
+
+// Reading a customer's statement (还款明细), all or nothing: the rows it
+// holds, or the first problem in words for the window.
+namespace Reconcile {
+
+// Text as pasted into the window (UTF-8): tab- or comma-separated, or aligned
+// with spaces, with a header row naming the columns somewhere in its first
+// lines.
+StatementReading readStatementText(std::string_view text);
+
+// The bytes of a file the clerk opened: CSV or text in UTF-8 (with or without
+// a byte-order mark), GB18030 or UTF-16, or an Excel 97–2003 (.xls) workbook.
+StatementReading readStatementBytes(std::string_view bytes);
+
+// The same, from a file on disk.
+StatementReading readStatementFile(const std::filesystem::path &path);
+
+} // namespace Reconcile

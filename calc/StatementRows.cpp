@@ -1,0 +1,215 @@
+#include "StatementRows.h"
+
+#include "StatementValues.h"
+
+#include <algorithm>
+
+namespace Reconcile {
+
+namespace {
+
+constexpr std::size_t HeaderSearchRows = 100;
+
+std::string lineText(int line)
+{
+    return "第 " + std::to_string(line) + " 行";
+}
+
+std::string quoted(std::string_view title)
+{
+    return "“" + std::string(title) + "”";
+}
+
+const Cell *cellAt(const TableRow &row, const std::optional<std::size_t> &index)
+{
+    if (!index || *index >= row.cells.size() || isBlankCell(row.cells[*index].text))
+        return nullptr;
+    return &row.cells[*index];
+}
+
+bool startsWith(std::string_view text, std::string_view prefix)
+{
+    return text.substr(0, prefix.size()) == prefix;
+}
+
+// Rows a bank's export carries around its table that are no postings.
+bool isPassedOver(const TableRow &row)
+{
+    std::vector<const Cell *> filled;
+    for (const Cell &cell : row.cells) {
+        if (!isBlankCell(cell.text))
+            filled.push_back(&cell);
+    }
+    if (filled.empty())
+        return true;
+    const std::string first = foldWidth(trimBlanks(filled.front()->text));
+    if (startsWith(first, "合计") || startsWith(first, "总计") || startsWith(first, "小计") ||
+        startsWith(first, "共计"))
+        return true;
+    // A note of one cell of words; a lone figure or date is still read, and refused.
+    if (filled.size() == 1 && !filled.front()->number && !(first[0] >= '0' && first[0] <= '9'))
+        return true;
+    return columnsOf(row.cells).found() >= 2;
+}
+
+std::optional<std::string> readDateCell(const StatementColumns &columns, const TableRow &row,
+                                        bool system1904, Date &date)
+{
+    const std::string_view title = columns.title[static_cast<std::size_t>(Column::Date)];
+    const Cell *cell = cellAt(row, columns[Column::Date]);
+    if (!cell)
+        return lineText(row.line) + "缺少" + quoted(title) + "：请补上这一期的日期。";
+    std::optional<Date> read;
+    if (cell->number)
+        read = dateFromSerial(*cell->number, system1904);
+    if (!read)
+        read = readDate(cell->text);
+    if (!read)
+        return lineText(row.line) + "的" + quoted(title) + "无法识别：" + cell->text +
+               "（请写成 2026-01-27 或 2026年1月27日 这样的日期）。";
+    date = *read;
+    return std::nullopt;
+}
+
+std::optional<std::string> readAmountCell(const StatementColumns &columns, const TableRow &row,
+                                          Column column, std::optional<Cents> &amount)
+{
+    const Cell *cell = cellAt(row, columns[column]);
+    if (!cell)
+        return std::nullopt;
+    const AmountReading read = cell->number ? readAmount(*cell->number) : readAmount(cell->text);
+    std::string_view hint = read.hint;
+    // Some lists sign what leaves the account; a balance is never below 0.
+    if (read.cents && read.negative && column == Column::Balance)
+        hint = "余额不能为负数";
+    if (!read.cents || !hint.empty()) {
+        const std::string_view title = columns.title[static_cast<std::size_t>(column)];
+        return lineText(row.line) + "的" + quoted(title) + "无法识别：" + cell->text + "（" +
+               std::string(hint) + "）。";
+    }
+    amount = read.cents;
+    return std::nullopt;
+}
+
+RowKind kindOf(const StatementRow &row)
+{
+    if (row.summary.find("结清") != std::string::npos)
+        return RowKind::PayOff;
+    if (row.summary.find("提前") != std::string::npos)
+        return RowKind::Prepayment;
+    // Paid straight off the principal, with no interest: a prepayment.
+    const bool noInterest = row.interest.value_or(0) == 0 && (row.interest || row.payment);
+    if (noInterest && row.principal && *row.principal > 0 &&
+        row.payment.value_or(*row.principal) == *row.principal)
+        return RowKind::Prepayment;
+    return RowKind::Instalment;
+}
+
+std::optional<std::string> readRow(const StatementColumns &columns, const TableRow &row,
+                                   bool system1904, StatementRow &out)
+{
+    out.line = row.line;
+    if (auto problem = readDateCell(columns, row, system1904, out.date))
+        return problem;
+    constexpr std::pair<Column, std::optional<Cents> StatementRow::*> Amounts[] = {
+        {Column::Payment, &StatementRow::payment},
+        {Column::Principal, &StatementRow::principal},
+        {Column::Interest, &StatementRow::interest},
+        {Column::Balance, &StatementRow::balance}};
+    for (const auto &[column, field] : Amounts) {
+        if (auto problem = readAmountCell(columns, row, column, out.*field))
+            return problem;
+    }
+    if (!out.payment && !out.principal && !out.interest && !out.balance)
+        return lineText(row.line) + "没有金额：请补上这一期的月供、本金、利息或余额。";
+    if (const Cell *summary = cellAt(row, columns[Column::Summary]))
+        out.summary = summary->text;
+    out.kind = kindOf(out);
+    return std::nullopt;
+}
+
+// Newest-first lists are turned round; rows on one day keep their order.
+void putInDateOrder(std::vector<StatementRow> &rows)
+{
+    if (rows.size() > 1 && rows.front().date > rows.back().date)
+        std::reverse(rows.begin(), rows.end());
+    std::stable_sort(rows.begin(), rows.end(),
+                     [](const StatementRow &a, const StatementRow &b) { return a.date < b.date; });
+}
+
+StatementReading refusal(std::string message)
+{
+    return {std::nullopt, std::move(message)};
+}
+
+} // namespace
+
+std::optional<std::size_t> headerRow(const std::vector<TableRow> &rows)
+{
+    const std::size_t end = std::min(rows.size(), HeaderSearchRows);
+    for (std::size_t i = 0; i < end; ++i) {
+        const StatementColumns columns = columnsOf(rows[i].cells);
+        if (columns[Column::Date] && columns.found() >= 2)
+            return i;
+    }
+    return std::nullopt;
+}
+
+std::string headerProblem(const std::vector<TableRow> &rows)
+{
+    bool anyText = false;
+    StatementColumns best;
+    for (std::size_t i = 0; i < std::min(rows.size(), HeaderSearchRows); ++i) {
+        const StatementColumns columns = columnsOf(rows[i].cells);
+        if (columns.found() > best.found())
+            best = columns;
+        for (const Cell &cell : rows[i].cells)
+            anyText = anyText || !isBlankCell(cell.text);
+    }
+    if (!anyText)
+        return "没有读到任何内容：请粘贴或打开银行的还款明细，连同表头一行。";
+    if (best.found() >= 2 || (best.found() == 1 && !best[Column::Date]))
+        return "表头中缺少日期列：请加上“还款日期”（或“交易日期”“日期”）一列。";
+    if (best.found() == 1)
+        return "表头中缺少金额列：请至少加上“月供”“本金”“利息”“剩余本金”中的一列。";
+    return "找不到表头：请连同列名一行（如“还款日期”“月供”“本金”“利息”“剩余本金”）一起粘贴或导出。";
+}
+
+StatementReading readRows(const StatementColumns &columns, const std::vector<TableRow> &rows,
+                          bool system1904)
+{
+    if (!columns[Column::Date])
+        return refusal("表头中缺少日期列：请加上“还款日期”（或“交易日期”“日期”）一列。");
+    BankStatement statement;
+    statement.hasPayment = columns[Column::Payment].has_value();
+    statement.hasPrincipal = columns[Column::Principal].has_value();
+    statement.hasInterest = columns[Column::Interest].has_value();
+    statement.hasBalance = columns[Column::Balance].has_value();
+    statement.hasSummary = columns[Column::Summary].has_value();
+    if (!statement.hasPayment && !statement.hasPrincipal && !statement.hasInterest &&
+        !statement.hasBalance)
+        return refusal("表头中缺少金额列：请至少加上“月供”“本金”“利息”“剩余本金”中的一列。");
+    statement.rows.reserve(std::min(rows.size(), MaxStatementRows));
+    for (const TableRow &row : rows) {
+        if (std::all_of(row.cells.begin(), row.cells.end(),
+                        [](const Cell &cell) { return isBlankCell(cell.text); }))
+            continue;
+        StatementRow read;
+        if (auto problem = readRow(columns, row, system1904, read)) {
+            // Only a row that cannot be read is looked at as a total or a note.
+            if (isPassedOver(row))
+                continue;
+            return refusal(std::move(*problem));
+        }
+        if (statement.rows.size() == MaxStatementRows)
+            return refusal("还款记录超过 " + std::to_string(MaxStatementRows) +
+                           " 行：请只粘贴或打开一笔贷款的还款明细。");
+        statement.rows.push_back(std::move(read));
+    }
+    if (statement.rows.empty())
+        return refusal("表头下没有还款记录：请连同各期的明细一起粘贴或导出。");
+    putInDateOrder(statement.rows);
+    return {std::move(statement), {}};
+}
+
+} // namespace Reconcile

@@ -1,0 +1,229 @@
+#include "Reconciliation.h"
+#include "StatementLoan.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+using namespace Reconcile;
+using namespace std::chrono;
+
+namespace {
+
+Contract::Posting posting(Date date, Contract::Kind kind, Cents payment, Cents principal,
+                          Cents interest, Cents balance)
+{
+    Contract::Posting row;
+    row.date = date;
+    row.kind = kind;
+    row.payment = payment, row.principal = principal, row.interest = interest;
+    row.balance = balance;
+    return row;
+}
+
+StatementRow bankRow(const Contract::Posting &posting)
+{
+    StatementRow row;
+    row.date = posting.date;
+    row.kind = posting.kind == Contract::Kind::Prepayment ? RowKind::Prepayment
+               : posting.kind == Contract::Kind::PayOff   ? RowKind::PayOff
+                                                          : RowKind::Instalment;
+    row.payment = posting.payment, row.principal = posting.principal;
+    row.interest = posting.interest, row.balance = posting.balance;
+    return row;
+}
+
+constexpr auto Instalment = Contract::Kind::Instalment;
+constexpr auto Prepayment = Contract::Kind::Prepayment;
+constexpr auto PayOff = Contract::Kind::PayOff;
+
+// Five postings of a loan around 2026-01-27; the statement copies the
+// middle three unless a case changes it.
+Contract::Schedule contractRows()
+{
+    Contract::Schedule schedule;
+    schedule.rows = {
+        posting(2025y / 11 / 27, Instalment, 349742, 100000, 249742, 70000000),
+        posting(2025y / 12 / 27, Instalment, 349742, 100300, 249442, 69899700),
+        posting(2026y / 1 / 10, Prepayment, 5000000, 5000000, 0, 64899700),
+        posting(2026y / 1 / 27, Instalment, 349742, 105000, 244742, 64794700),
+        posting(2026y / 2 / 27, Instalment, 325000, 90000, 235000, 64704700),
+    };
+    return schedule;
+}
+
+BankStatement copyOf(const Contract::Schedule &schedule, std::size_t from, std::size_t to)
+{
+    BankStatement statement;
+    for (std::size_t i = from; i < to; ++i)
+        statement.rows.push_back(bankRow(schedule.rows[i]));
+    return statement;
+}
+
+struct SummaryCase
+{
+    const char *name;
+    std::function<void(BankStatement &, Contract::Schedule &)> change;
+    std::string summary;
+    std::size_t rows, agreeingBeforeFirst;
+    std::optional<Date> firstDifference;
+};
+
+void PrintTo(const SummaryCase &c, std::ostream *out)
+{
+    *out << c.name;
+}
+
+class ReconcileSummaryTest : public testing::TestWithParam<SummaryCase>
+{};
+
+TEST_P(ReconcileSummaryTest, NamesTheFirstDifferenceBankFirst)
+{
+    Contract::Schedule schedule = contractRows();
+    BankStatement statement = copyOf(schedule, 1, 4);
+    GetParam().change(statement, schedule);
+    const Reconciliation result = reconcile(statement, schedule);
+    EXPECT_EQ(result.summary, GetParam().summary);
+    EXPECT_EQ(result.rows.size(), GetParam().rows);
+    EXPECT_EQ(result.agreeing + result.differing.size(), result.rows.size());
+    // The search's quick measure walks the same pairs.
+    const Agreement quick = agreement(statement, schedule);
+    EXPECT_EQ(quick.agreeing, GetParam().agreeingBeforeFirst);
+    EXPECT_EQ(quick.firstDifference, GetParam().firstDifference);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Summaries, ReconcileSummaryTest,
+    testing::Values(
+        // Only the days the statement covers count: not the rows before or after.
+        SummaryCase{"AllAgree", [](BankStatement &, Contract::Schedule &) {}, "共 3 行：3 行一致",
+                    3, 3, std::nullopt},
+        SummaryCase{"Payment",
+                    [](BankStatement &s, Contract::Schedule &) { s.rows[2].payment = 349746; },
+                    "共 3 行：2 行一致；首个不同：2026年1月27日 月供 3497.46／3497.42", 3, 2,
+                    2026y / 1 / 27},
+        // Figures the bank does not show are not compared; the first it shows
+        // that differs is named.
+        SummaryCase{"InterestWithoutPaymentColumn",
+                    [](BankStatement &s, Contract::Schedule &) {
+                        for (StatementRow &row : s.rows)
+                            row.payment.reset();
+                        s.rows[0].interest = 249440;
+                        s.rows[0].principal = 100302;
+                    },
+                    "共 3 行：2 行一致；首个不同：2025年12月27日 本金 1003.02／1003.00", 3, 0,
+                    2025y / 12 / 27},
+        SummaryCase{"BalanceBelowTheContracts",
+                    [](BankStatement &s, Contract::Schedule &) { s.rows[1].balance = 64899698; },
+                    "共 3 行：2 行一致；首个不同：2026年1月10日 余额 648996.98／648997.00", 3, 1,
+                    2026y / 1 / 10},
+        SummaryCase{
+            "PrepaymentTheBankLacks",
+            [](BankStatement &s, Contract::Schedule &) { s.rows.erase(s.rows.begin() + 1); },
+            "共 3 行：2 行一致；首个不同：2026年1月10日 提前还款 银行无／合同有", 3, 1,
+            2026y / 1 / 10},
+        SummaryCase{
+            "PrepaymentTheContractLacks",
+            [](BankStatement &, Contract::Schedule &c) { c.rows.erase(c.rows.begin() + 2); },
+            "共 3 行：2 行一致；首个不同：2026年1月10日 提前还款 银行有／合同无", 3, 1,
+            2026y / 1 / 10},
+        // On one day rows pair by kind, whichever order each side lists them in.
+        SummaryCase{"SameDayInEitherOrder",
+                    [](BankStatement &s, Contract::Schedule &c) {
+                        c.rows[2].date = 2025y / 12 / 27;
+                        std::swap(c.rows[1], c.rows[2]);
+                        s.rows[1].date = 2025y / 12 / 27;
+                    },
+                    "共 3 行：3 行一致", 3, 3, std::nullopt},
+        // A 结清 the bank lists as a plain repayment still pairs with it.
+        SummaryCase{"PayOffListedAsARepayment",
+                    [](BankStatement &s, Contract::Schedule &c) {
+                        c.rows[3] = posting(2026y / 1 / 27, PayOff, 65000000, 64899700, 100300, 0);
+                        c.rows.pop_back();
+                        s.rows[2] = bankRow(c.rows[3]);
+                        s.rows[2].kind = RowKind::Instalment;
+                    },
+                    "共 3 行：3 行一致", 3, 3, std::nullopt},
+        SummaryCase{"EveryRowDiffers",
+                    [](BankStatement &s, Contract::Schedule &) {
+                        for (StatementRow &row : s.rows)
+                            *row.balance += 1;
+                    },
+                    "共 3 行：0 行一致；首个不同：2025年12月27日 余额 698997.01／698997.00", 3, 0,
+                    2025y / 12 / 27}),
+    [](const auto &info) { return std::string(info.param.name); });
+
+TEST(ReconcileTest, ListsEveryDifferingRowWithItsFigures)
+{
+    const Contract::Schedule schedule = contractRows();
+    BankStatement statement = copyOf(schedule, 0, 5);
+    statement.rows[1].interest = 249443;
+    statement.rows[4].balance.reset();
+    statement.rows[4].payment = 324999;
+    statement.rows.erase(statement.rows.begin() + 2);
+    const Reconciliation result = reconcile(statement, schedule);
+    ASSERT_EQ(result.rows.size(), 5U);
+    EXPECT_EQ(result.differing, (std::vector<std::size_t>{1, 2, 4}));
+    EXPECT_EQ(result.agreeing, 2U);
+
+    const ReconciledRow &interest = result.rows[1];
+    EXPECT_EQ(interest.difference[static_cast<std::size_t>(Field::Interest)], 1);
+    EXPECT_EQ(interest.difference[static_cast<std::size_t>(Field::Payment)], 0);
+    EXPECT_EQ(interest.bankRow, 1U);
+    EXPECT_EQ(interest.contractRow, 1U);
+
+    const ReconciledRow &missing = result.rows[2];
+    EXPECT_EQ(missing.kind, Prepayment);
+    EXPECT_FALSE(missing.bankRow);
+    EXPECT_EQ(missing.contract[static_cast<std::size_t>(Field::Payment)], 5000000);
+    EXPECT_FALSE(missing.difference[static_cast<std::size_t>(Field::Payment)]);
+
+    const ReconciledRow &last = result.rows[4];
+    EXPECT_EQ(last.difference[static_cast<std::size_t>(Field::Payment)], -1);
+    EXPECT_FALSE(last.difference[static_cast<std::size_t>(Field::Balance)]);
+    EXPECT_EQ(last.contract[static_cast<std::size_t>(Field::Balance)], 64704700);
+}
+
+TEST(ReconcileTest, AnEmptyStatementHasNoRows)
+{
+    const Reconciliation result = reconcile(BankStatement{}, contractRows());
+    EXPECT_TRUE(result.rows.empty());
+    EXPECT_EQ(result.summary, "共 0 行：0 行一致");
+}
+
+TEST(ReconcileTest, WritesCentsAsTheStatementDoes)
+{
+    EXPECT_EQ(centsText(349746), "3497.46");
+    EXPECT_EQ(centsText(5), "0.05");
+    EXPECT_EQ(centsText(-2), "-0.02");
+    EXPECT_EQ(centsText(-349746), "-3497.46");
+    EXPECT_EQ(centsText(0), "0.00");
+}
+
+TEST(StatementLoanTest, TakesTheFirstDueDateAndThePrincipal)
+{
+    const Contract::Schedule schedule = contractRows();
+    Contract::Loan typed;
+    typed.rate = 56300;
+    typed.periods = 360;
+
+    const Contract::Loan loan = loanFromStatement(copyOf(schedule, 0, 5), typed);
+    EXPECT_EQ(loan.firstDue, 2025y / 11 / 27);
+    EXPECT_EQ(loan.principal, 70100000);
+    EXPECT_EQ(loan.rate, 56300);
+    EXPECT_EQ(loan.periods, 360);
+
+    // Starting with a prepayment, and without a principal column.
+    BankStatement statement = copyOf(schedule, 2, 5);
+    for (StatementRow &row : statement.rows)
+        row.principal.reset();
+    const Contract::Loan fromPrepayment = loanFromStatement(statement, typed);
+    EXPECT_EQ(fromPrepayment.firstDue, 2026y / 1 / 27);
+    EXPECT_EQ(fromPrepayment.principal, 69899700);
+
+    // Without a balance, the principal stays as typed.
+    statement.rows.front().balance.reset();
+    EXPECT_EQ(loanFromStatement(statement, typed).principal, 0);
+}
+
+} // namespace

@@ -1,0 +1,303 @@
+#include "RuleSearch.h"
+#include "RuleChoices.h"
+#include "StatementReader.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <random>
+
+using namespace Reconcile;
+using namespace std::chrono;
+
+namespace {
+
+using Contract::Adjust;
+using Contract::Recompute;
+
+// The statement a bank would print for `plan` up to `until`.
+BankStatement statementOf(const LoanPlan &plan, Date until)
+{
+    BankStatement statement;
+    for (const Contract::Posting &posting :
+         Contract::schedule(plan.loan, plan.rateChanges, plan.prepayments).rows) {
+        if (posting.date > until)
+            break;
+        StatementRow row;
+        row.date = posting.date;
+        row.kind = posting.kind == Contract::Kind::Prepayment ? RowKind::Prepayment
+                   : posting.kind == Contract::Kind::PayOff   ? RowKind::PayOff
+                                                              : RowKind::Instalment;
+        row.payment = posting.payment, row.principal = posting.principal;
+        row.interest = posting.interest, row.balance = posting.balance;
+        statement.rows.push_back(row);
+    }
+    return statement;
+}
+
+// 900 000 at LPR + 98 BP (5.63 % on the 放款日), 30 years, repriced every
+// 1 January, with a cut of the 加点 in 2023 and three prepayments.
+LoanPlan floatingLoan()
+{
+    LoanPlan plan;
+    plan.loan.principal = 90000000;
+    plan.loan.periods = 360;
+    plan.loan.disbursed = 2021y / 7 / 27;
+    plan.loan.firstDue = 2021y / 8 / 27;
+    plan.floating = Contract::Floating{
+        9800, Contract::Repricing::EveryJanuaryFirst, {{2023y / 9 / 25, -3000, false}}};
+    plan.loan.rate =
+        Contract::rateAtDisbursement(plan.loan, *plan.floating, Contract::shippedLpr());
+    plan.rateChanges = Contract::rateChanges(plan.loan, *plan.floating, Contract::shippedLpr());
+    plan.prepayments = {
+        {2022y / 6 / 15, 5000000}, {2024y / 3 / 5, 10000000}, {2025y / 8 / 10, 8000000}};
+    return plan;
+}
+
+LoanPlan fixedLoan(Contract::Method method)
+{
+    LoanPlan plan;
+    plan.loan.principal = 120000000;
+    plan.loan.rate = 49000;
+    plan.loan.periods = 240;
+    plan.loan.disbursed = 2020y / 3 / 12;
+    plan.loan.firstDue = 2020y / 4 / 20;
+    plan.loan.method = method;
+    plan.rateChanges = {{2021y / 5 / 3, 46500}, {2022y / 11 / 3, 44000}};
+    plan.prepayments = {{2021y / 9 / 9, 20000000}, {2022y / 2 / 20, 3000000}};
+    return plan;
+}
+
+Contract::RateChange &changeOn(LoanPlan &plan, Date day)
+{
+    for (Contract::RateChange &change : plan.rateChanges) {
+        if (change.effective == day)
+            return change;
+    }
+    throw std::logic_error("no rate change on that day");
+}
+
+struct PlantedCase
+{
+    const char *name;
+    std::function<LoanPlan()> plan;
+    std::function<void(LoanPlan &)> plant;
+    std::vector<std::string> choices;
+};
+
+void PrintTo(const PlantedCase &c, std::ostream *out)
+{
+    *out << c.name;
+}
+
+class PlantedRulesTest : public testing::TestWithParam<PlantedCase>
+{};
+
+// The statement made under the planted choices is searched from the
+// defaults, and the choices come back.
+TEST_P(PlantedRulesTest, FindsThePlantedChoicesAgain)
+{
+    const LoanPlan given = GetParam().plan();
+    LoanPlan planted = given;
+    GetParam().plant(planted);
+    ASSERT_EQ(Contract::check(planted.loan, planted.rateChanges, planted.prepayments),
+              std::nullopt);
+    const BankStatement statement = statementOf(planted, 2026y / 6 / 30);
+
+    const RuleSearchResult found = findRules(given, statement);
+    EXPECT_EQ(found.problem, "");
+    EXPECT_TRUE(found.reproduced);
+    EXPECT_EQ(found.choices, GetParam().choices);
+    EXPECT_TRUE(found.reconciliation.differing.empty()) << found.reconciliation.summary;
+    EXPECT_EQ(found.reconciliation.agreeing, statement.rows.size());
+    EXPECT_EQ(describeChoices(planted), GetParam().choices);
+    EXPECT_LE(found.schedulesRun, 200);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Plants, PlantedRulesTest,
+    testing::Values(
+        PlantedCase{"Nothing", floatingLoan, [](LoanPlan &) {}, {}},
+        PlantedCase{"RepricingWithPeriodInterestShortenTermHalfUp",
+                    floatingLoan,
+                    [](LoanPlan &p) {
+                        changeOn(p, 2026y / 1 / 1).recompute = Recompute::WithPeriodInterest;
+                        p.prepayments[1].adjust = Adjust::ShortenTerm;
+                        p.loan.rounding.instalment = Contract::InstalmentRounding::HalfUp;
+                    },
+                    {"月供：四舍五入到分", "2024年3月5日 提前还款：缩短期限",
+                     "2026年1月1日 重定价：按本期实计利息重算月供"}},
+        PlantedCase{"InterestHalfUpAndPrepaymentFromPeriodStart",
+                    floatingLoan,
+                    [](LoanPlan &p) {
+                        p.loan.rounding.interest = Contract::InterestRounding::HalfUp;
+                        p.prepayments[0].recompute = Recompute::FromPeriodStart;
+                        p.prepayments[2].adjust = Adjust::ShortenTerm;
+                    },
+                    {"利息：四舍五入到分，不结转", "2022年6月15日 提前还款：按期初余额重算月供",
+                     "2025年8月10日 提前还款：缩短期限"}},
+        PlantedCase{"SpreadCutFromTheNextInstalment",
+                    floatingLoan,
+                    [](LoanPlan &p) {
+                        changeOn(p, 2023y / 9 / 25).fromNextInstalment = true;
+                        p.floating->spreadChanges[0].fromNextInstalment = true;
+                        changeOn(p, 2023y / 1 / 1).recompute = Recompute::WithPeriodInterest;
+                    },
+                    {"2023年1月1日 重定价：按本期实计利息重算月供",
+                     "2023年9月25日 调整加点：月供下期调整"}},
+        PlantedCase{"FixedRateChangesBothWays",
+                    [] { return fixedLoan(Contract::Method::EqualInstalment); },
+                    [](LoanPlan &p) {
+                        p.rateChanges[0].fromNextInstalment = true;
+                        p.rateChanges[1].recompute = Recompute::WithPeriodInterest;
+                        p.prepayments[0].adjust = Adjust::ShortenTerm;
+                    },
+                    {"2021年5月3日 调整利率：月供下期调整", "2021年9月9日 提前还款：缩短期限",
+                     "2022年11月3日 调整利率：按本期实计利息重算月供"}},
+        PlantedCase{"EqualPrincipalShortenTerm",
+                    [] { return fixedLoan(Contract::Method::EqualPrincipal); },
+                    [](LoanPlan &p) { p.prepayments[1].adjust = Adjust::ShortenTerm; },
+                    {"2022年2月20日 提前还款：缩短期限"}}),
+    [](const auto &info) { return std::string(info.param.name); });
+
+// Any mix of choices planted on any of these loans comes back as a plan that
+// reproduces every row, whether or not each choice shows in the figures.
+TEST(RuleSearchTest, ReproducesStatementsOfRandomChoices)
+{
+    std::mt19937 random(16);
+    for (int trial = 0; trial < 60; ++trial) {
+        LoanPlan given = trial % 3 == 2   ? fixedLoan(Contract::Method::EqualPrincipal)
+                         : trial % 3 == 1 ? fixedLoan(Contract::Method::EqualInstalment)
+                                          : floatingLoan();
+        given.loan.principal += static_cast<Cents>(random() % 1000000);
+        LoanPlan planted = given;
+        planted.loan.rounding = {random() % 2 ? Contract::InstalmentRounding::HalfUp
+                                              : Contract::InstalmentRounding::Up,
+                                 random() % 2 ? Contract::InterestRounding::HalfUp
+                                              : Contract::InterestRounding::DownWithCarry};
+        for (Contract::RateChange &change : planted.rateChanges) {
+            change.fromNextInstalment = random() % 4 == 0;
+            change.recompute =
+                random() % 2 ? Recompute::WithPeriodInterest : Recompute::FromPeriodStart;
+        }
+        for (Contract::Prepayment &prepayment : planted.prepayments) {
+            prepayment.adjust = random() % 2 ? Adjust::ShortenTerm : Adjust::LowerInstalment;
+            prepayment.recompute =
+                random() % 2 ? Recompute::WithPeriodInterest : Recompute::FromPeriodStart;
+        }
+        if (Contract::check(planted.loan, planted.rateChanges, planted.prepayments))
+            continue;
+        const BankStatement statement = statementOf(planted, 2026y / 6 / 30);
+        const RuleSearchResult found = findRules(given, statement);
+        SCOPED_TRACE("trial " + std::to_string(trial));
+        EXPECT_TRUE(found.reproduced) << found.reconciliation.summary;
+        EXPECT_EQ(found.reconciliation.agreeing, statement.rows.size());
+        EXPECT_LE(found.choices.size(), describeChoices(planted).size());
+        EXPECT_LE(found.schedulesRun, 200);
+    }
+}
+
+TEST(RuleSearchTest, HandsBackThePlanWithTheChoicesApplied)
+{
+    const LoanPlan given = floatingLoan();
+    LoanPlan planted = given;
+    changeOn(planted, 2023y / 9 / 25).fromNextInstalment = true;
+    planted.floating->spreadChanges[0].fromNextInstalment = true;
+    planted.prepayments[1].adjust = Adjust::ShortenTerm;
+    // A prepayment after the statement's last day keeps the choice it had.
+    LoanPlan withLater = given;
+    withLater.prepayments.push_back({2027y / 3 / 3, 1000000, Adjust::ShortenTerm});
+
+    const RuleSearchResult found = findRules(withLater, statementOf(planted, 2026y / 6 / 30));
+    ASSERT_TRUE(found.reproduced);
+    EXPECT_TRUE(changeOn(const_cast<LoanPlan &>(found.plan), 2023y / 9 / 25).fromNextInstalment);
+    EXPECT_TRUE(found.plan.floating->spreadChanges[0].fromNextInstalment);
+    EXPECT_EQ(found.plan.prepayments[1].adjust, Adjust::ShortenTerm);
+    EXPECT_EQ(found.plan.prepayments[3].adjust, Adjust::ShortenTerm);
+    EXPECT_EQ(found.plan.prepayments[0].adjust, Adjust::LowerInstalment);
+    EXPECT_EQ(found.choices.back(), "2027年3月3日 提前还款：缩短期限");
+    // Everything else is the plan as given.
+    EXPECT_EQ(found.plan.loan.principal, given.loan.principal);
+    EXPECT_EQ(found.plan.rateChanges.size(), given.rateChanges.size());
+}
+
+// One figure no choice gives: the closest plan agrees up to it and names it.
+TEST(RuleSearchTest, GivesTheClosestWithItsFirstDifferenceWhenNothingFits)
+{
+    LoanPlan planted = floatingLoan();
+    changeOn(planted, 2024y / 1 / 1).recompute = Recompute::WithPeriodInterest;
+    planted.prepayments[2].adjust = Adjust::ShortenTerm;
+    BankStatement statement = statementOf(planted, 2026y / 6 / 30);
+    std::size_t broken = 0;
+    while (statement.rows[broken].date != 2025y / 3 / 27)
+        ++broken;
+    *statement.rows[broken].interest += 3;
+    *statement.rows[broken].payment += 3;
+
+    const RuleSearchResult found = findRules(floatingLoan(), statement);
+    EXPECT_FALSE(found.reproduced);
+    EXPECT_EQ(found.reconciliation.rows[found.reconciliation.differing.front()].date,
+              2025y / 3 / 27);
+    const std::string expected = "首个不同：2025年3月27日 月供 " +
+                                 centsText(*statement.rows[broken].payment) + "／" +
+                                 centsText(*statement.rows[broken].payment - 3);
+    EXPECT_NE(found.reconciliation.summary.find(expected), std::string::npos)
+        << found.reconciliation.summary;
+    // Every row before it agrees, under the choice planted before it.
+    EXPECT_EQ(found.reconciliation.differing.front(), broken);
+    EXPECT_EQ(found.choices,
+              std::vector<std::string>{"2024年1月1日 重定价：按本期实计利息重算月供"});
+    EXPECT_LE(found.schedulesRun, 4001);
+}
+
+// A statement of another loan: nothing agrees from its first row on.
+TEST(RuleSearchTest, AnotherLoansStatementAgreesNowhere)
+{
+    LoanPlan other = floatingLoan();
+    other.loan.principal += 100;
+    const RuleSearchResult found = findRules(floatingLoan(), statementOf(other, 2026y / 6 / 30));
+    EXPECT_FALSE(found.reproduced);
+    EXPECT_EQ(found.reconciliation.differing.front(), 0U);
+    EXPECT_TRUE(found.choices.empty());
+}
+
+TEST(RuleSearchTest, RefusesAPlanTheEngineRefusesAndAnEmptyStatement)
+{
+    LoanPlan refused = floatingLoan();
+    refused.loan.periods = 0;
+    const BankStatement statement = statementOf(floatingLoan(), 2022y / 1 / 1);
+    const RuleSearchResult bad = findRules(refused, statement);
+    EXPECT_EQ(bad.problem,
+              *Contract::check(refused.loan, refused.rateChanges, refused.prepayments));
+    EXPECT_FALSE(bad.reproduced);
+    EXPECT_FALSE(findRules(floatingLoan(), BankStatement{}).problem.empty());
+}
+
+// From the text a clerk pastes to the choices, as the window will do it.
+TEST(RuleSearchTest, FindsTheRulesOfAPastedStatement)
+{
+    LoanPlan planted = floatingLoan();
+    changeOn(planted, 2026y / 1 / 1).recompute = Recompute::WithPeriodInterest;
+    std::string text = "还款日期\t应还金额（元）\t归还本金\t归还利息\t剩余本金\t摘要\n";
+    for (const StatementRow &row : statementOf(planted, 2026y / 3 / 1).rows) {
+        const auto day = [&] {
+            char buffer[16];
+            std::snprintf(
+                buffer, sizeof buffer, "%04d-%02u-%02u", static_cast<int>(row.date.year()),
+                static_cast<unsigned>(row.date.month()), static_cast<unsigned>(row.date.day()));
+            return std::string(buffer);
+        };
+        text += day() + "\t" + centsText(*row.payment) + "\t" + centsText(*row.principal) + "\t" +
+                centsText(*row.interest) + "\t" + centsText(*row.balance) + "\t" +
+                (row.kind == RowKind::Prepayment ? "提前还款" : "正常还款") + "\n";
+    }
+    const StatementReading reading = readStatementText(text);
+    ASSERT_TRUE(reading.statement) << reading.message;
+    const RuleSearchResult found = findRules(floatingLoan(), *reading.statement);
+    EXPECT_TRUE(found.reproduced);
+    EXPECT_EQ(found.choices,
+              std::vector<std::string>{"2026年1月1日 重定价：按本期实计利息重算月供"});
+    EXPECT_EQ(found.reconciliation.summary, "共 58 行：58 行一致");
+}
+
+} // namespace
