@@ -45,8 +45,8 @@ struct Event
     EventKind kind = EventKind::Prepayment;
     int loan = 0;
     Date date;
-    Cents amount = 0;  // a prepayment's
-    RateUnits rate = 0; // the new rate, or the new 加点 (may be negative)
+    Cents amount = 0;                // a prepayment's
+    RateUnits rate = 0;              // the new rate, or the new 加点 (may be negative)
     bool fromNextInstalment = false; // rate and spread changes: 月供下期调整
     Contract::Recompute recompute = Contract::Recompute::FromPeriodStart;
     Contract::Adjust adjust = Contract::Adjust::LowerInstalment; // prepayments
