@@ -54,6 +54,9 @@ inline constexpr std::array<const char *, 6> ScheduleColumns = {"期数",     "�
                                                                 "月供利息", "月供额",   "剩余本金"};
 inline constexpr std::array<const char *, 7> PlanColumns = {
     "期数", "还款日期", "月供本金", "月供利息", "月供额", "提前还款", "剩余本金"};
+// 按合同入账 shows every posting with its kind, the rate and how its interest was counted.
+inline constexpr std::array<const char *, 9> ContractColumns = {
+    "期数", "日期", "类型", "还款额", "本金", "利息", "剩余本金", "利率", "计息"};
 
 // The messages for an amount left blank or not a number in its range, such
 // as "请输入本金！" and "请正确输入本金！".

@@ -1,0 +1,138 @@
+#pragma once
+
+#include "ContractSchedule.h"
+#include "PlanTable.h"
+#include "ScheduleTable.h"
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+// 按合同入账 in the planner: one or two loans (商业贷款, then 公积金贷款) under
+// their contracts, the clerk's dated events and the LPR's repricings. Each
+// loan is run by the contract engine; the whole lays their postings side by
+// side. A pure function over plain structs, like the 按期试算 engine.
+namespace ContractPlan {
+
+using Contract::Cents;
+using Contract::Date;
+using Contract::RateUnits;
+
+enum class RateMode
+{
+    Fixed,    // 固定利率: Loan::rate
+    Floating, // LPR + 加点: the rate is worked out from the quotes
+};
+
+struct LoanTerms
+{
+    Contract::Loan loan; // for a floating loan, loan.rate is ignored
+    RateMode mode = RateMode::Fixed;
+    Contract::Floating floating; // spread and repricing; its spreadChanges come from the events
+};
+
+enum class EventKind
+{
+    RateChange,   // 调整利率: a fixed loan's new rate
+    SpreadChange, // 调整加点: a floating loan's new 加点
+    Prepayment,   // 提前还款
+    PayOff,       // 结清: the whole balance and its interest to that day
+};
+
+struct Event
+{
+    EventKind kind = EventKind::Prepayment;
+    int loan = 0;
+    Date date;
+    Cents amount = 0;                // a prepayment's
+    RateUnits rate = 0;              // the new rate, or the new 加点 (may be negative)
+    bool fromNextInstalment = false; // rate and spread changes: 月供下期调整
+    Contract::Recompute recompute = Contract::Recompute::FromPeriodStart;
+    Contract::Adjust adjust = Contract::Adjust::LowerInstalment; // prepayments
+};
+
+// The clerk's options for one repricing the LPR brings, by loan and day.
+struct RepricingChoice
+{
+    int loan = 0;
+    Date date;
+    bool fromNextInstalment = false;
+    Contract::Recompute recompute = Contract::Recompute::FromPeriodStart;
+};
+
+struct Plan
+{
+    std::vector<LoanTerms> loans; // 1 or 2
+    std::vector<Event> events;
+    std::vector<RepricingChoice> repricingChoices;
+    std::vector<Contract::LprQuote> quotes; // in date order: shipped and the clerk's
+};
+
+// A repricing of a floating loan as the events table lists it: the rate
+// change the LPR (and any 加点 change on that day) brings, with the clerk's
+// choice applied where there is one.
+struct Repricing
+{
+    int loan = 0;
+    Contract::RateChange change;
+};
+std::vector<Repricing> Repricings(const Plan &plan);
+
+// "商业贷款" for loan 0, "公积金贷款" for loan 1.
+std::string LoanName(int loan);
+
+// The first problem of the plan, as the window's message (UTF-8), naming the
+// loan ("商业贷款：…") and, for an event, its date; nothing when Calculate
+// can run. Besides Contract::check's refusals: no loan, more than two, a
+// floating loan whose 放款日 is before the first quote, a 加点 change on a
+// fixed loan or a rate change on a floating one, an event of a loan that
+// does not exist.
+std::optional<std::string> Check(const Plan &plan);
+
+struct Result
+{
+    std::vector<Contract::Schedule> perLoan;
+    // Both loans' postings in date order. Postings of the two loans on the
+    // same day and of the same kind are added into one row; its balance is
+    // what both still owe after that day. Its rate and segments are those of
+    // a row that only one loan posts, and empty where two are added.
+    Contract::Schedule combined;
+};
+Result Calculate(const Plan &plan);
+
+// The schedule as the grid shows it and the exports write it: 期数, 日期,
+// 类型 (月供/提前还款/结清), 还款额, 本金, 利息, 剩余本金, 利率, 计息, and
+// the totals.
+ScheduleTable MakeContractTable(std::string title, std::vector<TableInput> inputs,
+                                const Contract::Schedule &schedule,
+                                std::string_view decimalSeparator);
+// "5.63%": the rate with at least two decimals, no trailing zeros past them.
+std::string RateText(RateUnits rate);
+// "4天×5.63%＋26天×5.28%"; one segment: "30天×5.63%".
+std::string SegmentsText(const Contract::Posting &posting);
+// "4992.85", "-0.01", with the separator given.
+std::string MoneyText(Cents amount, std::string_view decimalSeparator);
+// "月供", "提前还款", "结清".
+std::string KindText(Contract::Kind kind);
+
+// What the schedule pays in each calendar year, and what it still owes at
+// the year's last posting: the planner's chart.
+std::vector<YearTotals> TotalsByYear(const Contract::Schedule &schedule);
+
+// Typed figures, read exactly (no floating point), with blanks around them
+// allowed and the locale's decimal separator: yuan to cents ("300000",
+// "1234.5", at most two decimals), a rate in percent to 0.0001 % units
+// ("5.63", at most four decimals, 0 to 99.9999), 加点 in BP to units ("98",
+// "-30", "12.5", at most two decimals, -9999 to 9999). Nothing when the text
+// is not such a figure.
+std::optional<Cents> ReadCents(std::string_view text, std::string_view decimalSeparator);
+std::optional<RateUnits> ReadPercent(std::string_view text, std::string_view decimalSeparator);
+std::optional<RateUnits> ReadBasisPoints(std::string_view text, std::string_view decimalSeparator);
+
+// The quotes with `quote` added in date order; a second quote for a day
+// already quoted is refused with a message naming the day.
+std::optional<std::string> AddQuote(std::vector<Contract::LprQuote> &quotes,
+                                    const Contract::LprQuote &quote);
+
+} // namespace ContractPlan

@@ -1,0 +1,175 @@
+#include "ContractPlan.h"
+
+#include "ContractArithmetic.h"
+#include "LoanRules.h"
+#include "OleDate.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <utility>
+
+namespace ContractPlan {
+
+namespace {
+
+// The digits of a magnitude, without going through a signed negation that
+// could overflow at the type's least value.
+std::uint64_t Magnitude(std::int64_t value)
+{
+    return value < 0 ? 0 - static_cast<std::uint64_t>(value) : static_cast<std::uint64_t>(value);
+}
+
+std::string Digits(std::uint64_t value, int width)
+{
+    std::string text = std::to_string(value);
+    if (static_cast<int>(text.size()) < width)
+        text.insert(0, static_cast<std::size_t>(width) - text.size(), '0');
+    return text;
+}
+
+// A posted amount's cell: its text exact from the cents, its value the
+// double nearest to it.
+TableCell CentsCell(Cents amount, std::string_view decimalSeparator)
+{
+    return {TableCell::Kind::Money, MoneyText(amount, decimalSeparator),
+            static_cast<double>(amount) / 100.0};
+}
+
+TableCell DateCell(Date date)
+{
+    return DateTableCell(EncodeDate(static_cast<int>(date.year()),
+                                    static_cast<unsigned>(date.month()),
+                                    static_cast<unsigned>(date.day())));
+}
+
+// A row two loans post together has neither rate nor segments; a row of one
+// loan always has segments but for a prepayment, which shows its rate.
+TableCell RateCell(const Contract::Posting &row)
+{
+    if (row.segments.empty() && row.rate == 0)
+        return TextCell({});
+    return TextCell(RateText(row.rate));
+}
+
+Extended Yuan(Cents amount)
+{
+    return static_cast<Extended>(amount) / 100;
+}
+
+} // namespace
+
+std::string RateText(RateUnits rate)
+{
+    const std::uint64_t units = Magnitude(rate);
+    std::string decimals = Digits(units % 10000, 4);
+    while (decimals.size() > 2 && decimals.back() == '0')
+        decimals.pop_back();
+    return (rate < 0 ? "-" : "") + std::to_string(units / 10000) + "." + decimals + "%";
+}
+
+std::string SegmentsText(const Contract::Posting &posting)
+{
+    std::string text;
+    for (const Contract::Segment &segment : posting.segments) {
+        if (!text.empty())
+            text += "＋";
+        text += std::to_string(segment.days) + "天×" + RateText(segment.rate);
+    }
+    return text;
+}
+
+std::string MoneyText(Cents amount, std::string_view decimalSeparator)
+{
+    const std::uint64_t cents = Magnitude(amount);
+    return (amount < 0 ? "-" : "") + std::to_string(cents / 100) +
+           std::string(decimalSeparator.empty() ? "." : decimalSeparator) + Digits(cents % 100, 2);
+}
+
+std::string KindText(Contract::Kind kind)
+{
+    switch (kind) {
+    case Contract::Kind::Instalment:
+        return "月供";
+    case Contract::Kind::Prepayment:
+        return "提前还款";
+    case Contract::Kind::PayOff:
+        return "结清";
+    }
+    return {};
+}
+
+ScheduleTable MakeContractTable(std::string title, std::vector<TableInput> inputs,
+                                const Contract::Schedule &schedule,
+                                std::string_view decimalSeparator)
+{
+    ScheduleTable table;
+    table.title = std::move(title);
+    table.inputs = std::move(inputs);
+    table.header.assign(LoanRules::ContractColumns.begin(), LoanRules::ContractColumns.end());
+    table.rows.reserve(schedule.rows.size());
+    for (const Contract::Posting &row : schedule.rows) {
+        table.rows.push_back(
+            {IntegerCell(row.period), DateCell(row.date), TextCell(KindText(row.kind)),
+             CentsCell(row.payment, decimalSeparator), CentsCell(row.principal, decimalSeparator),
+             CentsCell(row.interest, decimalSeparator), CentsCell(row.balance, decimalSeparator),
+             RateCell(row), TextCell(SegmentsText(row))});
+    }
+    table.totals = {TextCell("合计"),
+                    TextCell({}),
+                    TextCell({}),
+                    CentsCell(schedule.totalPaid, decimalSeparator),
+                    CentsCell(schedule.totalPrincipal, decimalSeparator),
+                    CentsCell(schedule.totalInterest, decimalSeparator),
+                    TextCell({}),
+                    TextCell({}),
+                    TextCell({})};
+    return table;
+}
+
+std::vector<YearTotals> TotalsByYear(const Contract::Schedule &schedule)
+{
+    // Summed in cents, turned into yuan once a year: the chart's figures are
+    // the table's to the cent.
+    struct Sums
+    {
+        int year = 0;
+        Cents principal = 0, interest = 0, prepaid = 0, remaining = 0;
+    };
+    std::vector<Sums> sums;
+    for (const Contract::Posting &row : schedule.rows) {
+        const int year = static_cast<int>(row.date.year());
+        if (sums.empty() || sums.back().year != year)
+            sums.push_back({year});
+        Sums &totals = sums.back();
+        (row.kind == Contract::Kind::Instalment ? totals.principal : totals.prepaid) +=
+            row.principal;
+        totals.interest += row.interest;
+        totals.remaining = row.balance;
+    }
+    std::vector<YearTotals> years;
+    years.reserve(sums.size());
+    for (const Sums &s : sums)
+        years.push_back(
+            {s.year, Yuan(s.principal), Yuan(s.interest), Yuan(s.prepaid), Yuan(s.remaining)});
+    return years;
+}
+
+std::optional<std::string> AddQuote(std::vector<Contract::LprQuote> &quotes,
+                                    const Contract::LprQuote &quote)
+{
+    if (!quote.published.ok())
+        return "请正确输入LPR报价的日期！";
+    if (quote.fiveYear < 0 || quote.fiveYear > Contract::MaxRate)
+        return "请正确输入LPR报价（0～99.9999%）！";
+    const auto later = [&quote](const Contract::LprQuote &q) {
+        return quote.published < q.published;
+    };
+    for (const Contract::LprQuote &q : quotes) {
+        if (q.published == quote.published)
+            return Contract::chineseDate(quote.published) + " 已有LPR报价，请换一个日期！";
+    }
+    quotes.insert(std::find_if(quotes.begin(), quotes.end(), later), quote);
+    return std::nullopt;
+}
+
+} // namespace ContractPlan
