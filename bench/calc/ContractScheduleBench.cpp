@@ -58,8 +58,7 @@ Case floatingLoan(int periods, int events)
 
 void BM_ContractSchedule(benchmark::State &state)
 {
-    const Case c =
-        floatingLoan(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
+    const Case c = floatingLoan(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
     for (auto _ : state) {
         Schedule s = schedule(c.loan, c.changes, c.prepayments);
         benchmark::DoNotOptimize(s.totalInterest);
@@ -77,8 +76,7 @@ BENCHMARK(BM_ContractSchedule)
 // check walks the loan as well: the window calls it before every schedule.
 void BM_ContractCheck(benchmark::State &state)
 {
-    const Case c =
-        floatingLoan(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
+    const Case c = floatingLoan(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
     for (auto _ : state) {
         auto problem = check(c.loan, c.changes, c.prepayments);
         benchmark::DoNotOptimize(problem);
