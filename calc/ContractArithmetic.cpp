@@ -23,11 +23,25 @@ Cents divideInstalment(Cents amount, int count, InstalmentRounding rounding)
                                               : divideHalfUp(amount, count);
 }
 
-// i / (1 − (1 + i)^−n); expm1 and log1p keep it exact for the smallest rates.
+// (1 + i)^n − 1 by repeated squaring on the excess over 1, as
+// (1 + a)(1 + b) − 1 = a + b + ab: only sums of positive terms, so the
+// smallest rates keep every digit, and no logarithm is needed.
+long double growthLessOne(long double i, int count)
+{
+    long double result = 0, power = i;
+    for (auto n = static_cast<unsigned>(count); n > 0; n >>= 1) {
+        if (n & 1U)
+            result += power + result * power;
+        power += power + power * power;
+    }
+    return result;
+}
+
+// i / (1 − (1 + i)^−n) = i + i / ((1 + i)^n − 1).
 long double annuityFactor(RateUnits rate, int count)
 {
     const long double i = monthlyRate(rate);
-    return i / -std::expm1(-static_cast<long double>(count) * std::log1p(i));
+    return i + i / growthLessOne(i, count);
 }
 
 } // namespace

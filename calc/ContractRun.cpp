@@ -1,16 +1,32 @@
 #include "ContractRun.h"
 
 #include "ContractArithmetic.h"
+#include "DueDates.h"
 
 #include <algorithm>
 #include <utility>
 
 namespace Contract {
 
+namespace {
+
+// A date as one number in date order, for the comparisons made every period.
+int dayKey(Date day)
+{
+    return static_cast<int>(day.year()) * 512 +
+           static_cast<int>(static_cast<unsigned>(day.month())) * 32 +
+           static_cast<int>(static_cast<unsigned>(day.day()));
+}
+
+} // namespace
+
 ContractRun::ContractRun(const Loan &loan, const std::vector<RateChange> &changes,
                          const std::vector<Prepayment> &prepayments)
     : m_loan(loan), m_changes(changes), m_prepayments(prepayments), m_balance(loan.principal),
-      m_rate(loan.rate), m_lastPeriod(loan.periods)
+      m_rate(loan.rate), m_lastPeriod(loan.periods), m_previousDue(loan.disbursed),
+      m_dueYear(static_cast<int>(loan.firstDue.year())),
+      m_dueMonth(static_cast<unsigned>(loan.firstDue.month())),
+      m_dueDay(static_cast<unsigned>(loan.firstDue.day()))
 {
     if (loan.periods >= 1) {
         m_instalment = loan.method == Method::EqualInstalment
@@ -25,12 +41,12 @@ void ContractRun::sortEvents()
 {
     m_events.reserve(m_changes.size() + m_prepayments.size());
     for (std::size_t i = 0; i < m_changes.size(); ++i)
-        m_events.push_back({m_changes[i].effective, false, i});
+        m_events.push_back({m_changes[i].effective, dayKey(m_changes[i].effective), false, i});
     for (std::size_t i = 0; i < m_prepayments.size(); ++i)
-        m_events.push_back({m_prepayments[i].paid, true, i});
+        m_events.push_back({m_prepayments[i].paid, dayKey(m_prepayments[i].paid), true, i});
     std::sort(m_events.begin(), m_events.end(), [](const Event &a, const Event &b) {
-        if (a.date != b.date)
-            return a.date < b.date;
+        if (a.key != b.key)
+            return a.key < b.key;
         if (a.prepayment != b.prepayment)
             return b.prepayment;
         return a.index < b.index;
@@ -44,7 +60,6 @@ Schedule ContractRun::run()
     for (int number = 1; number <= m_lastPeriod && !m_ended; ++number)
         runPeriod(number);
     findLatePrepayment();
-    sumTotals();
     return std::move(m_schedule);
 }
 
@@ -52,7 +67,11 @@ void ContractRun::runPeriod(int number)
 {
     Period period = startPeriod(number);
     // An event on a due date belongs to the period that starts that day.
-    while (!m_ended && m_nextEvent < m_events.size() && m_events[m_nextEvent].date < period.end) {
+    if (m_nextEvent == m_events.size() || m_events[m_nextEvent].key >= period.endKey) {
+        postPlainPeriod(period);
+        return;
+    }
+    while (!m_ended && m_nextEvent < m_events.size() && m_events[m_nextEvent].key < period.endKey) {
         const Event event = m_events[m_nextEvent++];
         if (event.prepayment)
             applyPrepayment(period, event);
@@ -67,17 +86,38 @@ void ContractRun::runPeriod(int number)
     postInstalment(period);
 }
 
-ContractRun::Period ContractRun::startPeriod(int number) const
+ContractRun::Period ContractRun::startPeriod(int number)
 {
     Period period;
     period.number = number;
-    period.start = dueDate(m_loan, number - 1);
-    period.end = dueDate(m_loan, number);
+    const Date due = nextDueDate();
+    period.start = m_previousDue;
+    period.end = due;
+    period.endKey = dayKey(due);
+    m_previousDue = due;
     // Every period counts 30 days but the first (rule 2).
     period.days = number == 1 ? std::max(0, dayCount30E360(period.start, period.end)) : 30;
     period.startInstalment = m_instalment;
     period.startRate = m_rate;
     return period;
+}
+
+// dueDate's rule walked month by month, without its division per period.
+Date ContractRun::nextDueDate()
+{
+    if (m_dueMonth > 12) {
+        m_dueMonth = 1;
+        ++m_dueYear;
+    }
+    // Every month has the days up to the 28th.
+    const unsigned day =
+        m_dueDay <= 28
+            ? m_dueDay
+            : std::min(m_dueDay, DaysInMonth(static_cast<unsigned>(m_dueYear), m_dueMonth));
+    const Date due{std::chrono::year{m_dueYear}, std::chrono::month{m_dueMonth},
+                   std::chrono::day{day}};
+    ++m_dueMonth;
+    return due;
 }
 
 int ContractRun::offsetOf(const Period &period, Date day) const
@@ -132,8 +172,7 @@ void ContractRun::applyPrepayment(Period &period, const Event &event)
     // accrual, posted at its due date (rule 4).
     const Cents amount = *prepayment.amount;
     m_balance -= amount;
-    m_schedule.rows.push_back(
-        {event.date, Kind::Prepayment, period.number, amount, amount, 0, m_balance, m_rate, {}});
+    post(event.date, Kind::Prepayment, period.number, amount, 0, {});
     period.trigger = {nullptr, &prepayment};
 }
 
@@ -141,11 +180,22 @@ void ContractRun::payOff(Period &period, Date day)
 {
     closePart(period, period.elapsed, true);
     const Cents interest = postInterest(period.accrued);
-    m_schedule.rows.push_back({day, Kind::PayOff, period.number, m_balance + interest, m_balance,
-                               interest, 0, m_rate, std::move(period.segments)});
+    const Cents principal = m_balance;
     m_balance = 0;
+    post(day, Kind::PayOff, period.number, principal, interest, std::move(period.segments));
     m_ended = true;
     m_paidOff = day;
+}
+
+// A row with the balance and rate as they now stand.
+void ContractRun::post(Date day, Kind kind, int number, Cents principal, Cents interest,
+                       std::vector<Segment> &&segments)
+{
+    m_schedule.rows.emplace_back(day, kind, number, principal + interest, principal, interest,
+                                 m_balance, m_rate, std::move(segments));
+    m_schedule.totalPrincipal += principal;
+    m_schedule.totalInterest += interest;
+    m_schedule.totalPaid += principal + interest;
 }
 
 Cents ContractRun::postInterest(std::int64_t accrued)
@@ -165,10 +215,26 @@ void ContractRun::postInstalment(Period &period)
     recompute(period, interest);
     const Cents principal = instalmentPrincipal(period, interest);
     m_balance -= principal;
-    m_schedule.rows.push_back({period.end, Kind::Instalment, period.number, principal + interest,
-                               principal, interest, m_balance, m_rate, std::move(period.segments)});
+    post(period.end, Kind::Instalment, period.number, principal, interest,
+         std::move(period.segments));
     if (period.deferredChange && !period.trigger.change && !period.trigger.prepayment)
         applyDeferredChange(period, balanceBefore);
+    if (m_balance == 0) {
+        m_ended = true;
+        m_paidOff = period.end;
+    }
+}
+
+// Most months: one part, nothing to recompute.
+void ContractRun::postPlainPeriod(Period &period)
+{
+    period.accrued = m_balance * m_rate * period.days;
+    period.segments.push_back({period.days, m_rate, m_balance});
+    const Cents interest = postInterest(period.accrued);
+    const Cents principal = instalmentPrincipal(period, interest);
+    m_balance -= principal;
+    post(period.end, Kind::Instalment, period.number, principal, interest,
+         std::move(period.segments));
     if (m_balance == 0) {
         m_ended = true;
         m_paidOff = period.end;
@@ -266,15 +332,6 @@ void ContractRun::findLatePrepayment()
             m_problem = {RunProblem::What::AfterPayOff, m_events[i].index, 0, m_paidOff};
             return;
         }
-    }
-}
-
-void ContractRun::sumTotals()
-{
-    for (const Posting &row : m_schedule.rows) {
-        m_schedule.totalPrincipal += row.principal;
-        m_schedule.totalInterest += row.interest;
-        m_schedule.totalPaid += row.payment;
     }
 }
 

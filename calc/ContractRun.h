@@ -39,6 +39,7 @@ private:
     struct Event
     {
         Date date;
+        int key = 0;             // the date as one ordered number
         bool prepayment = false; // on one day, rate changes come first
         std::size_t index = 0;   // order given, within its kind
     };
@@ -52,6 +53,7 @@ private:
     {
         int number = 0;
         Date start, end;
+        int endKey = 0;
         int days = 30;
         int elapsed = 0;           // days counted into parts so far
         std::int64_t accrued = 0;  // over AccrualDenominator
@@ -64,21 +66,24 @@ private:
 
     void sortEvents();
     void runPeriod(int number);
-    Period startPeriod(int number) const;
+    Period startPeriod(int number);
+    Date nextDueDate();
     int offsetOf(const Period &period, Date day) const;
     void closePart(Period &period, int offset, bool keepEmpty);
     void applyRateChange(Period &period, const Event &event);
     void applyPrepayment(Period &period, const Event &event);
     void payOff(Period &period, Date day);
+    void post(Date day, Kind kind, int number, Cents principal, Cents interest,
+              std::vector<Segment> &&segments);
     Cents postInterest(std::int64_t accrued);
     void postInstalment(Period &period);
+    void postPlainPeriod(Period &period);
     void recompute(const Period &period, Cents interest);
     void recomputeFromPeriodStart(const Period &period);
     void shortenTerm(const Period &period);
     Cents instalmentPrincipal(const Period &period, Cents interest) const;
     void applyDeferredChange(const Period &period, Cents balanceAtStart);
     void findLatePrepayment();
-    void sumTotals();
 
     int instalmentsLeft(int number) const { return m_lastPeriod - number + 1; }
 
@@ -94,6 +99,10 @@ private:
     std::int64_t m_carry = 0; // interest under a cent, over AccrualDenominator
     Cents m_instalment = 0;   // A, or the 等额本金 principal part
     int m_lastPeriod = 0;     // the term, as 缩短期限 leaves it
+    Date m_previousDue;       // where the next period starts
+    int m_dueYear = 0;        // the next due date's month, and the day it falls on
+    unsigned m_dueMonth = 1;
+    unsigned m_dueDay = 1;
     bool m_ended = false;
     Date m_paidOff{};
     RunProblem m_problem;

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# Builds the benchmarks optimised and runs them: the schedule generators,
-# reading a bank statement and 识别规则 on it, the
-# window's clicks on "试算" and "打印", the print job handed to CUPS (through
+# Builds the benchmarks optimised and runs them: the schedule generators (the
+# main window's, the planner's and the 合同口径 engine's), reading a bank
+# statement and 识别规则 on it, the window's clicks on "试算" and "打印", the
+# print job handed to CUPS (through
 # a private print server), and the window's cold start against a bare Qt
 # window.
 set -euo pipefail
