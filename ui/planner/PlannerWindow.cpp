@@ -1,5 +1,9 @@
 #include "PlannerWindow.h"
 
+#include "ContractEventsModel.h"
+#include "ContractLoanForm.h"
+#include "ContractPlanner.h"
+#include "ContractReport.h"
 #include "DateTimePicker.h"
 #include "DisplayText.h"
 #include "ErrorReporting.h"
@@ -8,6 +12,7 @@
 #include "FirstLineEdit.h"
 #include "Fonts.h"
 #include "LoanRules.h"
+#include "LprPage.h"
 #include "MessageBoxes.h"
 #include "NumberText.h"
 #include "PeriodEventsModel.h"
@@ -27,8 +32,10 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QSignalBlocker>
 #include <QSpinBox>
+#include <QStackedWidget>
 #include <QStandardItemModel>
 #include <QTabWidget>
 #include <QTableView>
@@ -78,9 +85,14 @@ PlannerWindow::PlannerWindow(QWidget *parent) : QWidget(parent, Qt::Window)
     warning.setColor(QPalette::WindowText, QColor(0xb0, 0x00, 0x00));
     status->setPalette(warning);
 
+    // The LPR page is made first: the contract's plans read its quotes.
+    lpr = new LprPage(this);
+    contract = new ContractPlanner(this, lpr);
+
     auto *left = new QVBoxLayout;
-    left->addWidget(buildInputs());
-    left->addWidget(buildEvents(), 1);
+    left->addWidget(buildBasis());
+    left->addWidget(buildInputs(), 3);
+    left->addWidget(buildEvents(), 2);
     left->addWidget(status);
     left->addLayout(buildButtons());
     auto *leftPane = new QWidget(this);
@@ -92,9 +104,43 @@ PlannerWindow::PlannerWindow(QWidget *parent) : QWidget(parent, Qt::Window)
     layout->addWidget(buildResults(), 1);
     resize(1360, 700);
     connectSignals();
+    showBasis();
+}
+
+bool PlannerWindow::contractMode() const
+{
+    return basis->currentIndex() == 1;
+}
+
+QWidget *PlannerWindow::buildBasis()
+{
+    auto *row = new QWidget(this);
+    auto *layout = new QHBoxLayout(row);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(new QLabel(QStringLiteral("计息口径："), row));
+    basis = new QComboBox(row);
+    basis->addItems({QStringLiteral("按期试算"), QStringLiteral("按合同入账")});
+    basis->setToolTip(
+        QStringLiteral("按期试算：每月按月计息，不取整；"
+                       "按合同入账：按银行入账规则，30/360计息，每期到分，LPR重定价"));
+    layout->addWidget(basis);
+    layout->addStretch();
+    return row;
 }
 
 QWidget *PlannerWindow::buildInputs()
+{
+    m_inputPages = new QStackedWidget(this);
+    m_inputPages->addWidget(buildPeriodInputs());
+    auto *scroll = new QScrollArea(m_inputPages);
+    scroll->setWidget(contract->form);
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    m_inputPages->addWidget(scroll);
+    return m_inputPages;
+}
+
+QWidget *PlannerWindow::buildPeriodInputs()
 {
     auto *loans = new QGroupBox(QStringLiteral("贷款"), this);
     auto *form = new QFormLayout(loans);
@@ -138,7 +184,10 @@ QWidget *PlannerWindow::buildEvents()
     for (int column = 0; column < PeriodEventsModel::ColumnCount; ++column)
         events->setColumnWidth(column, widths[column]);
     events->horizontalHeader()->setStretchLastSection(true);
-    layout->addWidget(events);
+    m_eventPages = new QStackedWidget(box);
+    m_eventPages->addWidget(events);
+    m_eventPages->addWidget(contract->events);
+    layout->addWidget(m_eventPages);
 
     auto *buttons = new QHBoxLayout;
     addPrepaymentButton = new QPushButton(QStringLiteral("添加提前还款"), box);
@@ -204,6 +253,7 @@ QWidget *PlannerWindow::buildResults()
     for (int column = 1; column < 4; ++column)
         comparison->setColWidth(column, 180);
     tabs->addTab(comparison, QStringLiteral("对比"));
+    tabs->addTab(lpr, QStringLiteral("LPR"));
     return tabs;
 }
 
@@ -222,12 +272,22 @@ void PlannerWindow::connectSignals()
     connect(periodCount, &QSpinBox::valueChanged, this, &PlannerWindow::changed);
     connect(repayMethod, &QComboBox::currentIndexChanged, this, &PlannerWindow::changed);
     connect(eventsModel, &QAbstractItemModel::dataChanged, this, &PlannerWindow::changed);
+    connect(contract, &ContractPlanner::changed, this, &PlannerWindow::changed);
+    connect(lpr, &LprPage::quotesChanged, this, &PlannerWindow::changed);
+    connect(basis, &QComboBox::currentIndexChanged, this, [this] {
+        showBasis();
+        changed();
+    });
     connect(scheduleView, &QComboBox::currentIndexChanged, this, [this] { fillSchedule(); });
     connect(addPrepaymentButton, &QPushButton::clicked, this,
             [this] { addEvent(EventKind::Prepayment); });
     connect(addRateChangeButton, &QPushButton::clicked, this,
             [this] { addEvent(EventKind::RateChange); });
     connect(removeEventButton, &QPushButton::clicked, this, [this] {
+        if (contractMode()) {
+            contract->removeCurrentEvent();
+            return;
+        }
         const QModelIndex current = events->currentIndex();
         if (!current.isValid())
             return;
@@ -256,6 +316,8 @@ void PlannerWindow::prefill(const Inputs &inputs)
     periodCount->setValue(inputs.periodCount);
     repayMethod->setCurrentIndex(inputs.repayMethod);
     eventsModel->clear();
+    contract->prefill(commercialPrincipal->text(), commercialRate->text(), inputs.startDate,
+                      inputs.periodCount, inputs.repayMethod);
     scheduleView->setCurrentIndex(0);
     m_filling = false;
     recalculate();
@@ -263,6 +325,10 @@ void PlannerWindow::prefill(const Inputs &inputs)
 
 void PlannerWindow::addEvent(EventKind kind)
 {
+    if (contractMode()) {
+        contract->addEvent(kind == EventKind::Prepayment);
+        return;
+    }
     const int row =
         eventsModel->addEvent(kind == EventKind::Prepayment ? PeriodEventsModel::Kind::Prepayment
                                                             : PeriodEventsModel::Kind::RateChange);
@@ -294,13 +360,32 @@ Plan PlannerWindow::readPlan() const
 
 std::optional<std::string> PlannerWindow::recalculate()
 {
-    eventsModel->setStartDate(startDate->oleDateTime());
-    const Plan plan = readPlan();
-    if (std::optional<std::string> problem = Check(plan)) {
+    std::optional<std::string> problem =
+        contractMode() ? contract->recalculate() : recalculatePeriods();
+    if (problem) {
         status->setText(QString::fromStdString(*problem));
         return problem;
     }
     status->clear();
+    // 公积金贷款 can be shown only when there is one.
+    const bool twoLoans = contractMode() ? contract->loanCount() == 2 : m_plan.loans.size() == 2;
+    if (auto *views = qobject_cast<QStandardItemModel *>(scheduleView->model()))
+        views->item(2)->setEnabled(twoLoans);
+    if (!twoLoans && scheduleView->currentIndex() == 2) {
+        const QSignalBlocker quiet(scheduleView);
+        scheduleView->setCurrentIndex(0);
+    }
+    fillSchedule();
+    fillComparison();
+    return std::nullopt;
+}
+
+std::optional<std::string> PlannerWindow::recalculatePeriods()
+{
+    eventsModel->setStartDate(startDate->oleDateTime());
+    const Plan plan = readPlan();
+    if (std::optional<std::string> problem = Check(plan))
+        return problem;
     m_plan = plan;
     Calculate(m_plan, m_result);
     Plan plain = m_plan;
@@ -312,18 +397,23 @@ std::optional<std::string> PlannerWindow::recalculate()
     m_otherMethod.reset();
     if (!Check(other))
         m_otherMethod = Calculate(other);
-
-    // 公积金贷款 can be shown only when there is one.
-    const bool twoLoans = m_plan.loans.size() == 2;
-    if (auto *views = qobject_cast<QStandardItemModel *>(scheduleView->model()))
-        views->item(2)->setEnabled(twoLoans);
-    if (!twoLoans && scheduleView->currentIndex() == 2) {
-        const QSignalBlocker quiet(scheduleView);
-        scheduleView->setCurrentIndex(0);
-    }
-    fillSchedule();
-    fillComparison();
     return std::nullopt;
+}
+
+void PlannerWindow::showBasis()
+{
+    const bool contractBasis = contractMode();
+    m_inputPages->setCurrentIndex(contractBasis ? 1 : 0);
+    m_eventPages->setCurrentIndex(contractBasis ? 1 : 0);
+    addRateChangeButton->setText(contractBasis ? QStringLiteral("添加利率/加点调整")
+                                               : QStringLiteral("添加利率调整"));
+    static const int periodWidths[] = {50, 130, 100, 100, 100, 100, 120};
+    static const int contractWidths[] = {50, 130, 80, 100, 100, 100, 120, 70, 200};
+    const int columns = contractBasis ? 9 : int(LoanRules::PlanColumns.size());
+    scheduleGrid->setColCount(columns);
+    for (int column = 0; column < columns; ++column)
+        scheduleGrid->setColWidth(column,
+                                  contractBasis ? contractWidths[column] : periodWidths[column]);
 }
 
 const Schedule &PlannerWindow::shownSchedule() const
@@ -336,9 +426,15 @@ const Schedule &PlannerWindow::shownSchedule() const
 
 void PlannerWindow::fillSchedule()
 {
-    const ScheduleTable table = MakePlanTable({}, {}, shownSchedule(), LocaleDecimalSeparator());
+    const ScheduleTable table =
+        contractMode()
+            ? ContractPlan::MakeContractTable({}, {},
+                                              contract->schedule(scheduleView->currentIndex()),
+                                              LocaleDecimalSeparator())
+            : MakePlanTable({}, {}, shownSchedule(), LocaleDecimalSeparator());
+    const int columns = int(table.header.size());
     QStringList cells;
-    cells.reserve(qsizetype(table.rows.size() + 2) * 7);
+    cells.reserve(qsizetype(table.rows.size() + 2) * columns);
     for (const std::string &header : table.header)
         cells << QString::fromStdString(header);
     for (const std::vector<TableCell> &row : table.rows) {
@@ -347,13 +443,19 @@ void PlannerWindow::fillSchedule()
     }
     for (const TableCell &cell : table.totals)
         cells << QString::fromStdString(cell.text);
-    scheduleGrid->setCells(7, int(table.rows.size()) + 2, cells);
+    scheduleGrid->setCells(columns, int(table.rows.size()) + 2, cells);
     // The chart shows what the switch chose, like the grid.
-    chart->setYears(TotalsByYear(shownSchedule()));
+    chart->setYears(contractMode() ? ContractPlan::TotalsByYear(
+                                         contract->schedule(scheduleView->currentIndex()))
+                                   : TotalsByYear(shownSchedule()));
 }
 
 void PlannerWindow::fillComparison()
 {
+    if (contractMode()) {
+        comparison->setCells(4, 8, contract->comparisonCells());
+        return;
+    }
     const QString other = m_plan.repayMethod == 0 ? QStringLiteral("改为按月递减还款")
                                                   : QStringLiteral("改为按月等额还款");
     const Extended baseline = m_withoutEvents.combined.totalInterest;
@@ -384,6 +486,8 @@ void PlannerWindow::fillComparison()
 
 QStringList PlannerWindow::headerBlock() const
 {
+    if (contractMode())
+        return contract->headerBlock();
     QStringList block;
     for (std::size_t i = 0; i < m_plan.loans.size(); ++i) {
         const QLineEdit *principal = i == 0 ? commercialPrincipal : fundPrincipal;
@@ -405,6 +509,8 @@ QStringList PlannerWindow::headerBlock() const
 
 QStringList PlannerWindow::reportLines() const
 {
+    if (contractMode())
+        return ContractReportLines(headerBlock(), contract->schedule(0));
     return PlanReportLines(headerBlock(), m_result.combined);
 }
 
@@ -437,8 +543,12 @@ void PlannerWindow::exportClicked()
         std::vector<TableInput> inputs;
         for (const QString &line : headerBlock())
             inputs.push_back({line.toStdString(), TextCell({}), {}});
-        return ScheduleExporter::Content{MakePlanTable(ReportTitle.toStdString(), std::move(inputs),
-                                                       m_result.combined, LocaleDecimalSeparator()),
-                                         reportLines(), SongFont(16), PrintTitle};
+        ScheduleTable table =
+            contractMode()
+                ? ContractPlan::MakeContractTable(ReportTitle.toStdString(), std::move(inputs),
+                                                  contract->schedule(0), LocaleDecimalSeparator())
+                : MakePlanTable(ReportTitle.toStdString(), std::move(inputs), m_result.combined,
+                                LocaleDecimalSeparator());
+        return ScheduleExporter::Content{std::move(table), reportLines(), SongFont(16), PrintTitle};
     });
 }

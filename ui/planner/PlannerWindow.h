@@ -9,13 +9,16 @@
 #include <optional>
 #include <string>
 
+class ContractPlanner;
 class DateTimePicker;
+class LprPage;
 class PlanChart;
 class QComboBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
 class QSpinBox;
+class QStackedWidget;
 class QTableView;
 class QTabWidget;
 class QVBoxLayout;
@@ -26,7 +29,9 @@ class StringGrid;
 // window of its own beside the main one: prepayments (缩短期限 or 减少月供,
 // or 结清), rate resets, and a second loan from the housing provident fund.
 // Every change is recalculated at once; a plan the engine refuses keeps the
-// last good result on screen and says what to correct.
+// last good result on screen and says what to correct. Two 计息口径: 按期试算
+// (a month is a month, figures kept unrounded) and 按合同入账 (what the bank
+// posts: whole cents, 30/360 days, the LPR's repricings).
 class PlannerWindow : public QWidget
 {
     Q_OBJECT
@@ -63,6 +68,11 @@ public:
     // opened for typing.
     void addEvent(EventKind kind);
 
+    QComboBox *basis; // 0 按期试算, 1 按合同入账
+    bool contractMode() const;
+    ContractPlanner *contract;
+    LprPage *lpr;
+
     QLineEdit *commercialPrincipal;
     QLineEdit *commercialRate;
     QLineEdit *fundPrincipal;
@@ -87,12 +97,18 @@ public:
     QPushButton *closeButton;
 
 private:
+    QWidget *buildBasis();
     QWidget *buildInputs();
+    QWidget *buildPeriodInputs();
     QWidget *buildEvents();
     QWidget *buildResults();
     QLayout *buildButtons();
     void connectSignals();
     void changed();
+
+    std::optional<std::string> recalculatePeriods();
+    void fillContract();
+    void showBasis();
 
     RepaymentPlan::Plan readPlan() const;
     QStringList headerBlock() const;
@@ -108,4 +124,6 @@ private:
     RepaymentPlan::Result m_withoutEvents;
     std::optional<RepaymentPlan::Result> m_otherMethod;
     bool m_filling = false;
+    QStackedWidget *m_inputPages;
+    QStackedWidget *m_eventPages;
 };

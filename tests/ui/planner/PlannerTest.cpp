@@ -1,5 +1,10 @@
+#include "ContractEventsModel.h"
+#include "ContractLoanForm.h"
+#include "ContractPlanner.h"
 #include "DateTimePicker.h"
 #include "LabeledEdit.h"
+#include "LprPage.h"
+#include "LprStore.h"
 #include "PeriodEventsModel.h"
 #include "PlanChart.h"
 #include "PlannerWindow.h"
@@ -13,13 +18,17 @@
 #include <QClipboard>
 #include <QComboBox>
 #include <QDate>
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QStandardItemModel>
 #include <QTableView>
+#include <QTemporaryDir>
 #include <QTest>
+
+#include <optional>
 
 class PlannerTest : public QObject
 {
@@ -37,6 +46,9 @@ private slots:
     void pasteKeepsTheFirstLine_data();
     void pasteKeepsTheFirstLine();
     void takesTheMainWindowsValues();
+    void contractBasisPostsWhatTheBankPosts();
+    void contractEventsAndRefusals();
+    void lprQuotesAreKept();
     void chartPaintsAtAnySize_data();
     void chartPaintsAtAnySize();
 
@@ -47,12 +59,19 @@ private:
     QString comparisonCell(int column, int row) const;
     template <typename Editor> Editor *editEvent(int row, int column);
     QString eventCell(int row, int column) const;
+    PlannerWindow *openContractPlanner();
+    int gridRowOf(const QString &date, const QString &kind) const;
+    QString contractCell(int row, int column) const;
 
     WindowFixture m_ui;
+    std::optional<QTemporaryDir> m_dataHome;
 };
 
 void PlannerTest::init()
 {
+    // The clerk's LPR quotes go to a data folder of each test's own.
+    m_dataHome.emplace();
+    qputenv("XDG_DATA_HOME", m_dataHome->path().toLocal8Bit());
     m_ui.open();
 }
 
@@ -301,6 +320,166 @@ void PlannerTest::takesTheMainWindowsValues()
     planner->fundPrincipal->setFocus();
     QTest::keyClicks(planner->fundPrincipal, QString(100, QLatin1Char('1')));
     QCOMPARE(planner->fundPrincipal->text().size(), 64);
+}
+
+// The loan of a customer's statement: 900 000 at 5.63 % (LPR 4.65 + 98 BP)
+// over 360 months, lent on 2021-07-27.
+PlannerWindow *PlannerTest::openContractPlanner()
+{
+    m_ui.window->LabeledEdit1->setText(QStringLiteral("900000"));
+    m_ui.window->LabeledEdit2->setText(QStringLiteral("5.63"));
+    m_ui.window->SpinEdit1->setValue(360);
+    m_ui.window->DateTimePicker1->setDate(QDate(2021, 7, 27));
+    m_ui.window->RadioGroup1->setItemIndex(0);
+    QTest::mouseClick(m_ui.window->PlanButton, Qt::LeftButton);
+    PlannerWindow *planner = m_ui.window->Planner;
+    if (planner)
+        planner->basis->setCurrentIndex(1);
+    return planner;
+}
+
+QString PlannerTest::contractCell(int row, int column) const
+{
+    return m_ui.window->Planner->contract->eventsModel->index(row, column).data().toString();
+}
+
+int PlannerTest::gridRowOf(const QString &date, const QString &kind) const
+{
+    const StringGrid *grid = m_ui.window->Planner->scheduleGrid;
+    for (int row = 1; row < grid->rowCount(); ++row) {
+        if (grid->cell(1, row) == date && grid->cell(2, row) == kind)
+            return row;
+    }
+    return -1;
+}
+
+void PlannerTest::contractBasisPostsWhatTheBankPosts()
+{
+    PlannerWindow *planner = openContractPlanner();
+    QVERIFY(planner);
+    QVERIFY(planner->status->text().isEmpty());
+    ContractLoanForm::LoanFields &commercial = planner->contract->form->loanFields[0];
+    QCOMPARE(commercial.principal->text(), QStringLiteral("900000"));
+    QCOMPARE(commercial.firstDue->date(), QDate(2021, 8, 27));
+    const QStringList first = {QStringLiteral("1"),         QStringLiteral("2021年8月27日"),
+                               QStringLiteral("月供"),      QStringLiteral("5183.75"),
+                               QStringLiteral("961.25"),    QStringLiteral("4222.50"),
+                               QStringLiteral("899038.75"), QStringLiteral("5.63%")};
+    for (int column = 0; column < first.size(); ++column)
+        QCOMPARE(gridCell(column, 1), first[column]);
+
+    // At LPR + 98 BP the LPR reprices on 1 January 2023 to 5.28 %.
+    commercial.rateMode->setCurrentIndex(1);
+    QTest::keyClicks(commercial.spread, QStringLiteral("98"));
+    QVERIFY2(planner->status->text().isEmpty(), qPrintable(planner->status->text()));
+    ContractEventsModel *events = planner->contract->eventsModel;
+    QVERIFY(events->rowCount() >= 1);
+    QCOMPARE(contractCell(0, ContractEventsModel::KindColumn), QStringLiteral("LPR重定价"));
+    QCOMPARE(contractCell(0, ContractEventsModel::DateColumn), QStringLiteral("2023年1月1日"));
+    QCOMPARE(contractCell(0, ContractEventsModel::AmountColumn), QStringLiteral("5.28%"));
+    const int row = gridRowOf(QStringLiteral("2023年1月27日"), QStringLiteral("月供"));
+    QVERIFY(row > 0);
+    QCOMPARE(gridCell(3, row), QStringLiteral("4992.85"));
+    QCOMPARE(gridCell(4, row), QStringLiteral("1073.18"));
+    QCOMPARE(gridCell(5, row), QStringLiteral("3919.67"));
+    QCOMPARE(gridCell(6, row), QStringLiteral("881957.60"));
+    QCOMPARE(gridCell(8, row), QStringLiteral("4天×5.63%＋26天×5.28%"));
+    QCOMPARE(gridCell(6, row - 1), QStringLiteral("883030.78"));
+
+    // Back to 按期试算: the figures of the engine the main window shares.
+    planner->basis->setCurrentIndex(0);
+    QCOMPARE(planner->scheduleGrid->colCount(), 7);
+    QCOMPARE(gridCell(1, 1), QStringLiteral("2021年8月20日"));
+}
+
+void PlannerTest::contractEventsAndRefusals()
+{
+    PlannerWindow *planner = openContractPlanner();
+    QVERIFY(planner);
+    QTest::mouseClick(planner->addPrepaymentButton, Qt::LeftButton);
+    ContractEventsModel *events = planner->contract->eventsModel;
+    QCOMPARE(contractCell(0, ContractEventsModel::KindColumn), QStringLiteral("提前还款"));
+    QCOMPARE(contractCell(0, ContractEventsModel::DateColumn), QStringLiteral("2022年8月27日"));
+    QCOMPARE(contractCell(0, ContractEventsModel::RecomputeColumn),
+             QStringLiteral("按本期实计利息"));
+    auto *amount = qobject_cast<QLineEdit *>(planner->contract->events->indexWidget(
+        events->index(0, ContractEventsModel::AmountColumn)));
+    QVERIFY(amount);
+    QTest::keyClicks(amount, QStringLiteral("100000"));
+    QVERIFY2(planner->status->text().isEmpty(), qPrintable(planner->status->text()));
+    const int prepaid = gridRowOf(QStringLiteral("2022年8月27日"), QStringLiteral("提前还款"));
+    QVERIFY(prepaid > 0);
+    QCOMPARE(gridCell(3, prepaid), QStringLiteral("100000.00"));
+    // Posted before the instalment of its day, and the instalment falls.
+    QCOMPARE(gridCell(2, prepaid + 1), QStringLiteral("月供"));
+    QVERIFY(gridCell(3, prepaid + 1).toDouble() < 5183.75);
+
+    // More than the balance is refused, naming the day; the schedule stays
+    // at the last figure typed that could be posted.
+    amount->selectAll();
+    QTest::keyClicks(amount, QStringLiteral("2000000"));
+    QVERIFY(planner->status->text().contains(QStringLiteral("2022年8月27日")));
+    QCOMPARE(gridCell(3, prepaid), QStringLiteral("200000.00"));
+    // Not a figure: the message names the event and what to type.
+    amount->selectAll();
+    QTest::keyClicks(amount, QStringLiteral("1x"));
+    QCOMPARE(planner->status->text(),
+             QStringLiteral("2022年8月27日 的提前还款：请正确输入金额（元，至多两位小数）！"));
+
+    // 结清 takes the whole balance on its day and ends the loan.
+    QTableView *view = planner->contract->events;
+    const QModelIndex kindCell = events->index(0, ContractEventsModel::KindColumn);
+    view->setCurrentIndex(kindCell);
+    if (!view->indexWidget(kindCell))
+        view->edit(kindCell);
+    auto *kind = qobject_cast<QComboBox *>(view->indexWidget(kindCell));
+    QVERIFY(kind);
+    kind->setCurrentIndex(3);
+    QCOMPARE(contractCell(0, ContractEventsModel::AmountColumn), QStringLiteral("全部余额"));
+    QVERIFY2(planner->status->text().isEmpty(), qPrintable(planner->status->text()));
+    const int payOff = gridRowOf(QStringLiteral("2022年8月27日"), QStringLiteral("结清"));
+    QVERIFY(payOff > 0);
+    QCOMPARE(gridCell(6, payOff), QStringLiteral("0.00"));
+    QCOMPARE(planner->scheduleGrid->rowCount(), payOff + 2);
+}
+
+void PlannerTest::lprQuotesAreKept()
+{
+    PlannerWindow *planner = openContractPlanner();
+    QVERIFY(planner);
+    LprPage *lpr = planner->lpr;
+    const std::size_t shipped = lpr->quotes().size();
+    QCOMPARE(lpr->grid->cell(0, 1), QStringLiteral("2019年8月20日"));
+
+    // A second quote for a day is refused.
+    lpr->date->setDate(QDate(2025, 5, 20));
+    lpr->rate->setText(QStringLiteral("3.40"));
+    QVERIFY(lpr->addTyped());
+    QVERIFY(lpr->status->text().contains(QStringLiteral("2025年5月20日")));
+    QCOMPARE(lpr->quotes().size(), shipped);
+    QVERIFY(!QFile::exists(LprStore::path()));
+
+    // A new one is listed in date order and kept for the next start.
+    lpr->date->setDate(QDate(2026, 1, 20));
+    lpr->rate->setText(QStringLiteral("3.3"));
+    QVERIFY(!lpr->addTyped());
+    QCOMPARE(lpr->quotes().size(), shipped + 1);
+    QCOMPARE(lpr->grid->cell(1, int(shipped) + 1), QStringLiteral("3.30%"));
+    QCOMPARE(lpr->grid->cell(2, int(shipped) + 1), QStringLiteral("自行添加"));
+    QString problem;
+    const std::vector<Contract::LprQuote> kept = LprStore::load(problem);
+    QVERIFY(problem.isEmpty());
+    QCOMPARE(kept.size(), std::size_t(1));
+    QCOMPARE(kept.front().fiveYear, 33000);
+
+    // A broken file is named, and only the shipped quotes are used.
+    QFile file(LprStore::path());
+    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write("{\"format\": \"mivo-lpr-quotes\", \"version\": 1, \"quotes\": [{\"date\": 7}]}");
+    file.close();
+    LprPage reopened;
+    QVERIFY(reopened.loadProblem().contains(QStringLiteral("第1条报价有误")));
+    QCOMPARE(reopened.quotes().size(), shipped);
 }
 
 void PlannerTest::chartPaintsAtAnySize_data()

@@ -1,0 +1,409 @@
+#include "ContractEventsModel.h"
+
+#include "ContractQt.h"
+#include "DisplayText.h"
+#include "EventCells.h"
+#include "LoanRules.h"
+#include "ScheduleReport.h"
+
+#include <algorithm>
+
+using ContractPlan::EventKind;
+using EventCells::Editor;
+
+namespace {
+
+const QStringList &KindNames()
+{
+    static const QStringList names = {QStringLiteral("调整利率"), QStringLiteral("调整加点"),
+                                      QStringLiteral("提前还款"), QStringLiteral("结清")};
+    return names;
+}
+
+const QStringList &LoanNames()
+{
+    static const QStringList names = {QString::fromStdString(ContractPlan::LoanName(0)),
+                                      QString::fromStdString(ContractPlan::LoanName(1))};
+    return names;
+}
+
+const QStringList &AdjustNames()
+{
+    static const QStringList names = {QStringLiteral("减少月供"), QStringLiteral("缩短期限")};
+    return names;
+}
+
+const QStringList &InstalmentNames()
+{
+    static const QStringList names = {QStringLiteral("月供本期调整"),
+                                      QStringLiteral("月供下期调整")};
+    return names;
+}
+
+const QStringList &RecomputeNames()
+{
+    static const QStringList names = {QStringLiteral("按期初余额"),
+                                      QStringLiteral("按本期实计利息")};
+    return names;
+}
+
+bool IsRateKind(EventKind kind)
+{
+    return kind == EventKind::RateChange || kind == EventKind::SpreadChange;
+}
+
+QString AmountHint(EventKind kind)
+{
+    switch (kind) {
+    case EventKind::RateChange:
+        return QStringLiteral("新年利率（%）");
+    case EventKind::SpreadChange:
+        return QStringLiteral("新加点（BP）");
+    default:
+        return QStringLiteral("金额（元）");
+    }
+}
+
+QVariant Choice(const QStringList &names, int index, int role)
+{
+    if (role == Qt::EditRole)
+        return index;
+    return names.value(index);
+}
+
+} // namespace
+
+int ContractEventsModel::addEvent(EventKind kind, const QDate &date)
+{
+    Event event;
+    event.kind = kind;
+    event.date = date;
+    event.recompute = IsRateKind(kind) ? Contract::Recompute::FromPeriodStart
+                                       : Contract::Recompute::WithPeriodInterest;
+    const int row = int(m_events.size());
+    beginInsertRows({}, row, row);
+    m_events.push_back(event);
+    endInsertRows();
+    emit edited();
+    return row;
+}
+
+void ContractEventsModel::removeEvent(int row)
+{
+    if (row < 0 || isRepricing(row))
+        return;
+    beginRemoveRows({}, row, row);
+    m_events.erase(m_events.begin() + row);
+    endRemoveRows();
+    emit edited();
+}
+
+void ContractEventsModel::clear()
+{
+    beginResetModel();
+    m_events.clear();
+    m_repricings.clear();
+    m_choices.clear();
+    endResetModel();
+}
+
+void ContractEventsModel::setRepricings(std::vector<ContractPlan::Repricing> repricings)
+{
+    // Rows are added or dropped at the end only, so that an editor open on
+    // one of the clerk's rows stays where it is.
+    const int first = int(m_events.size());
+    const int before = int(m_repricings.size()), after = int(repricings.size());
+    if (after < before) {
+        beginRemoveRows({}, first + after, first + before - 1);
+        m_repricings.resize(std::size_t(after));
+        endRemoveRows();
+    } else if (after > before) {
+        beginInsertRows({}, first + before, first + after - 1);
+        m_repricings.resize(std::size_t(after));
+        endInsertRows();
+    }
+    m_repricings = std::move(repricings);
+    if (after > 0)
+        emit dataChanged(index(first, 0), index(first + after - 1, ColumnCount - 1));
+}
+
+ContractPlan::RepricingChoice *ContractEventsModel::choiceFor(int loan, const Contract::Date &date)
+{
+    for (ContractPlan::RepricingChoice &choice : m_choices) {
+        if (choice.loan == loan && choice.date == date)
+            return &choice;
+    }
+    return nullptr;
+}
+
+bool ContractEventsModel::addTo(ContractPlan::Plan &plan, std::string &problem) const
+{
+    const std::string separator = LocaleDecimalSeparator();
+    for (const Event &event : m_events) {
+        ContractPlan::Event e;
+        e.kind = event.kind;
+        e.loan = event.loan;
+        e.date = ToContractDate(event.date);
+        e.fromNextInstalment = event.fromNextInstalment;
+        e.recompute = event.recompute;
+        e.adjust = event.adjust;
+        const std::string typed = StrippedText(event.amount).toStdString();
+        const std::string what = Contract::chineseDate(e.date) + " 的" +
+                                 KindNames().value(int(event.kind)).toStdString() + "：";
+        bool read = true;
+        if (event.kind == EventKind::Prepayment) {
+            const std::optional<Contract::Cents> amount = ContractPlan::ReadCents(typed, separator);
+            read = amount && *amount > 0;
+            e.amount = amount.value_or(0);
+            if (!read)
+                problem = what + LoanRules::WrongMessage("金额（元，至多两位小数）");
+        } else if (event.kind == EventKind::RateChange) {
+            const std::optional<Contract::RateUnits> rate =
+                ContractPlan::ReadPercent(typed, separator);
+            read = rate.has_value();
+            e.rate = rate.value_or(0);
+            if (!read)
+                problem = what + LoanRules::WrongMessage("新年利率（%，至多四位小数）");
+        } else if (event.kind == EventKind::SpreadChange) {
+            const std::optional<Contract::RateUnits> spread =
+                ContractPlan::ReadBasisPoints(typed, separator);
+            read = spread.has_value();
+            e.rate = spread.value_or(0);
+            if (!read)
+                problem = what + LoanRules::WrongMessage("新加点（BP）");
+        }
+        if (!read)
+            return false;
+        plan.events.push_back(e);
+    }
+    plan.repricingChoices = m_choices;
+    return true;
+}
+
+QString ContractEventsModel::describe(int row) const
+{
+    QStringList parts;
+    for (int column = KindColumn; column < ColumnCount; ++column) {
+        const QString text = index(row, column).data().toString();
+        if (!text.isEmpty())
+            parts << text;
+    }
+    return parts.join(QStringLiteral("  "));
+}
+
+int ContractEventsModel::rowCount(const QModelIndex &parent) const
+{
+    return parent.isValid() ? 0 : int(m_events.size() + m_repricings.size());
+}
+
+int ContractEventsModel::columnCount(const QModelIndex &parent) const
+{
+    return parent.isValid() ? 0 : ColumnCount;
+}
+
+QVariant ContractEventsModel::data(const QModelIndex &index, int role) const
+{
+    if (!index.isValid() || index.row() >= rowCount())
+        return {};
+    const std::size_t row = std::size_t(index.row());
+    if (row < m_events.size())
+        return eventData(m_events[row], index.column(), role);
+    return repricingData(m_repricings[row - m_events.size()], index.column(), role);
+}
+
+QVariant ContractEventsModel::eventData(const Event &event, int column, int role) const
+{
+    const bool rateKind = IsRateKind(event.kind);
+    const bool payOff = event.kind == EventKind::PayOff;
+    if (role == EventCells::EditorRole) {
+        switch (column) {
+        case KindColumn:
+        case LoanColumn:
+            return int(Editor::Choice);
+        case DateColumn:
+            return int(Editor::Date);
+        case AmountColumn:
+            return int(payOff ? Editor::None : Editor::Amount);
+        case AdjustColumn:
+            return int(event.kind == EventKind::Prepayment ? Editor::Choice : Editor::None);
+        case InstalmentColumn:
+            return int(rateKind ? Editor::Choice : Editor::None);
+        case RecomputeColumn:
+            return int(payOff ? Editor::None : Editor::Choice);
+        default:
+            return int(Editor::None);
+        }
+    }
+    if (role == EventCells::ChoicesRole) {
+        switch (column) {
+        case KindColumn:
+            return KindNames();
+        case LoanColumn:
+            return LoanNames();
+        case AdjustColumn:
+            return AdjustNames();
+        case InstalmentColumn:
+            return InstalmentNames();
+        default:
+            return RecomputeNames();
+        }
+    }
+    if (role == Qt::ToolTipRole && column == AmountColumn)
+        return AmountHint(event.kind);
+    if (role != Qt::DisplayRole && role != Qt::EditRole)
+        return {};
+    switch (column) {
+    case KindColumn:
+        return Choice(KindNames(), int(event.kind), role);
+    case LoanColumn:
+        return Choice(LoanNames(), event.loan, role);
+    case DateColumn:
+        return role == Qt::EditRole ? QVariant(event.date)
+                                    : QVariant(ContractDateText(ToContractDate(event.date)));
+    case AmountColumn:
+        return payOff && role == Qt::DisplayRole ? QStringLiteral("全部余额") : event.amount;
+    case AdjustColumn:
+        if (event.kind != EventKind::Prepayment)
+            return {};
+        return Choice(AdjustNames(), event.adjust == Contract::Adjust::ShortenTerm ? 1 : 0, role);
+    case InstalmentColumn:
+        if (!rateKind)
+            return {};
+        return Choice(InstalmentNames(), event.fromNextInstalment ? 1 : 0, role);
+    case RecomputeColumn:
+        if (payOff)
+            return {};
+        return Choice(RecomputeNames(),
+                      event.recompute == Contract::Recompute::WithPeriodInterest ? 1 : 0, role);
+    default:
+        return {};
+    }
+}
+
+QVariant ContractEventsModel::repricingData(const ContractPlan::Repricing &repricing, int column,
+                                            int role) const
+{
+    const Contract::RateChange &change = repricing.change;
+    if (role == EventCells::EditorRole)
+        return int(column == InstalmentColumn || column == RecomputeColumn ? Editor::Choice
+                                                                           : Editor::None);
+    if (role == EventCells::ChoicesRole)
+        return column == InstalmentColumn ? InstalmentNames() : RecomputeNames();
+    if (role == Qt::ToolTipRole)
+        return QStringLiteral("LPR带来的利率变化；可改其月供调整和重算方式");
+    if (role != Qt::DisplayRole && role != Qt::EditRole)
+        return {};
+    switch (column) {
+    case KindColumn:
+        return QStringLiteral("LPR重定价");
+    case LoanColumn:
+        return LoanNames().value(repricing.loan);
+    case DateColumn:
+        return ContractDateText(change.effective);
+    case AmountColumn:
+        return QString::fromStdString(ContractPlan::RateText(change.rate));
+    case InstalmentColumn:
+        return Choice(InstalmentNames(), change.fromNextInstalment ? 1 : 0, role);
+    case RecomputeColumn:
+        return Choice(RecomputeNames(),
+                      change.recompute == Contract::Recompute::WithPeriodInterest ? 1 : 0, role);
+    default:
+        return {};
+    }
+}
+
+bool ContractEventsModel::setData(const QModelIndex &index, const QVariant &value, int role)
+{
+    if (role != Qt::EditRole || !index.isValid() || index.row() >= rowCount())
+        return false;
+    const std::size_t row = std::size_t(index.row());
+    const bool done = row < m_events.size() ? setEventData(m_events[row], index.column(), value)
+                                            : setRepricingData(m_repricings[row - m_events.size()],
+                                                               index.column(), value);
+    if (!done)
+        return false;
+    emit dataChanged(index.siblingAtColumn(0), index.siblingAtColumn(ColumnCount - 1));
+    emit edited();
+    return true;
+}
+
+bool ContractEventsModel::setEventData(Event &event, int column, const QVariant &value)
+{
+    const int choice = value.toInt();
+    switch (column) {
+    case KindColumn: {
+        const auto kind = EventKind(std::clamp(choice, 0, int(EventKind::PayOff)));
+        if (IsRateKind(kind) != IsRateKind(event.kind)) {
+            event.amount.clear();
+            event.recompute = IsRateKind(kind) ? Contract::Recompute::FromPeriodStart
+                                               : Contract::Recompute::WithPeriodInterest;
+        }
+        event.kind = kind;
+        return true;
+    }
+    case LoanColumn:
+        event.loan = std::clamp(choice, 0, 1);
+        return true;
+    case DateColumn:
+        if (!value.toDate().isValid())
+            return false;
+        event.date = value.toDate();
+        return true;
+    case AmountColumn:
+        event.amount = value.toString().left(EventCells::AmountMaxLength);
+        return true;
+    case AdjustColumn:
+        event.adjust =
+            choice == 1 ? Contract::Adjust::ShortenTerm : Contract::Adjust::LowerInstalment;
+        return true;
+    case InstalmentColumn:
+        event.fromNextInstalment = choice == 1;
+        return true;
+    case RecomputeColumn:
+        event.recompute = choice == 1 ? Contract::Recompute::WithPeriodInterest
+                                      : Contract::Recompute::FromPeriodStart;
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool ContractEventsModel::setRepricingData(const ContractPlan::Repricing &repricing, int column,
+                                           const QVariant &value)
+{
+    if (column != InstalmentColumn && column != RecomputeColumn)
+        return false;
+    ContractPlan::RepricingChoice *choice = choiceFor(repricing.loan, repricing.change.effective);
+    if (!choice) {
+        m_choices.push_back({repricing.loan, repricing.change.effective,
+                             repricing.change.fromNextInstalment, repricing.change.recompute});
+        choice = &m_choices.back();
+    }
+    if (column == InstalmentColumn)
+        choice->fromNextInstalment = value.toInt() == 1;
+    else
+        choice->recompute = value.toInt() == 1 ? Contract::Recompute::WithPeriodInterest
+                                               : Contract::Recompute::FromPeriodStart;
+    return true;
+}
+
+Qt::ItemFlags ContractEventsModel::flags(const QModelIndex &index) const
+{
+    if (!index.isValid())
+        return Qt::NoItemFlags;
+    const Qt::ItemFlags base = Qt::ItemIsEnabled | Qt::ItemIsSelectable;
+    if (Editor(data(index, EventCells::EditorRole).toInt()) == Editor::None)
+        return base;
+    return base | Qt::ItemIsEditable;
+}
+
+QVariant ContractEventsModel::headerData(int section, Qt::Orientation orientation, int role) const
+{
+    if (orientation != Qt::Horizontal || role != Qt::DisplayRole)
+        return {};
+    static const QStringList headers = {QStringLiteral("类型"), QStringLiteral("贷款"),
+                                        QStringLiteral("日期"), QStringLiteral("金额/利率/加点"),
+                                        QStringLiteral("方式"), QStringLiteral("月供调整"),
+                                        QStringLiteral("重算")};
+    return headers.value(section);
+}

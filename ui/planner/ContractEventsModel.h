@@ -1,0 +1,83 @@
+#pragma once
+
+#include "ContractPlan.h"
+
+#include <QAbstractTableModel>
+#include <QDate>
+#include <QStringList>
+
+#include <string>
+#include <vector>
+
+// The 按合同入账 planner's events: the clerk's dated events (调整利率,
+// 调整加点, 提前还款, 结清), each with its options, and after them the
+// repricings the LPR brings, marked as such, whose options the clerk may
+// change too. Plain rows behind a table model; EventTableDelegate edits them.
+class ContractEventsModel : public QAbstractTableModel
+{
+    Q_OBJECT
+
+public:
+    enum Column
+    {
+        KindColumn,
+        LoanColumn,
+        DateColumn,
+        AmountColumn,
+        AdjustColumn,     // 减少月供 / 缩短期限
+        InstalmentColumn, // 月供本期调整 / 下期调整
+        RecomputeColumn,  // 按期初余额 / 按本期实计利息
+        ColumnCount,
+    };
+
+    struct Event
+    {
+        ContractPlan::EventKind kind = ContractPlan::EventKind::Prepayment;
+        int loan = 0;
+        QDate date;
+        QString amount; // as typed: yuan, a rate in percent, or 加点 in BP
+        Contract::Adjust adjust = Contract::Adjust::LowerInstalment;
+        bool fromNextInstalment = false;
+        Contract::Recompute recompute = Contract::Recompute::WithPeriodInterest;
+    };
+
+    using QAbstractTableModel::QAbstractTableModel;
+
+    const std::vector<Event> &events() const { return m_events; }
+    // A row after the clerk's last, on `date`.
+    int addEvent(ContractPlan::EventKind kind, const QDate &date);
+    void removeEvent(int row); // a repricing's row cannot be removed
+    void clear();
+    bool isRepricing(int row) const { return row >= int(m_events.size()); }
+
+    // The repricings the plan brings now; the clerk's rows stay as they are.
+    void setRepricings(std::vector<ContractPlan::Repricing> repricings);
+
+    // The clerk's events and repricing choices into `plan`; a figure that is
+    // not one gives the message naming the event, and false.
+    bool addTo(ContractPlan::Plan &plan, std::string &problem) const;
+    QString describe(int row) const;
+
+    int rowCount(const QModelIndex &parent = {}) const override;
+    int columnCount(const QModelIndex &parent = {}) const override;
+    QVariant data(const QModelIndex &index, int role) const override;
+    bool setData(const QModelIndex &index, const QVariant &value, int role) override;
+    Qt::ItemFlags flags(const QModelIndex &index) const override;
+    QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
+
+signals:
+    // The clerk changed a cell; not sent when the repricings are refreshed.
+    void edited();
+
+private:
+    QVariant eventData(const Event &event, int column, int role) const;
+    QVariant repricingData(const ContractPlan::Repricing &repricing, int column, int role) const;
+    bool setEventData(Event &event, int column, const QVariant &value);
+    bool setRepricingData(const ContractPlan::Repricing &repricing, int column,
+                          const QVariant &value);
+    ContractPlan::RepricingChoice *choiceFor(int loan, const Contract::Date &date);
+
+    std::vector<Event> m_events;
+    std::vector<ContractPlan::Repricing> m_repricings;
+    std::vector<ContractPlan::RepricingChoice> m_choices;
+};

@@ -1,0 +1,220 @@
+#include "ContractLoanForm.h"
+
+#include "ContractQt.h"
+#include "DateTimePicker.h"
+#include "DisplayText.h"
+#include "EventCells.h"
+#include "FirstLineEdit.h"
+#include "LoanRules.h"
+#include "ScheduleReport.h"
+
+#include <QComboBox>
+#include <QFormLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QSpinBox>
+#include <QVBoxLayout>
+
+namespace {
+
+QLineEdit *AmountBox(QWidget *parent)
+{
+    auto *edit = new FirstLineEdit(parent);
+    edit->setMaxLength(EventCells::AmountMaxLength);
+    return edit;
+}
+
+QLayout *WithUnit(QWidget *field, const QString &unit, QWidget *parent)
+{
+    auto *row = new QHBoxLayout;
+    row->addWidget(field, 1);
+    row->addWidget(new QLabel(unit, parent));
+    return row;
+}
+
+std::string Typed(const QLineEdit *edit)
+{
+    return StrippedText(edit->text()).toStdString();
+}
+
+} // namespace
+
+ContractLoanForm::ContractLoanForm(QWidget *parent) : QWidget(parent)
+{
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(buildLoan(0));
+    layout->addWidget(buildLoan(1));
+
+    auto *shared = new QFormLayout;
+    periodCount = new QSpinBox(this);
+    periodCount->setRange(LoanRules::MinPeriods, LoanRules::MaxPeriods);
+    shared->addRow(QStringLiteral("贷款期数："), periodCount);
+    method = new QComboBox(this);
+    method->addItems({QStringLiteral("等额本息"), QStringLiteral("等额本金")});
+    shared->addRow(QStringLiteral("还款方式："), method);
+    layout->addLayout(shared);
+
+    connect(periodCount, &QSpinBox::valueChanged, this, &ContractLoanForm::changed);
+    connect(method, &QComboBox::currentIndexChanged, this, &ContractLoanForm::changed);
+}
+
+QWidget *ContractLoanForm::buildLoan(int loan)
+{
+    auto *box = new QGroupBox(QString::fromStdString(ContractPlan::LoanName(loan)), this);
+    auto *form = new QFormLayout(box);
+    LoanFields &f = loanFields[loan];
+    f.principal = AmountBox(box);
+    if (loan == 1)
+        f.principal->setPlaceholderText(QStringLiteral("无"));
+    form->addRow(QStringLiteral("本金："), WithUnit(f.principal, QStringLiteral("元"), box));
+    f.rateMode = new QComboBox(box);
+    f.rateMode->addItems({QStringLiteral("固定利率"), QStringLiteral("LPR＋加点")});
+    form->addRow(QStringLiteral("利率方式："), f.rateMode);
+    f.rate = AmountBox(box);
+    form->addRow(QStringLiteral("年利率："), WithUnit(f.rate, QStringLiteral("%"), box));
+    f.spread = AmountBox(box);
+    f.spread->setPlaceholderText(QStringLiteral("可为负数"));
+    form->addRow(QStringLiteral("加点："), WithUnit(f.spread, QStringLiteral("BP"), box));
+    f.repricing = new QComboBox(box);
+    f.repricing->addItems(
+        {QStringLiteral("每年1月1日"), QStringLiteral("每满一年（放款日对年对日）")});
+    form->addRow(QStringLiteral("重定价方式："), f.repricing);
+    f.disbursed = new DateTimePicker(box);
+    form->addRow(QStringLiteral("放款日："), f.disbursed);
+    f.firstDue = new DateTimePicker(box);
+    form->addRow(QStringLiteral("首次还款日："), f.firstDue);
+
+    for (QLineEdit *edit : {f.principal, f.rate, f.spread})
+        connect(edit, &QLineEdit::textChanged, this, &ContractLoanForm::changed);
+    for (QComboBox *choice : {f.rateMode, f.repricing})
+        connect(choice, &QComboBox::currentIndexChanged, this, &ContractLoanForm::changed);
+    for (DateTimePicker *date : {f.disbursed, f.firstDue})
+        connect(date, &QDateTimeEdit::dateChanged, this, &ContractLoanForm::changed);
+    connect(f.rateMode, &QComboBox::currentIndexChanged, this,
+            [this, loan] { showRateMode(loan); });
+    showRateMode(loan);
+    return box;
+}
+
+void ContractLoanForm::showRateMode(int loan)
+{
+    const LoanFields &f = loanFields[loan];
+    auto *form = qobject_cast<QFormLayout *>(f.rate->parentWidget()->layout());
+    const bool floating = f.rateMode->currentIndex() == 1;
+    form->setRowVisible(2, !floating);
+    form->setRowVisible(3, floating);
+    form->setRowVisible(4, floating);
+}
+
+void ContractLoanForm::prefill(const QString &principal, const QString &rate, const QDate &start,
+                               int periods, int repayMethod)
+{
+    const QSignalBlocker quiet(this);
+    for (int loan = 0; loan < 2; ++loan) {
+        LoanFields &f = loanFields[loan];
+        f.principal->setText(loan == 0 ? principal : QString());
+        f.rateMode->setCurrentIndex(0);
+        f.rate->setText(loan == 0 ? rate : QString());
+        f.spread->clear();
+        f.repricing->setCurrentIndex(0);
+        f.disbursed->setDate(start);
+        f.firstDue->setDate(start.addMonths(1));
+    }
+    periodCount->setValue(periods);
+    method->setCurrentIndex(repayMethod);
+}
+
+std::optional<ContractPlan::LoanTerms> ContractLoanForm::readLoan(int loan,
+                                                                  std::string &problem) const
+{
+    const LoanFields &f = loanFields[loan];
+    const std::string name = ContractPlan::LoanName(loan);
+    const std::string separator = LocaleDecimalSeparator();
+    ContractPlan::LoanTerms terms;
+    const std::optional<Contract::Cents> principal =
+        ContractPlan::ReadCents(Typed(f.principal), separator);
+    if (!principal) {
+        problem = LoanRules::WrongMessage(name + "本金（元，至多两位小数）");
+        return std::nullopt;
+    }
+    terms.loan.principal = *principal;
+    if (f.rateMode->currentIndex() == 0) {
+        const std::optional<Contract::RateUnits> rate =
+            ContractPlan::ReadPercent(Typed(f.rate), separator);
+        if (!rate) {
+            problem = LoanRules::WrongMessage(name + "年利率（%，至多四位小数）");
+            return std::nullopt;
+        }
+        terms.loan.rate = *rate;
+    } else {
+        const std::optional<Contract::RateUnits> spread =
+            ContractPlan::ReadBasisPoints(Typed(f.spread), separator);
+        if (!spread) {
+            problem = LoanRules::WrongMessage(name + "加点（BP）");
+            return std::nullopt;
+        }
+        terms.mode = ContractPlan::RateMode::Floating;
+        terms.floating.spread = *spread;
+        terms.floating.repricing = f.repricing->currentIndex() == 0
+                                       ? Contract::Repricing::EveryJanuaryFirst
+                                       : Contract::Repricing::EveryAnniversary;
+    }
+    terms.loan.periods = periodCount->value();
+    terms.loan.disbursed = ToContractDate(f.disbursed->date());
+    terms.loan.firstDue = ToContractDate(f.firstDue->date());
+    terms.loan.method = method->currentIndex() == 0 ? Contract::Method::EqualInstalment
+                                                    : Contract::Method::EqualPrincipal;
+    return terms;
+}
+
+std::optional<std::vector<ContractPlan::LoanTerms>>
+ContractLoanForm::read(std::string &problem) const
+{
+    std::vector<ContractPlan::LoanTerms> loans;
+    for (int loan = 0; loan < 2; ++loan) {
+        if (Typed(loanFields[loan].principal).empty()) {
+            if (loan == 0) {
+                problem = LoanRules::BlankMessage("商业贷款本金");
+                return std::nullopt;
+            }
+            break;
+        }
+        std::optional<ContractPlan::LoanTerms> terms = readLoan(loan, problem);
+        if (!terms)
+            return std::nullopt;
+        loans.push_back(*terms);
+    }
+    return loans;
+}
+
+QStringList ContractLoanForm::describe() const
+{
+    QStringList lines;
+    for (int loan = 0; loan < 2; ++loan) {
+        const LoanFields &f = loanFields[loan];
+        if (StrippedText(f.principal->text()).isEmpty())
+            continue;
+        QString line = PadRight(QString::fromStdString(ContractPlan::LoanName(loan)), 10) +
+                       QStringLiteral(": 本金") + StrippedText(f.principal->text()) +
+                       QStringLiteral("元，");
+        if (f.rateMode->currentIndex() == 0)
+            line +=
+                QStringLiteral("固定年利率") + StrippedText(f.rate->text()) + QStringLiteral("%");
+        else
+            line += QStringLiteral("LPR＋") + StrippedText(f.spread->text()) +
+                    QStringLiteral("BP（") +
+                    (f.repricing->currentIndex() == 0 ? QStringLiteral("每年1月1日")
+                                                      : QStringLiteral("每满一年")) +
+                    QStringLiteral("重定价）");
+        lines << line;
+        lines << QStringLiteral("            放款日") +
+                     ContractDateText(ToContractDate(f.disbursed->date())) +
+                     QStringLiteral("，首次还款日") +
+                     ContractDateText(ToContractDate(f.firstDue->date()));
+    }
+    lines << QStringLiteral("贷款期数  : ") + QString::number(periodCount->value());
+    lines << QStringLiteral("还款方式  : ") + method->currentText();
+    return lines;
+}

@@ -1,0 +1,63 @@
+#pragma once
+
+#include "ContractPlan.h"
+
+#include <QWidget>
+
+#include <optional>
+#include <string>
+#include <vector>
+
+class DateTimePicker;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QSpinBox;
+
+// The loans of 按合同入账: for 商业贷款 and 公积金贷款 each the principal,
+// 固定利率 or LPR + 加点 (BP) with its 重定价方式, the 放款日 and the
+// 首次还款日; then the term and the method both share. A blank 公积金贷款
+// principal means no second loan.
+class ContractLoanForm : public QWidget
+{
+    Q_OBJECT
+
+public:
+    explicit ContractLoanForm(QWidget *parent = nullptr);
+
+    struct LoanFields
+    {
+        QLineEdit *principal;
+        QComboBox *rateMode;  // 0 固定利率, 1 LPR + 加点
+        QLineEdit *rate;      // percent a year, for 固定利率
+        QLineEdit *spread;    // BP, for LPR + 加点
+        QComboBox *repricing; // 0 每年1月1日, 1 每满一年
+        DateTimePicker *disbursed;
+        DateTimePicker *firstDue;
+    };
+    LoanFields loanFields[2];
+    QSpinBox *periodCount;
+    QComboBox *method; // 0 等额本息, 1 等额本金
+
+    // Fills 商业贷款 from the main window's loan: a fixed rate, lent on the
+    // start date, first due a month later; 公积金贷款 left empty.
+    void prefill(const QString &principal, const QString &rate, const QDate &start, int periods,
+                 int method);
+
+    // The loans as typed; a figure that is not one gives the message naming
+    // the field, and nothing.
+    std::optional<std::vector<ContractPlan::LoanTerms>> read(std::string &problem) const;
+
+    // "商业贷款：本金300000.00元，LPR＋98BP（每年1月1日重定价），放款日…"
+    QStringList describe() const;
+
+signals:
+    void changed();
+
+private:
+    QWidget *buildLoan(int loan);
+    void showRateMode(int loan);
+    std::optional<ContractPlan::LoanTerms> readLoan(int loan, std::string &problem) const;
+
+    QLabel *m_rateLabels[2][2] = {};
+};

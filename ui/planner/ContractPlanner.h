@@ -1,0 +1,64 @@
+#pragma once
+
+#include "ContractPlan.h"
+
+#include <QObject>
+#include <QStringList>
+
+#include <optional>
+#include <string>
+
+class ContractEventsModel;
+class ContractLoanForm;
+class LprPage;
+class QDate;
+class QTableView;
+class QWidget;
+
+// The planner's 按合同入账: its loan form and events table, and what they
+// give: the plan as the contract engine posts it, the same without the
+// clerk's events, and under the other method. The window shows it beside
+// 按期试算 and switches between the two.
+class ContractPlanner : public QObject
+{
+    Q_OBJECT
+
+public:
+    ContractPlanner(QWidget *parent, const LprPage *lpr);
+
+    ContractLoanForm *form;
+    QTableView *events;
+    ContractEventsModel *eventsModel;
+
+    void prefill(const QString &principal, const QString &rate, const QDate &start, int periods,
+                 int method);
+    // 提前还款, or a rate change of 商业贷款 (调整加点 where it floats), a
+    // year after the last event or the first due date; its amount is opened.
+    void addEvent(bool prepayment);
+    void removeCurrentEvent();
+
+    // Reads the inputs and recalculates; the refusal when the plan cannot
+    // be calculated, and the last result stays.
+    std::optional<std::string> recalculate();
+
+    int loanCount() const { return int(m_plan.loans.size()); }
+    // 0 the whole, 1 商业贷款, 2 公积金贷款.
+    const Contract::Schedule &schedule(int view) const;
+    // The comparison tab's cells, header row first, four columns.
+    QStringList comparisonCells() const;
+    // The loans and events, for the report and the workbook.
+    QStringList headerBlock() const;
+
+signals:
+    // The clerk changed an input or an event.
+    void changed();
+
+private:
+    std::optional<ContractPlan::Plan> readPlan(std::string &problem) const;
+
+    const LprPage *m_lpr;
+    ContractPlan::Plan m_plan;
+    ContractPlan::Result m_result;
+    ContractPlan::Result m_withoutEvents;
+    std::optional<ContractPlan::Result> m_otherMethod;
+};

@@ -1,0 +1,25 @@
+#pragma once
+
+#include "ContractSchedule.h"
+
+#include <QDate>
+#include <QString>
+
+// Where the contract engine's plain values meet Qt's: its dates, and the
+// texts it writes (UTF-8).
+inline Contract::Date ToContractDate(const QDate &date)
+{
+    return Contract::Date{std::chrono::year{date.year()},
+                          std::chrono::month{static_cast<unsigned>(date.month())},
+                          std::chrono::day{static_cast<unsigned>(date.day())}};
+}
+
+inline QDate ToQDate(const Contract::Date &date)
+{
+    return QDate(int(date.year()), int(unsigned(date.month())), int(unsigned(date.day())));
+}
+
+inline QString ContractDateText(const Contract::Date &date)
+{
+    return QString::fromStdString(Contract::chineseDate(date));
+}

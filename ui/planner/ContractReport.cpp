@@ -1,0 +1,51 @@
+#include "ContractReport.h"
+
+#include "ContractPlan.h"
+#include "ContractQt.h"
+#include "DisplayText.h"
+#include "ScheduleReport.h"
+
+namespace {
+
+QString Money(Contract::Cents amount)
+{
+    return PadLeft(
+        QString::fromStdString(ContractPlan::MoneyText(amount, LocaleDecimalSeparator())), 13);
+}
+
+} // namespace
+
+QStringList ContractReportLines(const QStringList &headerBlock, const Contract::Schedule &schedule)
+{
+    const QString &indent = ReportIndent;
+    const QString rule = indent + QString(104, QLatin1Char('-'));
+
+    QStringList lines =
+        ReportTitleLines(QStringLiteral("中国Zelvane银行按揭贷款还款方案（按合同入账）"));
+    for (const QString &line : headerBlock)
+        lines << indent + line;
+    lines << QString();
+    lines << indent + PadLeft(QStringLiteral("期数"), 4) + QStringLiteral("  ") +
+                 PadRight(QStringLiteral("日期"), 16) + PadRight(QStringLiteral("类型"), 9) +
+                 PadLeft(QStringLiteral("还款额"), 13) + PadLeft(QStringLiteral("本金"), 13) +
+                 PadLeft(QStringLiteral("利息"), 13) + PadLeft(QStringLiteral("剩余本金"), 13) +
+                 QStringLiteral("  ") + PadRight(QStringLiteral("利率"), 10) +
+                 QStringLiteral("计息");
+    lines << rule;
+    for (const Contract::Posting &posting : schedule.rows) {
+        lines << indent + PadLeft(QString::number(posting.period), 4) + QStringLiteral("  ") +
+                     PadRight(ContractDateText(posting.date), 16) +
+                     PadRight(QString::fromStdString(ContractPlan::KindText(posting.kind)), 9) +
+                     Money(posting.payment) + Money(posting.principal) + Money(posting.interest) +
+                     Money(posting.balance) + QStringLiteral("  ") +
+                     PadRight(posting.segments.empty()
+                                  ? QString()
+                                  : QString::fromStdString(ContractPlan::RateText(posting.rate)),
+                              10) +
+                     QString::fromStdString(ContractPlan::SegmentsText(posting));
+    }
+    lines << rule;
+    lines << indent + PadRight(QStringLiteral("合计"), 31) + Money(schedule.totalPaid) +
+                 Money(schedule.totalPrincipal) + Money(schedule.totalInterest);
+    return lines;
+}

@@ -1,0 +1,108 @@
+#include "LprStore.h"
+
+#include "ContractPlan.h"
+#include "ContractQt.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QSaveFile>
+#include <QStandardPaths>
+
+#include <stdexcept>
+
+namespace LprStore {
+
+namespace {
+
+const QString Format = QStringLiteral("mivo-lpr-quotes");
+constexpr int Version = 1;
+// Far more than a lifetime of monthly quotes; a larger file is not ours.
+constexpr qint64 MaxFileSize = 1 << 20;
+
+QString Broken(const QString &why)
+{
+    return QStringLiteral("LPR报价文件“%1”无法读取：%2。已只用内置报价；请在LPR页重新添加报价！")
+        .arg(QDir::toNativeSeparators(path()), why);
+}
+
+QString RateString(Contract::RateUnits rate)
+{
+    QString text = QString::fromStdString(ContractPlan::RateText(rate));
+    text.chop(1); // the per cent sign
+    return text;
+}
+
+} // namespace
+
+QString path()
+{
+    return QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) +
+           QStringLiteral("/mivo/lpr-quotes.json");
+}
+
+std::vector<Contract::LprQuote> load(QString &problem)
+{
+    problem.clear();
+    const auto broken = [&problem](const QString &why) {
+        problem = Broken(why);
+        return std::vector<Contract::LprQuote>{};
+    };
+    QFile file(path());
+    if (!file.exists())
+        return {};
+    if (file.size() > MaxFileSize)
+        return broken(QStringLiteral("文件过大"));
+    if (!file.open(QIODevice::ReadOnly))
+        return broken(file.errorString());
+    QJsonParseError error;
+    const QJsonDocument document = QJsonDocument::fromJson(file.readAll(), &error);
+    const QJsonObject root = document.object();
+    if (error.error != QJsonParseError::NoError || root.value(QStringLiteral("format")) != Format)
+        return broken(QStringLiteral("不是LPR报价文件"));
+    if (root.value(QStringLiteral("version")).toInt() != Version)
+        return broken(QStringLiteral("版本不符"));
+
+    std::vector<Contract::LprQuote> quotes;
+    const QJsonArray entries = root.value(QStringLiteral("quotes")).toArray();
+    for (qsizetype i = 0; i < entries.size(); ++i) {
+        const QJsonObject entry = entries[i].toObject();
+        const QDate date =
+            QDate::fromString(entry.value(QStringLiteral("date")).toString(), Qt::ISODate);
+        const std::optional<Contract::RateUnits> rate = ContractPlan::ReadPercent(
+            entry.value(QStringLiteral("fiveYear")).toString().toStdString(), ".");
+        if (!date.isValid() || !rate)
+            return broken(QStringLiteral("第%1条报价有误").arg(i + 1));
+        const Contract::LprQuote quote{ToContractDate(date), *rate};
+        if (const std::optional<std::string> refused = ContractPlan::AddQuote(quotes, quote))
+            return broken(QString::fromStdString(*refused));
+    }
+    return quotes;
+}
+
+void save(const std::vector<Contract::LprQuote> &quotes)
+{
+    QJsonArray entries;
+    for (const Contract::LprQuote &quote : quotes) {
+        entries.append(
+            QJsonObject{{QStringLiteral("date"), ToQDate(quote.published).toString(Qt::ISODate)},
+                        {QStringLiteral("fiveYear"), RateString(quote.fiveYear)}});
+    }
+    const QJsonObject root{{QStringLiteral("format"), Format},
+                           {QStringLiteral("version"), Version},
+                           {QStringLiteral("quotes"), entries}};
+    const QByteArray bytes = QJsonDocument(root).toJson();
+
+    const QString target = path();
+    if (!QDir().mkpath(QFileInfo(target).absolutePath()))
+        throw std::runtime_error("无法建立文件夹 " +
+                                 QFileInfo(target).absolutePath().toStdString());
+    QSaveFile file(target);
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
+        throw std::runtime_error(file.errorString().toStdString());
+}
+
+} // namespace LprStore
