@@ -91,7 +91,7 @@ PlannerWindow::PlannerWindow(QWidget *parent) : QWidget(parent, Qt::Window)
 
     auto *left = new QVBoxLayout;
     left->addWidget(buildBasis());
-    left->addWidget(buildInputs(), 3);
+    buildInputs(left);
     left->addWidget(buildEvents(), 2);
     left->addWidget(status);
     left->addLayout(buildButtons());
@@ -128,16 +128,17 @@ QWidget *PlannerWindow::buildBasis()
     return row;
 }
 
-QWidget *PlannerWindow::buildInputs()
+void PlannerWindow::buildInputs(QVBoxLayout *left)
 {
-    m_inputPages = new QStackedWidget(this);
-    m_inputPages->addWidget(buildPeriodInputs());
-    auto *scroll = new QScrollArea(m_inputPages);
+    // One of the two shows at a time; the hidden one takes no room.
+    m_periodInputs = buildPeriodInputs();
+    left->addWidget(m_periodInputs);
+    auto *scroll = new QScrollArea(this);
     scroll->setWidget(contract->form);
     scroll->setWidgetResizable(true);
     scroll->setFrameShape(QFrame::NoFrame);
-    m_inputPages->addWidget(scroll);
-    return m_inputPages;
+    m_contractInputs = scroll;
+    left->addWidget(scroll, 3);
 }
 
 QWidget *PlannerWindow::buildPeriodInputs()
@@ -403,7 +404,8 @@ std::optional<std::string> PlannerWindow::recalculatePeriods()
 void PlannerWindow::showBasis()
 {
     const bool contractBasis = contractMode();
-    m_inputPages->setCurrentIndex(contractBasis ? 1 : 0);
+    m_periodInputs->setVisible(!contractBasis);
+    m_contractInputs->setVisible(contractBasis);
     m_eventPages->setCurrentIndex(contractBasis ? 1 : 0);
     addRateChangeButton->setText(contractBasis ? QStringLiteral("添加利率/加点调整")
                                                : QStringLiteral("添加利率调整"));

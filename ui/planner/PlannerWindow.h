@@ -98,7 +98,7 @@ public:
 
 private:
     QWidget *buildBasis();
-    QWidget *buildInputs();
+    void buildInputs(QVBoxLayout *left);
     QWidget *buildPeriodInputs();
     QWidget *buildEvents();
     QWidget *buildResults();
@@ -124,6 +124,7 @@ private:
     RepaymentPlan::Result m_withoutEvents;
     std::optional<RepaymentPlan::Result> m_otherMethod;
     bool m_filling = false;
-    QStackedWidget *m_inputPages;
+    QWidget *m_periodInputs;
+    QWidget *m_contractInputs;
     QStackedWidget *m_eventPages;
 };
