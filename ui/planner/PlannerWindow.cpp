@@ -19,6 +19,7 @@
 #include "PlanChart.h"
 #include "PlanReport.h"
 #include "PlanTable.h"
+#include "ReconcilePage.h"
 #include "ReportPages.h"
 #include "ScheduleExporter.h"
 #include "ScheduleReport.h"
@@ -254,6 +255,8 @@ QWidget *PlannerWindow::buildResults()
     for (int column = 1; column < 4; ++column)
         comparison->setColWidth(column, 180);
     tabs->addTab(comparison, QStringLiteral("对比"));
+    reconcile = new ReconcilePage(contract, tabs);
+    tabs->addTab(reconcile, QStringLiteral("对账"));
     tabs->addTab(lpr, QStringLiteral("LPR"));
     return tabs;
 }
@@ -275,6 +278,8 @@ void PlannerWindow::connectSignals()
     connect(eventsModel, &QAbstractItemModel::dataChanged, this, &PlannerWindow::changed);
     connect(contract, &ContractPlanner::changed, this, &PlannerWindow::changed);
     connect(lpr, &LprPage::quotesChanged, this, &PlannerWindow::changed);
+    connect(reconcile, &ReconcilePage::contractBasisWanted, this,
+            [this] { basis->setCurrentIndex(1); });
     connect(basis, &QComboBox::currentIndexChanged, this, [this] {
         showBasis();
         changed();
@@ -378,6 +383,8 @@ std::optional<std::string> PlannerWindow::recalculate()
     }
     fillSchedule();
     fillComparison();
+    if (contractMode())
+        reconcile->planChanged();
     return std::nullopt;
 }
 

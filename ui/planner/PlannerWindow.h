@@ -13,6 +13,7 @@ class ContractPlanner;
 class DateTimePicker;
 class LprPage;
 class PlanChart;
+class ReconcilePage;
 class QComboBox;
 class QLabel;
 class QLineEdit;
@@ -72,6 +73,7 @@ public:
     bool contractMode() const;
     ContractPlanner *contract;
     LprPage *lpr;
+    ReconcilePage *reconcile;
 
     QLineEdit *commercialPrincipal;
     QLineEdit *commercialRate;

@@ -9,6 +9,7 @@
 #include "PlanChart.h"
 #include "PlannerWindow.h"
 #include "RadioGroup.h"
+#include "ReconcilePage.h"
 #include "SpinEdit.h"
 #include "StringGrid.h"
 #include "UiTestMain.h"
@@ -21,6 +22,7 @@
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QStandardItemModel>
@@ -49,6 +51,7 @@ private slots:
     void contractBasisPostsWhatTheBankPosts();
     void contractEventsAndRefusals();
     void lprQuotesAreKept();
+    void statementIsReconciledAndItsRulesFound();
     void chartPaintsAtAnySize_data();
     void chartPaintsAtAnySize();
 
@@ -480,6 +483,70 @@ void PlannerTest::lprQuotesAreKept()
     LprPage reopened;
     QVERIFY(reopened.loadProblem().contains(QStringLiteral("第1条报价有误")));
     QCOMPARE(reopened.quotes().size(), shipped);
+}
+
+// A customer's statement of the LPR + 98 BP loan whose bank recomputed the
+// instalment 按本期实计利息 on its 2023 repricing: the contract's defaults part
+// from it in January 2023, and 识别规则 finds that one choice.
+void PlannerTest::statementIsReconciledAndItsRulesFound()
+{
+    using namespace std::chrono;
+    Contract::Loan loan;
+    loan.principal = 90000000;
+    loan.rate = 56300;
+    loan.periods = 360;
+    loan.disbursed = 2021y / 7 / 27;
+    loan.firstDue = 2021y / 8 / 27;
+    const Contract::Floating floating{9800, Contract::Repricing::EveryJanuaryFirst, {}};
+    std::vector<Contract::RateChange> changes =
+        Contract::rateChanges(loan, floating, Contract::shippedLpr());
+    for (Contract::RateChange &change : changes) {
+        if (change.effective == 2023y / 1 / 1)
+            change.recompute = Contract::Recompute::WithPeriodInterest;
+    }
+    const Contract::Schedule bank = Contract::schedule(loan, changes, {});
+    QString text = QStringLiteral("还款日期\t应还金额\t归还本金\t归还利息\t剩余本金\n");
+    int rows = 0;
+    for (const Contract::Posting &posting : bank.rows) {
+        if (posting.date > 2024y / 12 / 27)
+            break;
+        const auto money = [](Contract::Cents c) {
+            return QString::number(c / 100) + QLatin1Char('.') +
+                   QString::number(c % 100).rightJustified(2, QLatin1Char('0'));
+        };
+        text += QString::fromStdString(Contract::chineseDate(posting.date)) + QLatin1Char('\t') +
+                money(posting.payment) + QLatin1Char('\t') + money(posting.principal) +
+                QLatin1Char('\t') + money(posting.interest) + QLatin1Char('\t') +
+                money(posting.balance) + QLatin1Char('\n');
+        ++rows;
+    }
+
+    PlannerWindow *planner = openContractPlanner();
+    QVERIFY(planner);
+    ContractLoanForm::LoanFields &commercial = planner->contract->form->loanFields[0];
+    commercial.rateMode->setCurrentIndex(1);
+    QTest::keyClicks(commercial.spread, QStringLiteral("98"));
+    ReconcilePage *page = planner->reconcile;
+    page->statementText->setPlainText(text);
+    QTest::mouseClick(page->reconcileButton, Qt::LeftButton);
+    QVERIFY2(page->summary->text().contains(QStringLiteral("首个不同：2023年1月27日")),
+             qPrintable(page->summary->text()));
+    QCOMPARE(page->grid->rowCount(), rows + 1);
+
+    QTest::mouseClick(page->findRulesButton, Qt::LeftButton);
+    QCOMPARE(page->summary->text(), QStringLiteral("共 %1 行：%1 行一致").arg(rows));
+    QVERIFY2(page->rules->text().contains(QStringLiteral("2023年1月1日 重定价：按本期实计利息")),
+             qPrintable(page->rules->text()));
+    // The choice is the plan's now: its repricing row says so.
+    bool applied = false;
+    ContractEventsModel *events = planner->contract->eventsModel;
+    for (int row = 0; row < events->rowCount(); ++row) {
+        applied |=
+            contractCell(row, ContractEventsModel::DateColumn) == QStringLiteral("2023年1月1日") &&
+            contractCell(row, ContractEventsModel::RecomputeColumn) ==
+                QStringLiteral("按本期实计利息");
+    }
+    QVERIFY(applied);
 }
 
 void PlannerTest::chartPaintsAtAnySize_data()
