@@ -35,8 +35,7 @@ const QStringList &AdjustNames()
 
 const QStringList &InstalmentNames()
 {
-    static const QStringList names = {QStringLiteral("月供本期调整"),
-                                      QStringLiteral("月供下期调整")};
+    static const QStringList names = {QStringLiteral("本期调整"), QStringLiteral("下期调整")};
     return names;
 }
 

@@ -60,7 +60,7 @@ ContractPlanner::ContractPlanner(QWidget *parent, const LprPage *lpr) : QObject(
     events->setSelectionBehavior(QAbstractItemView::SelectRows);
     events->setSelectionMode(QAbstractItemView::SingleSelection);
     events->setEditTriggers(QAbstractItemView::AllEditTriggers);
-    const int widths[] = {84, 96, 140, 110, 84, 110, 120};
+    const int widths[] = {80, 72, 112, 120, 72, 76, 112};
     for (int column = 0; column < ContractEventsModel::ColumnCount; ++column)
         events->setColumnWidth(column, widths[column]);
     events->horizontalHeader()->setStretchLastSection(true);

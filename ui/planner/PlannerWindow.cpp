@@ -98,7 +98,7 @@ PlannerWindow::PlannerWindow(QWidget *parent) : QWidget(parent, Qt::Window)
     left->addLayout(buildButtons());
     auto *leftPane = new QWidget(this);
     leftPane->setLayout(left);
-    leftPane->setFixedWidth(650);
+    leftPane->setFixedWidth(700);
 
     auto *layout = new QHBoxLayout(this);
     layout->addWidget(leftPane);

@@ -72,9 +72,10 @@ ReconcilePage::ReconcilePage(ContractPlanner *contract, QWidget *parent)
     grid = new StringGrid(this);
     grid->setObjectName(QStringLiteral("ReconcileGrid"));
     grid->setFont(SongFont(16));
-    grid->setColCount(11);
-    grid->setRowCount(1);
     grid->setDefaultRowHeight(24);
+    show(Reconcile::Reconciliation{});
+    m_reconciliation.reset();
+    summary->clear();
     const int widths[] = {130, 70, 90, 90, 90, 90, 90, 90, 110, 110, 160};
     for (int column = 0; column < 11; ++column)
         grid->setColWidth(column, widths[column]);

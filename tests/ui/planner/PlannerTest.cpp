@@ -532,6 +532,12 @@ void PlannerTest::statementIsReconciledAndItsRulesFound()
     QVERIFY2(page->summary->text().contains(QStringLiteral("首个不同：2023年1月27日")),
              qPrintable(page->summary->text()));
     QCOMPARE(page->grid->rowCount(), rows + 1);
+    // The figures that differ are marked: in April 2023 the interest too.
+    const int april = 20; // the grid's row 21
+    QCOMPARE(page->grid->cell(0, april + 1), QStringLiteral("2023年4月27日"));
+    for (int column : {2, 3, 6, 7, 8, 9, 10}) // bank and contract 月供, 利息, 余额; 差额
+        QVERIFY(page->grid->model()->index(april, column - 1).data(Qt::BackgroundRole).isValid());
+    QVERIFY(!page->grid->model()->index(april - 5, 1).data(Qt::BackgroundRole).isValid());
 
     QTest::mouseClick(page->findRulesButton, Qt::LeftButton);
     QCOMPARE(page->summary->text(), QStringLiteral("共 %1 行：%1 行一致").arg(rows));
