@@ -12,6 +12,7 @@
 #include <random>
 #include <string>
 #include <tuple>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -310,6 +311,41 @@ TEST(ContractPlanStatementTest, TableShowsThePostingsAsTheGridDoes)
         EXPECT_EQ(table.totals[blank].text, "") << "column " << blank;
 }
 
+TEST(ContractPlanStatementTest, TableOfTwoLoansShowsRatesOnlyWhereOneLoanPosts)
+{
+    Plan plan = planOf({statementLoan(), fundLoan()},
+                       {prepay(0, on(2022, 3, 15), 10'000'000), prepay(1, on(2022, 3, 15), 100),
+                        prepay(1, on(2022, 3, 15), 200), payOff(1, on(2022, 4, 1))});
+    ASSERT_EQ(Check(plan), std::nullopt);
+    const ScheduleTable table = MakeContractTable({}, {}, Calculate(plan).combined, ".");
+    const auto row = [&table](const char *date, std::size_t nth) {
+        std::vector<std::string> texts;
+        for (const std::vector<TableCell> &cells : table.rows) {
+            if (cells[1].text == date && nth-- == 0) {
+                for (std::size_t column : {2, 3, 4, 5, 7, 8})
+                    texts.push_back(cells[column].text);
+            }
+        }
+        return texts;
+    };
+    // 类型, 还款额, 本金, 利息, 利率, 计息
+    using Texts = std::vector<std::string>;
+    EXPECT_EQ(row("2022年3月15日", 0),
+              (Texts{"提前还款", "100001.00", "100001.00", "0.00", "", ""}));
+    EXPECT_EQ(row("2022年3月15日", 1), (Texts{"提前还款", "2.00", "2.00", "0.00", "3.10%", ""}));
+    const Texts payOffRow = row("2022年4月1日", 0);
+    ASSERT_EQ(payOffRow.size(), 6U);
+    EXPECT_EQ(payOffRow[0], "结清");
+    EXPECT_EQ(payOffRow[4], "3.10%");
+    EXPECT_EQ(payOffRow[5], "4天×3.10%"); // from the 27 March due date
+    // Both instalments in one row: neither loan's rate is the row's.
+    const Texts march = row("2022年3月27日", 0);
+    ASSERT_EQ(march.size(), 6U);
+    EXPECT_EQ(march[0], "月供");
+    EXPECT_EQ(march[4], "");
+    EXPECT_EQ(march[5], "");
+}
+
 // ---------------------------------------------------------------- the clerk's options
 
 TEST(ContractPlanOptionsTest, RepricingChoicesAndSpreadEventsReachTheEngine)
@@ -427,7 +463,8 @@ Plan sameDayPlan()
                    payOff(1, on(2024, 6, 27))});
 }
 
-// The 公积金贷款 later and due on the 10th: no row of the two falls together.
+// The 公积金贷款 later and due on the 10th; only on one of its due dates do
+// both loans prepay.
 Plan interleavedPlan()
 {
     LoanTerms fund = fundLoan();
@@ -435,7 +472,8 @@ Plan interleavedPlan()
     fund.loan.firstDue = on(2021, 10, 10);
     fund.loan.method = Contract::Method::EqualPrincipal;
     return planOf({statementLoan(), fund},
-                  {prepay(0, on(2022, 3, 15), 10'000'000), payOff(1, on(2023, 11, 20))});
+                  {prepay(0, on(2022, 3, 10), 10'000'000), prepay(1, on(2022, 3, 10), 2'000'000),
+                   payOff(1, on(2023, 11, 20))});
 }
 
 TEST(ContractPlanCombinedTest, SameDayPostingsAreAddedIntoOneRow)
@@ -491,7 +529,16 @@ TEST(ContractPlanCombinedTest, LoansOnDifferentDaysInterleave)
     const Result result = Calculate(plan);
     expectCombinedInvariants(result);
     const Contract::Schedule &whole = result.combined;
-    ASSERT_EQ(whole.rows.size(), result.perLoan[0].rows.size() + result.perLoan[1].rows.size());
+    ASSERT_EQ(whole.rows.size(), result.perLoan[0].rows.size() + result.perLoan[1].rows.size() - 1);
+    // The fund's instalment first, then both prepayments in one row.
+    std::vector<std::pair<Kind, Cents>> tenth;
+    for (const Posting &row : whole.rows) {
+        if (row.date == on(2022, 3, 10))
+            tenth.push_back({row.kind, row.principal});
+    }
+    ASSERT_EQ(tenth.size(), 2U);
+    EXPECT_EQ(tenth[0].first, Kind::Instalment);
+    EXPECT_EQ(tenth[1], std::make_pair(Kind::Prepayment, Cents{12'000'000}));
     // Before the fund's first posting it is owed whole.
     EXPECT_EQ(whole.rows[0].date, on(2021, 8, 27));
     EXPECT_EQ(whole.rows[0].balance, result.perLoan[0].rows[0].balance + 40'000'000);
