@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <initializer_list>
 #include <limits>
 #include <map>
 #include <optional>
@@ -761,6 +762,84 @@ TEST(ContractPlanCombinedTest, InvariantsHoldOverRandomPlans)
     }
     EXPECT_GT(accepted, 150);
     EXPECT_GT(twoLoans, 50);
+}
+
+// Whatever the window hands over, every entry point answers: no crash, no
+// overflow, no hang (the sanitizer build runs this too).
+TEST(ContractPlanCombinedTest, GarbageNeitherCrashesNorHangs)
+{
+    std::mt19937_64 random(4992'85);
+    const auto pick = [&random](std::int64_t low, std::int64_t high) {
+        return std::uniform_int_distribution<std::int64_t>(low, high)(random);
+    };
+    const auto anyOf = [&pick](std::initializer_list<std::int64_t> values) {
+        return values.begin()[pick(0, static_cast<std::int64_t>(values.size()) - 1)];
+    };
+    constexpr std::int64_t big = std::numeric_limits<std::int64_t>::max();
+    constexpr std::int64_t least = std::numeric_limits<std::int64_t>::min();
+    constexpr std::int64_t intMax = std::numeric_limits<int>::max();
+    constexpr std::int64_t intMin = std::numeric_limits<int>::min();
+    const auto anyDate = [&]() {
+        return Date{std::chrono::year{static_cast<int>(anyOf({-32767, 1, 2021, 2051, 32767}))},
+                    std::chrono::month{static_cast<unsigned>(anyOf({0, 1, 2, 7, 12, 13}))},
+                    std::chrono::day{static_cast<unsigned>(anyOf({0, 1, 27, 29, 31, 32}))}};
+    };
+    for (int n = 0; n < 300; ++n) {
+        Plan plan = planOf({statementLoan(), fundLoan()});
+        plan.loans.resize(static_cast<std::size_t>(pick(0, 3)), fundLoan());
+        for (LoanTerms &terms : plan.loans) {
+            if (pick(0, 1))
+                terms.loan.principal = anyOf({least, -1, 0, 1, 99'999'999'999, big});
+            if (pick(0, 1))
+                terms.loan.rate = static_cast<RateUnits>(anyOf({intMin, -1, 0, 999'999, intMax}));
+            if (pick(0, 1))
+                terms.loan.periods = static_cast<int>(anyOf({intMin, 0, 1, 999, 1000, intMax}));
+            if (pick(0, 2) == 0)
+                terms.loan.disbursed = anyDate();
+            if (pick(0, 2) == 0)
+                terms.loan.firstDue = anyDate();
+            terms.mode = static_cast<RateMode>(pick(0, 2));
+            terms.floating.spread = static_cast<RateUnits>(anyOf({intMin, -999'900, 0, intMax}));
+            terms.floating.repricing = static_cast<Contract::Repricing>(pick(0, 2));
+        }
+        for (std::int64_t k = pick(0, 12); k > 0; --k) {
+            Event event;
+            event.kind = static_cast<EventKind>(pick(0, 4));
+            event.loan = static_cast<int>(anyOf({intMin, -1, 0, 1, 2, intMax}));
+            event.date = pick(0, 1) ? anyDate() : on(2022, 2, 1);
+            event.amount = anyOf({least, -1, 0, 1, 10'000'000, big});
+            event.rate = static_cast<RateUnits>(anyOf({intMin, -1, 0, 52800, intMax}));
+            event.recompute = static_cast<Contract::Recompute>(pick(0, 2));
+            event.adjust = static_cast<Contract::Adjust>(pick(0, 2));
+            plan.events.push_back(event);
+        }
+        plan.repricingChoices = {{static_cast<int>(anyOf({-1, 0, 1})), anyDate(), true,
+                                  static_cast<Contract::Recompute>(pick(0, 2))}};
+        if (pick(0, 3) == 0)
+            plan.quotes = {{anyDate(), static_cast<RateUnits>(anyOf({intMin, 0, intMax}))}};
+        SCOPED_TRACE("plan " + std::to_string(n));
+        const std::optional<std::string> problem = Check(plan);
+        if (problem) {
+            EXPECT_FALSE(problem->empty());
+        }
+        const Result result = Calculate(plan);
+        expectCombinedInvariants(result);
+        MakeContractTable({}, {}, result.combined, ".");
+        TotalsByYear(result.combined);
+        Repricings(plan);
+        if (HasFailure())
+            return;
+    }
+
+    // Many events of one loan: nothing here may take quadratic time.
+    Plan many = planOf({statementLoan()});
+    for (int k = 0; k < 20'000; ++k) {
+        const Date day = addDays(on(2021, 8, 1), k % 9000);
+        many.events.push_back(spreadChange(0, day, k % 300 * 10));
+        many.repricingChoices.push_back({0, day, k % 2 == 0, Contract::Recompute::FromPeriodStart});
+    }
+    EXPECT_EQ(Check(many), std::nullopt);
+    EXPECT_EQ(Calculate(many).combined.rows.back().balance, 0);
 }
 
 // ---------------------------------------------------------------- the chart's years
