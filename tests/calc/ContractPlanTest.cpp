@@ -667,66 +667,86 @@ TEST(ContractPlanCheckTest, RefusesWithAMessageSayingWhatToCorrect)
 
 // ---------------------------------------------------------------- random plans
 
-Plan randomPlan(std::mt19937_64 &random)
+// Random figures of one test run, reproducible from its seed.
+class Picker
 {
-    const auto pick = [&random](std::int64_t low, std::int64_t high) {
-        return std::uniform_int_distribution<std::int64_t>(low, high)(random);
-    };
+public:
+    explicit Picker(std::uint64_t seed) : m_random(seed) {}
+    std::int64_t operator()(std::int64_t low, std::int64_t high)
+    {
+        return std::uniform_int_distribution<std::int64_t>(low, high)(m_random);
+    }
+    std::int64_t anyOf(std::initializer_list<std::int64_t> values)
+    {
+        return values.begin()[(*this)(0, static_cast<std::int64_t>(values.size()) - 1)];
+    }
+
+private:
+    std::mt19937_64 m_random;
+};
+
+LoanTerms randomLoan(Picker &pick, const Plan &plan)
+{
+    LoanTerms terms;
+    Contract::Loan &loan = terms.loan;
+    loan.principal = pick(0, 3) == 0 ? pick(1, 1'000'000) : pick(1'000'000, 2'000'000'000);
+    loan.rate = static_cast<RateUnits>(pick(0, 80'000));
+    loan.periods = static_cast<int>(pick(0, 3) == 0 ? pick(1, 36) : pick(36, 400));
+    // Two loans often share their dates: then their rows fall together.
+    if (!plan.loans.empty() && pick(0, 1) == 0) {
+        loan.disbursed = plan.loans[0].loan.disbursed;
+        loan.firstDue = plan.loans[0].loan.firstDue;
+    } else {
+        loan.disbursed = addDays(on(2019, 8, 20), static_cast<int>(pick(0, 365 * 6)));
+        do
+            loan.firstDue = addDays(loan.disbursed, static_cast<int>(pick(1, 62)));
+        while (Contract::dayCount30E360(loan.disbursed, loan.firstDue) < 1 ||
+               Contract::dayCount30E360(loan.disbursed, loan.firstDue) > 60);
+    }
+    loan.method =
+        pick(0, 2) == 2 ? Contract::Method::EqualPrincipal : Contract::Method::EqualInstalment;
+    terms.mode = pick(0, 1) ? RateMode::Floating : RateMode::Fixed;
+    terms.floating.spread = static_cast<RateUnits>(pick(-3000, 15000));
+    terms.floating.repricing =
+        pick(0, 1) ? Contract::Repricing::EveryJanuaryFirst : Contract::Repricing::EveryAnniversary;
+    return terms;
+}
+
+// An event of the kinds the loan takes, within its term, a third on a due date.
+Event randomEvent(Picker &pick, const Plan &plan)
+{
+    Event event;
+    event.loan = static_cast<int>(pick(0, static_cast<std::int64_t>(plan.loans.size()) - 1));
+    const LoanTerms &terms = plan.loans[static_cast<std::size_t>(event.loan)];
+    const int span = static_cast<int>((std::chrono::sys_days{Contract::lastDueDate(terms.loan)} -
+                                       std::chrono::sys_days{terms.loan.disbursed})
+                                          .count());
+    event.date = pick(0, 2) == 0
+                     ? Contract::dueDate(terms.loan, static_cast<int>(pick(1, terms.loan.periods)))
+                     : addDays(terms.loan.disbursed, static_cast<int>(pick(1, span)));
+    const std::int64_t kind = pick(0, 5);
+    event.kind = kind == 0   ? (terms.mode == RateMode::Floating ? EventKind::SpreadChange
+                                                                 : EventKind::RateChange)
+                 : kind == 1 ? EventKind::PayOff
+                             : EventKind::Prepayment;
+    event.rate = static_cast<RateUnits>(event.kind == EventKind::SpreadChange ? pick(-5000, 15000)
+                                                                              : pick(0, 80'000));
+    event.amount = pick(1, std::max<Cents>(1, terms.loan.principal / 8));
+    event.fromNextInstalment = pick(0, 3) == 0;
+    event.adjust = pick(0, 1) ? Contract::Adjust::ShortenTerm : Contract::Adjust::LowerInstalment;
+    event.recompute =
+        pick(0, 1) ? Contract::Recompute::FromPeriodStart : Contract::Recompute::WithPeriodInterest;
+    return event;
+}
+
+Plan randomPlan(Picker &pick)
+{
     Plan plan;
     plan.quotes = Contract::shippedLpr();
-    const std::int64_t loanCount = pick(1, 2);
-    for (std::int64_t n = 0; n < loanCount; ++n) {
-        LoanTerms terms;
-        Contract::Loan &loan = terms.loan;
-        loan.principal = pick(0, 3) == 0 ? pick(1, 1'000'000) : pick(1'000'000, 2'000'000'000);
-        loan.rate = static_cast<RateUnits>(pick(0, 80'000));
-        loan.periods = static_cast<int>(pick(0, 3) == 0 ? pick(1, 36) : pick(36, 400));
-        // Two loans often share their dates: then their rows fall together.
-        if (n == 1 && pick(0, 1) == 0) {
-            loan.disbursed = plan.loans[0].loan.disbursed;
-            loan.firstDue = plan.loans[0].loan.firstDue;
-        } else {
-            loan.disbursed = addDays(on(2019, 8, 20), static_cast<int>(pick(0, 365 * 6)));
-            do
-                loan.firstDue = addDays(loan.disbursed, static_cast<int>(pick(1, 62)));
-            while (Contract::dayCount30E360(loan.disbursed, loan.firstDue) < 1 ||
-                   Contract::dayCount30E360(loan.disbursed, loan.firstDue) > 60);
-        }
-        loan.method =
-            pick(0, 2) == 2 ? Contract::Method::EqualPrincipal : Contract::Method::EqualInstalment;
-        terms.mode = pick(0, 1) ? RateMode::Floating : RateMode::Fixed;
-        terms.floating.spread = static_cast<RateUnits>(pick(-3000, 15000));
-        terms.floating.repricing = pick(0, 1) ? Contract::Repricing::EveryJanuaryFirst
-                                              : Contract::Repricing::EveryAnniversary;
-        plan.loans.push_back(terms);
-    }
-    for (std::int64_t n = pick(0, 10); n > 0; --n) {
-        Event event;
-        event.loan = static_cast<int>(pick(0, loanCount - 1));
-        const LoanTerms &terms = plan.loans[static_cast<std::size_t>(event.loan)];
-        const int span =
-            static_cast<int>((std::chrono::sys_days{Contract::lastDueDate(terms.loan)} -
-                              std::chrono::sys_days{terms.loan.disbursed})
-                                 .count());
-        event.date =
-            pick(0, 2) == 0
-                ? Contract::dueDate(terms.loan, static_cast<int>(pick(1, terms.loan.periods)))
-                : addDays(terms.loan.disbursed, static_cast<int>(pick(1, span)));
-        const std::int64_t kind = pick(0, 5);
-        event.kind = kind == 0   ? (terms.mode == RateMode::Floating ? EventKind::SpreadChange
-                                                                     : EventKind::RateChange)
-                     : kind == 1 ? EventKind::PayOff
-                                 : EventKind::Prepayment;
-        event.rate = static_cast<RateUnits>(
-            event.kind == EventKind::SpreadChange ? pick(-5000, 15000) : pick(0, 80'000));
-        event.amount = pick(1, std::max<Cents>(1, terms.loan.principal / 8));
-        event.fromNextInstalment = pick(0, 3) == 0;
-        event.adjust =
-            pick(0, 1) ? Contract::Adjust::ShortenTerm : Contract::Adjust::LowerInstalment;
-        event.recompute = pick(0, 1) ? Contract::Recompute::FromPeriodStart
-                                     : Contract::Recompute::WithPeriodInterest;
-        plan.events.push_back(event);
-    }
+    for (std::int64_t n = pick(1, 2); n > 0; --n)
+        plan.loans.push_back(randomLoan(pick, plan));
+    for (std::int64_t n = pick(0, 10); n > 0; --n)
+        plan.events.push_back(randomEvent(pick, plan));
     for (const Repricing &r : Repricings(plan)) {
         if (pick(0, 2) == 0)
             plan.repricingChoices.push_back({r.loan, r.change.effective, pick(0, 1) == 0,
@@ -737,10 +757,10 @@ Plan randomPlan(std::mt19937_64 &random)
 
 TEST(ContractPlanCombinedTest, InvariantsHoldOverRandomPlans)
 {
-    std::mt19937_64 random(20210727);
+    Picker pick(20210727);
     int accepted = 0, twoLoans = 0;
     for (int n = 0; n < 400; ++n) {
-        const Plan plan = randomPlan(random);
+        const Plan plan = randomPlan(pick);
         SCOPED_TRACE("plan " + std::to_string(n));
         const Result result = Calculate(plan);
         // Refused or not, the whole is its loans' postings side by side.
@@ -764,59 +784,64 @@ TEST(ContractPlanCombinedTest, InvariantsHoldOverRandomPlans)
     EXPECT_GT(twoLoans, 50);
 }
 
+constexpr std::int64_t Big = std::numeric_limits<std::int64_t>::max();
+constexpr std::int64_t Least = std::numeric_limits<std::int64_t>::min();
+constexpr std::int64_t IntMax = std::numeric_limits<int>::max();
+constexpr std::int64_t IntMin = std::numeric_limits<int>::min();
+
+Date anyDate(Picker &pick)
+{
+    return Date{std::chrono::year{static_cast<int>(pick.anyOf({-32767, 1, 2021, 2051, 32767}))},
+                std::chrono::month{static_cast<unsigned>(pick.anyOf({0, 1, 2, 7, 12, 13}))},
+                std::chrono::day{static_cast<unsigned>(pick.anyOf({0, 1, 27, 29, 31, 32}))}};
+}
+
+// Every field anything its type holds, enums past their values included.
+Plan garbagePlan(Picker &pick)
+{
+    Plan plan = planOf({statementLoan(), fundLoan()});
+    plan.loans.resize(static_cast<std::size_t>(pick(0, 3)), fundLoan());
+    for (LoanTerms &terms : plan.loans) {
+        Contract::Loan &loan = terms.loan;
+        if (pick(0, 1))
+            loan.principal = pick.anyOf({Least, -1, 0, 1, 99'999'999'999, Big});
+        if (pick(0, 1))
+            loan.rate = static_cast<RateUnits>(pick.anyOf({IntMin, -1, 0, 999'999, IntMax}));
+        if (pick(0, 1))
+            loan.periods = static_cast<int>(pick.anyOf({IntMin, 0, 1, 999, 1000, IntMax}));
+        if (pick(0, 2) == 0)
+            loan.disbursed = anyDate(pick);
+        if (pick(0, 2) == 0)
+            loan.firstDue = anyDate(pick);
+        terms.mode = static_cast<RateMode>(pick(0, 2));
+        terms.floating.spread = static_cast<RateUnits>(pick.anyOf({IntMin, -999'900, 0, IntMax}));
+        terms.floating.repricing = static_cast<Contract::Repricing>(pick(0, 2));
+    }
+    for (std::int64_t k = pick(0, 12); k > 0; --k) {
+        Event event;
+        event.kind = static_cast<EventKind>(pick(0, 4));
+        event.loan = static_cast<int>(pick.anyOf({IntMin, -1, 0, 1, 2, IntMax}));
+        event.date = pick(0, 1) ? anyDate(pick) : on(2022, 2, 1);
+        event.amount = pick.anyOf({Least, -1, 0, 1, 10'000'000, Big});
+        event.rate = static_cast<RateUnits>(pick.anyOf({IntMin, -1, 0, 52800, IntMax}));
+        event.recompute = static_cast<Contract::Recompute>(pick(0, 2));
+        event.adjust = static_cast<Contract::Adjust>(pick(0, 2));
+        plan.events.push_back(event);
+    }
+    plan.repricingChoices = {{static_cast<int>(pick.anyOf({-1, 0, 1})), anyDate(pick), true,
+                              static_cast<Contract::Recompute>(pick(0, 2))}};
+    if (pick(0, 3) == 0)
+        plan.quotes = {{anyDate(pick), static_cast<RateUnits>(pick.anyOf({IntMin, 0, IntMax}))}};
+    return plan;
+}
+
 // Whatever the window hands over, every entry point answers: no crash, no
 // overflow, no hang (the sanitizer build runs this too).
 TEST(ContractPlanCombinedTest, GarbageNeitherCrashesNorHangs)
 {
-    std::mt19937_64 random(4992'85);
-    const auto pick = [&random](std::int64_t low, std::int64_t high) {
-        return std::uniform_int_distribution<std::int64_t>(low, high)(random);
-    };
-    const auto anyOf = [&pick](std::initializer_list<std::int64_t> values) {
-        return values.begin()[pick(0, static_cast<std::int64_t>(values.size()) - 1)];
-    };
-    constexpr std::int64_t big = std::numeric_limits<std::int64_t>::max();
-    constexpr std::int64_t least = std::numeric_limits<std::int64_t>::min();
-    constexpr std::int64_t intMax = std::numeric_limits<int>::max();
-    constexpr std::int64_t intMin = std::numeric_limits<int>::min();
-    const auto anyDate = [&]() {
-        return Date{std::chrono::year{static_cast<int>(anyOf({-32767, 1, 2021, 2051, 32767}))},
-                    std::chrono::month{static_cast<unsigned>(anyOf({0, 1, 2, 7, 12, 13}))},
-                    std::chrono::day{static_cast<unsigned>(anyOf({0, 1, 27, 29, 31, 32}))}};
-    };
+    Picker pick(499285);
     for (int n = 0; n < 300; ++n) {
-        Plan plan = planOf({statementLoan(), fundLoan()});
-        plan.loans.resize(static_cast<std::size_t>(pick(0, 3)), fundLoan());
-        for (LoanTerms &terms : plan.loans) {
-            if (pick(0, 1))
-                terms.loan.principal = anyOf({least, -1, 0, 1, 99'999'999'999, big});
-            if (pick(0, 1))
-                terms.loan.rate = static_cast<RateUnits>(anyOf({intMin, -1, 0, 999'999, intMax}));
-            if (pick(0, 1))
-                terms.loan.periods = static_cast<int>(anyOf({intMin, 0, 1, 999, 1000, intMax}));
-            if (pick(0, 2) == 0)
-                terms.loan.disbursed = anyDate();
-            if (pick(0, 2) == 0)
-                terms.loan.firstDue = anyDate();
-            terms.mode = static_cast<RateMode>(pick(0, 2));
-            terms.floating.spread = static_cast<RateUnits>(anyOf({intMin, -999'900, 0, intMax}));
-            terms.floating.repricing = static_cast<Contract::Repricing>(pick(0, 2));
-        }
-        for (std::int64_t k = pick(0, 12); k > 0; --k) {
-            Event event;
-            event.kind = static_cast<EventKind>(pick(0, 4));
-            event.loan = static_cast<int>(anyOf({intMin, -1, 0, 1, 2, intMax}));
-            event.date = pick(0, 1) ? anyDate() : on(2022, 2, 1);
-            event.amount = anyOf({least, -1, 0, 1, 10'000'000, big});
-            event.rate = static_cast<RateUnits>(anyOf({intMin, -1, 0, 52800, intMax}));
-            event.recompute = static_cast<Contract::Recompute>(pick(0, 2));
-            event.adjust = static_cast<Contract::Adjust>(pick(0, 2));
-            plan.events.push_back(event);
-        }
-        plan.repricingChoices = {{static_cast<int>(anyOf({-1, 0, 1})), anyDate(), true,
-                                  static_cast<Contract::Recompute>(pick(0, 2))}};
-        if (pick(0, 3) == 0)
-            plan.quotes = {{anyDate(), static_cast<RateUnits>(anyOf({intMin, 0, intMax}))}};
+        const Plan plan = garbagePlan(pick);
         SCOPED_TRACE("plan " + std::to_string(n));
         const std::optional<std::string> problem = Check(plan);
         if (problem) {
