@@ -1,4 +1,8 @@
 #include "Application.h"
+#include "ContractEventsModel.h"
+#include "ContractLoanForm.h"
+#include "ContractPlanner.h"
+#include "DateTimePicker.h"
 #include "Fonts.h"
 #include "LabeledEdit.h"
 #include "PeriodEventsModel.h"
@@ -12,6 +16,7 @@
 #include "version.h"
 
 #include <QClipboard>
+#include <QComboBox>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QLabel>
@@ -100,6 +105,7 @@ private slots:
     void export999Periods_data();
     void export999Periods();
     void plannerEdit999Periods();
+    void plannerContractEdit360Periods();
     void paste10MbRate();
 
 private:
@@ -302,6 +308,41 @@ void WindowBench::paste10MbRate()
     {
         m_window->repaint();
     }
+}
+
+// One edit under 按合同入账 (a prepayment's amount) on the 360-month LPR loan
+// with its repricings, from the keystroke to the schedule grid repainted and
+// the chart drawn.
+void WindowBench::plannerContractEdit360Periods()
+{
+    m_window->LabeledEdit1->setText(QStringLiteral("900000"));
+    m_window->LabeledEdit2->setText(QStringLiteral("5.63"));
+    m_window->SpinEdit1->setValue(360);
+    m_window->DateTimePicker1->setDate(QDate(2021, 7, 27));
+    QTest::mouseClick(m_window->PlanButton, Qt::LeftButton);
+    PlannerWindow *planner = m_window->Planner;
+    QVERIFY(planner);
+    QVERIFY(QTest::qWaitForWindowExposed(planner));
+    planner->basis->setCurrentIndex(1);
+    ContractLoanForm::LoanFields &commercial = planner->contract->form->loanFields[0];
+    commercial.rateMode->setCurrentIndex(1);
+    commercial.spread->setText(QStringLiteral("98"));
+    QTest::mouseClick(planner->addPrepaymentButton, Qt::LeftButton);
+    auto *amount = qobject_cast<QLineEdit *>(planner->contract->events->indexWidget(
+        planner->contract->eventsModel->index(0, ContractEventsModel::AmountColumn)));
+    QVERIFY(amount);
+    amount->setText(QStringLiteral("10000"));
+    amount->setFocus();
+    int digit = 0;
+    QBENCHMARK
+    {
+        QTest::keyClick(amount, Qt::Key_Backspace);
+        QTest::keyClick(amount, char('0' + digit++ % 10));
+        planner->scheduleGrid->viewport()->repaint();
+        const QPixmap chart = planner->chart->grab();
+        Q_UNUSED(chart);
+    }
+    QVERIFY(planner->status->text().isEmpty());
 }
 
 int main(int argc, char *argv[])
