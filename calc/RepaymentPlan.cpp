@@ -1,5 +1,6 @@
 #include "RepaymentPlan.h"
 
+#include "CentRound.h"
 #include "DueDates.h"
 #include "LoanRules.h"
 
@@ -219,6 +220,11 @@ std::optional<std::string> RunLoanInto(const Plan &plan, int loanIndex, Schedule
         if (prepayment != prepayments.end() && (*prepayment)->afterPeriod == k) {
             if (run.monthsLeft == 0)
                 return NoPeriodLeft(Describe(**prepayment));
+            // More than is owed is a typing error, not a 结清: say what is owed.
+            if ((*prepayment)->amount != PayOffAmount &&
+                (*prepayment)->amount - run.balance >= HalfCent)
+                return Describe(**prepayment) + "：金额超过该期后的剩余本金" +
+                       MoneyText(run.balance) + "元，请改小金额，或选择结清！";
             run.prepay(row, **prepayment++);
         }
         row.remaining = run.balance;

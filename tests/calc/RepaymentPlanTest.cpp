@@ -283,6 +283,11 @@ INSTANTIATE_TEST_SUITE_P(
                     p.rateChanges = {{0, 200, 4.2L}};
                 }),
                 "利率调整（商业贷款，第200期后）：该期后贷款已无剩余期数，请改小第几期后！"},
+        Refusal{"MoreThanTheBalance", Refused([](Plan &p) {
+                    p.prepayments = {{0, 36, 285791.73L, Adjustment::ShortenTerm}};
+                }),
+                "提前还款（商业贷款，第36期后）：金额超过该期后的剩余本金285791.72元，"
+                "请改小金额，或选择结清！"},
         Refusal{"AfterThePayoff", Refused([](Plan &p) {
                     p.prepayments = {{1, 24, PayOffAmount, Adjustment::ShortenTerm},
                                      {1, 30, 1000, Adjustment::ShortenTerm}};

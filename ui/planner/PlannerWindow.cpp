@@ -6,6 +6,7 @@
 #include "ContractReport.h"
 #include "DateTimePicker.h"
 #include "DisplayText.h"
+#include "EnterClicksButton.h"
 #include "ErrorReporting.h"
 #include "EventCells.h"
 #include "EventTableDelegate.h"
@@ -103,9 +104,20 @@ PlannerWindow::PlannerWindow(QWidget *parent) : QWidget(parent, Qt::Window)
     auto *layout = new QHBoxLayout(this);
     layout->addWidget(leftPane);
     layout->addWidget(buildResults(), 1);
-    resize(1360, 700);
+    resize(1410, 700);
     connectSignals();
+    behaveLikeTheMainWindow();
     showBasis();
+}
+
+void PlannerWindow::behaveLikeTheMainWindow()
+{
+    // Enter clicks a focused button, as in the main window.
+    for (QPushButton *button : findChildren<QPushButton *>())
+        EnterClicksButton::install(button);
+    // Tab leaves a table rather than walking its cells; arrows move inside.
+    for (QAbstractItemView *view : findChildren<QAbstractItemView *>())
+        view->setTabKeyNavigation(false);
 }
 
 bool PlannerWindow::contractMode() const
@@ -327,6 +339,11 @@ void PlannerWindow::prefill(const Inputs &inputs)
     scheduleView->setCurrentIndex(0);
     m_filling = false;
     recalculate();
+}
+
+bool PlannerWindow::hasEvents() const
+{
+    return eventsModel->rowCount() > 0 || !contract->eventsModel->events().empty();
 }
 
 void PlannerWindow::addEvent(EventKind kind)

@@ -52,6 +52,8 @@ public:
     // Starts afresh from the main window's loan: 商业贷款 takes its principal
     // and rate, 公积金贷款 is left empty, the events are cleared.
     void prefill(const Inputs &inputs);
+    // The clerk's own events, in either 计息口径.
+    bool hasEvents() const;
 
     // Reads the inputs and recalculates. Returns the engine's refusal, shown
     // in the window's status line, or nothing when the result is new.
@@ -106,6 +108,7 @@ private:
     QWidget *buildResults();
     QLayout *buildButtons();
     void connectSignals();
+    void behaveLikeTheMainWindow();
     void changed();
 
     std::optional<std::string> recalculatePeriods();

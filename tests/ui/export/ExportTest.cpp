@@ -440,9 +440,10 @@ void ExportTest::exportsExcel()
         exportAs(QStringLiteral("schedule"), QStringLiteral("Excel 工作簿 (*.xlsx)"));
     QVERIFY(!path.isEmpty());
     QVERIFY2(QFile::exists(path + QStringLiteral(".xlsx")), qPrintable(path));
-    // The screen is left as it was: nothing was shown yet.
-    QVERIFY(!m_ui.window->StringGrid1->isVisible());
+    // The grid shows what was saved, as after "试算".
+    QVERIFY(m_ui.window->StringGrid1->isVisible());
     QVERIFY(!m_ui.window->RichEdit1->isVisible());
+    QCOMPARE(m_ui.window->StringGrid1->rowCount(), 24 + 2);
 
     const QString json =
         Run(QStringLiteral(MIVO_SYSTEM_PYTHON),

@@ -48,6 +48,7 @@ private slots:
     void pasteKeepsTheFirstLine_data();
     void pasteKeepsTheFirstLine();
     void takesTheMainWindowsValues();
+    void keysWorkAsInTheMainWindow();
     void contractBasisPostsWhatTheBankPosts();
     void contractEventsAndRefusals();
     void lprQuotesAreKept();
@@ -149,12 +150,24 @@ void PlannerTest::opensFilledFromTheMainWindow()
     QCOMPARE(gridCell(0, 361), QStringLiteral("合计"));
     QCOMPARE(gridCell(3, 361), main->cell(3, 361));
 
-    // The main window goes on working; a second click raises the same
-    // planner without refilling it.
+    // A second click opens the same planner on the loan now in the main
+    // window, not on the last customer's.
     planner->commercialRate->setText(QStringLiteral("4.1"));
+    m_ui.window->LabeledEdit2->setText(QStringLiteral("3.95"));
     QTest::mouseClick(m_ui.window->PlanButton, Qt::LeftButton);
     QCOMPARE(m_ui.window->Planner, planner);
-    QCOMPARE(planner->commercialRate->text(), QStringLiteral("4.1"));
+    QCOMPARE(planner->commercialRate->text(), QStringLiteral("3.95"));
+
+    // With events of its own it asks first: No keeps the plan, Yes starts afresh.
+    QTest::mouseClick(planner->addRateChangeButton, Qt::LeftButton);
+    m_ui.boxes->expect({QMessageBox::No});
+    QTest::mouseClick(m_ui.window->PlanButton, Qt::LeftButton);
+    QCOMPARE(m_ui.boxes->takeBoxes().size(), 1);
+    QCOMPARE(planner->eventsModel->rowCount(), 1);
+    m_ui.boxes->expect({QMessageBox::Yes});
+    QTest::mouseClick(m_ui.window->PlanButton, Qt::LeftButton);
+    QCOMPARE(m_ui.boxes->takeBoxes().size(), 1);
+    QCOMPARE(planner->eventsModel->rowCount(), 0);
 }
 
 void PlannerTest::rejectedInputOpensNoPlanner()
@@ -323,6 +336,31 @@ void PlannerTest::takesTheMainWindowsValues()
     planner->fundPrincipal->setFocus();
     QTest::keyClicks(planner->fundPrincipal, QString(100, QLatin1Char('1')));
     QCOMPARE(planner->fundPrincipal->text().size(), 64);
+}
+
+// Enter clicks a focused button, and Tab leaves a table instead of walking
+// its cells.
+void PlannerTest::keysWorkAsInTheMainWindow()
+{
+    PlannerWindow *planner = openPlanner(QStringLiteral("300000"), QStringLiteral("4.9"), 360);
+    QVERIFY(planner);
+    planner->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(planner));
+    planner->commercialRate->setText(QStringLiteral("x"));
+    planner->calculateButton->setFocus();
+    m_ui.boxes->expect({QMessageBox::Ok});
+    QTest::keyClick(planner->calculateButton, Qt::Key_Return);
+    QList<ModalBoxWatcher::Box> boxes;
+    QTRY_VERIFY((boxes += m_ui.boxes->takeBoxes(), !boxes.isEmpty()));
+    QCOMPARE(boxes.size(), 1);
+    QCOMPARE(boxes[0].text, QStringLiteral("请正确输入商业贷款年利率！"));
+
+    for (QAbstractItemView *view : {static_cast<QAbstractItemView *>(planner->scheduleGrid),
+                                    static_cast<QAbstractItemView *>(planner->events)}) {
+        view->setFocus();
+        QTest::keyClick(view, Qt::Key_Tab);
+        QVERIFY(!view->hasFocus());
+    }
 }
 
 // The loan of a customer's statement: 900 000 at 5.63 % (LPR 4.65 + 98 BP)
