@@ -23,6 +23,7 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QSpinBox>
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
@@ -106,6 +107,7 @@ private slots:
     void export999Periods();
     void plannerEdit999Periods();
     void plannerContractEdit360Periods();
+    void openPlanFile();
     void paste10MbRate();
 
 private:
@@ -343,6 +345,32 @@ void WindowBench::plannerContractEdit360Periods()
         Q_UNUSED(chart);
     }
     QVERIFY(planner->status->text().isEmpty());
+}
+
+// "打开方案…" without its dialog: a two-loan 999-period plan with events,
+// from the file to the schedule recalculated and shown.
+void WindowBench::openPlanFile()
+{
+    QTest::mouseClick(m_window->PlanButton, Qt::LeftButton);
+    PlannerWindow *planner = m_window->Planner;
+    QVERIFY(planner);
+    planner->periodCount->setValue(999);
+    planner->fundPrincipal->setText(QStringLiteral("300000"));
+    planner->fundRate->setText(QStringLiteral("3.1"));
+    for (int i = 0; i < 10; ++i) {
+        planner->addEvent(PlannerWindow::EventKind::RateChange);
+        planner->eventsModel->setData(
+            planner->eventsModel->index(i, PeriodEventsModel::AmountColumn),
+            QString::number(3.0 + i / 10.0), Qt::EditRole);
+    }
+    QVERIFY(planner->status->text().isEmpty());
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("plan.mivoplan"));
+    planner->savePlan(path);
+    QBENCHMARK
+    {
+        QVERIFY(!planner->openPlan(path));
+    }
 }
 
 int main(int argc, char *argv[])

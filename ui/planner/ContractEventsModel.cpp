@@ -106,6 +106,16 @@ void ContractEventsModel::clear()
     endResetModel();
 }
 
+void ContractEventsModel::setEvents(std::vector<Event> events,
+                                    std::vector<ContractPlan::RepricingChoice> choices)
+{
+    beginResetModel();
+    m_events = std::move(events);
+    m_repricings.clear();
+    m_choices = std::move(choices);
+    endResetModel();
+}
+
 void ContractEventsModel::setRepricings(std::vector<ContractPlan::Repricing> repricings)
 {
     // Rows are added or dropped at the end only, so that an editor open on

@@ -48,6 +48,9 @@ public:
     int addEvent(ContractPlan::EventKind kind, const QDate &date);
     void removeEvent(int row); // a repricing's row cannot be removed
     void clear();
+    // The clerk's events and repricing choices of a saved plan.
+    void setEvents(std::vector<Event> events, std::vector<ContractPlan::RepricingChoice> choices);
+    const std::vector<ContractPlan::RepricingChoice> &choices() const { return m_choices; }
     bool isRepricing(int row) const { return row >= int(m_events.size()); }
 
     // The repricings the plan brings now; the clerk's rows stay as they are.

@@ -60,6 +60,13 @@ void PeriodEventsModel::clear()
     endResetModel();
 }
 
+void PeriodEventsModel::setEvents(std::vector<Event> events)
+{
+    beginResetModel();
+    m_events = std::move(events);
+    endResetModel();
+}
+
 void PeriodEventsModel::setStartDate(TDateTime startDate)
 {
     if (startDate == m_startDate)

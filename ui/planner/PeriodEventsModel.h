@@ -57,6 +57,7 @@ public:
     int addEvent(Kind kind);
     void removeEvent(int row);
     void clear();
+    void setEvents(std::vector<Event> events);
     // The start date the due dates are counted from.
     void setStartDate(TDateTime startDate);
 

@@ -24,9 +24,14 @@
 #include "ReportPages.h"
 #include "ScheduleExporter.h"
 #include "ScheduleReport.h"
+#include "StagedFile.h"
 #include "StringGrid.h"
 
 #include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QFileDialog>
+#include <QFileInfo>
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -39,6 +44,7 @@
 #include <QSpinBox>
 #include <QStackedWidget>
 #include <QStandardItemModel>
+#include <QStandardPaths>
 #include <QTabWidget>
 #include <QTableView>
 #include <QVBoxLayout>
@@ -222,7 +228,10 @@ QLayout *PlannerWindow::buildButtons()
     printButton = new QPushButton(QStringLiteral("打印"), this);
     exportButton = new QPushButton(QStringLiteral("导出…"), this);
     closeButton = new QPushButton(QStringLiteral("关闭"), this);
-    for (QPushButton *button : {calculateButton, printButton, exportButton, closeButton})
+    saveButton = new QPushButton(QStringLiteral("保存方案…"), this);
+    openButton = new QPushButton(QStringLiteral("打开方案…"), this);
+    for (QPushButton *button :
+         {calculateButton, printButton, exportButton, saveButton, openButton, closeButton})
         buttons->addWidget(button);
     buttons->addStretch();
     return buttons;
@@ -318,6 +327,10 @@ void PlannerWindow::connectSignals()
             [this] { ErrorReporting::run([this] { printClicked(); }); });
     connect(exportButton, &QPushButton::clicked, this,
             [this] { ErrorReporting::run([this] { exportClicked(); }); });
+    connect(saveButton, &QPushButton::clicked, this,
+            [this] { ErrorReporting::run([this] { saveClicked(); }); });
+    connect(openButton, &QPushButton::clicked, this,
+            [this] { ErrorReporting::run([this] { openClicked(); }); });
     connect(closeButton, &QPushButton::clicked, this, &QWidget::close);
 }
 
@@ -577,4 +590,140 @@ void PlannerWindow::exportClicked()
                                 LocaleDecimalSeparator());
         return ScheduleExporter::Content{std::move(table), reportLines(), SongFont(16), PrintTitle};
     });
+}
+
+PlanFile::State PlannerWindow::state() const
+{
+    PlanFile::State s;
+    s.basis = basis->currentIndex();
+    PlanFile::PeriodInputs &p = s.periods;
+    p.commercialPrincipal = commercialPrincipal->text();
+    p.commercialRate = commercialRate->text();
+    p.fundPrincipal = fundPrincipal->text();
+    p.fundRate = fundRate->text();
+    p.startDate = startDate->date();
+    p.periodCount = periodCount->value();
+    p.repayMethod = repayMethod->currentIndex();
+    p.events = eventsModel->events();
+    PlanFile::ContractInputs &c = s.contract;
+    for (int i = 0; i < 2; ++i) {
+        const ContractLoanForm::LoanFields &f = contract->form->loanFields[i];
+        c.loans[i] = {f.principal->text(),
+                      f.rate->text(),
+                      f.spread->text(),
+                      f.rateMode->currentIndex(),
+                      f.repricing->currentIndex(),
+                      f.disbursed->date(),
+                      f.firstDue->date()};
+    }
+    c.periodCount = contract->form->periodCount->value();
+    c.method = contract->form->method->currentIndex();
+    c.instalmentRounding = contract->form->instalmentRounding->currentIndex();
+    c.interestRounding = contract->form->interestRounding->currentIndex();
+    c.events = contract->eventsModel->events();
+    c.repricingChoices = contract->eventsModel->choices();
+    return s;
+}
+
+void PlannerWindow::setState(const PlanFile::State &s)
+{
+    m_filling = true;
+    {
+        const QSignalBlocker quiet(contract);
+        const PlanFile::PeriodInputs &p = s.periods;
+        commercialPrincipal->setText(p.commercialPrincipal);
+        commercialRate->setText(p.commercialRate);
+        fundPrincipal->setText(p.fundPrincipal);
+        fundRate->setText(p.fundRate);
+        startDate->setDate(p.startDate);
+        periodCount->setValue(p.periodCount);
+        repayMethod->setCurrentIndex(p.repayMethod);
+        eventsModel->setEvents(p.events);
+        const PlanFile::ContractInputs &c = s.contract;
+        for (int i = 0; i < 2; ++i) {
+            ContractLoanForm::LoanFields &f = contract->form->loanFields[i];
+            f.principal->setText(c.loans[i].principal);
+            f.rateMode->setCurrentIndex(c.loans[i].rateMode);
+            f.rate->setText(c.loans[i].rate);
+            f.spread->setText(c.loans[i].spread);
+            f.repricing->setCurrentIndex(c.loans[i].repricing);
+            f.disbursed->setDate(c.loans[i].disbursed);
+            f.firstDue->setDate(c.loans[i].firstDue);
+        }
+        contract->form->periodCount->setValue(c.periodCount);
+        contract->form->method->setCurrentIndex(c.method);
+        contract->form->instalmentRounding->setCurrentIndex(c.instalmentRounding);
+        contract->form->interestRounding->setCurrentIndex(c.interestRounding);
+        contract->eventsModel->setEvents(c.events, c.repricingChoices);
+        basis->setCurrentIndex(s.basis);
+    }
+    m_filling = false;
+    showBasis();
+    recalculate();
+}
+
+void PlannerWindow::savePlan(const QString &path) const
+{
+    StagedFile file(path);
+    file.write(PlanFile::toJson(state()));
+    file.commit();
+}
+
+std::optional<QString> PlannerWindow::openPlan(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return file.errorString();
+    const PlanFile::Reading reading = PlanFile::fromJson(file.read(8 << 20));
+    if (!reading.state)
+        return reading.problem;
+    setState(*reading.state);
+    return std::nullopt;
+}
+
+namespace {
+
+QString PlanFolder()
+{
+    const QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    return QFileInfo(folder).isDir() ? folder : QDir::homePath();
+}
+
+const QString PlanFilter = QStringLiteral("按揭方案 (*.mivoplan)");
+
+} // namespace
+
+void PlannerWindow::saveClicked()
+{
+    QFileDialog dialog(
+        this, QStringLiteral("保存方案"),
+        QDir(PlanFolder())
+            .filePath(QStringLiteral("按揭方案-%1.mivoplan")
+                          .arg(QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd")))));
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setNameFilter(PlanFilter);
+    dialog.setDefaultSuffix(QStringLiteral("mivoplan"));
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return;
+    const QString path = dialog.selectedFiles().constFirst();
+    try {
+        savePlan(path);
+    } catch (const std::exception &error) {
+        ScheduleExporter::showWriteError(this, path, error.what());
+    }
+}
+
+void PlannerWindow::openClicked()
+{
+    QFileDialog dialog(this, QStringLiteral("打开方案"), PlanFolder());
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    dialog.setFileMode(QFileDialog::ExistingFile);
+    dialog.setNameFilters({PlanFilter, QStringLiteral("所有文件 (*)")});
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return;
+    const QString path = dialog.selectedFiles().constFirst();
+    if (const std::optional<QString> problem = openPlan(path))
+        ShowErrorBox(this, QStringLiteral("无法打开方案“%1”：%2。窗口中的方案没有改动！")
+                               .arg(QDir::toNativeSeparators(path), *problem));
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Extended.h"
+#include "PlanFile.h"
 #include "RepaymentPlan.h"
 
 #include <QDate>
@@ -99,6 +100,17 @@ public:
     QPushButton *printButton;
     QPushButton *exportButton;
     QPushButton *closeButton;
+    QPushButton *saveButton;
+    QPushButton *openButton;
+
+    // The plan as a file holds it, and back: for "保存方案…" and "打开方案…".
+    PlanFile::State state() const;
+    void setState(const PlanFile::State &state);
+    // Writes the plan to `path` whole, or throws with the reason.
+    void savePlan(const QString &path) const;
+    // Opens the plan in `path`; a file that cannot be read changes nothing
+    // and gives its problem in words.
+    std::optional<QString> openPlan(const QString &path);
 
 private:
     QWidget *buildBasis();
@@ -123,6 +135,8 @@ private:
     void calculateClicked();
     void printClicked();
     void exportClicked();
+    void saveClicked();
+    void openClicked();
 
     RepaymentPlan::Plan m_plan;
     RepaymentPlan::Result m_result;

@@ -53,6 +53,9 @@ private slots:
     void contractEventsAndRefusals();
     void lprQuotesAreKept();
     void statementIsReconciledAndItsRulesFound();
+    void planIsSavedAndOpened();
+    void brokenPlanFileChangesNothing_data();
+    void brokenPlanFileChangesNothing();
     void chartPaintsAtAnySize_data();
     void chartPaintsAtAnySize();
 
@@ -591,6 +594,87 @@ void PlannerTest::statementIsReconciledAndItsRulesFound()
                 QStringLiteral("按本期实计利息");
     }
     QVERIFY(applied);
+}
+
+// A plan saved and opened again is the same plan: inputs, events and the
+// clerk's choice on a repricing, in both 计息口径.
+void PlannerTest::planIsSavedAndOpened()
+{
+    PlannerWindow *planner = openContractPlanner();
+    QVERIFY(planner);
+    ContractLoanForm::LoanFields &commercial = planner->contract->form->loanFields[0];
+    commercial.rateMode->setCurrentIndex(1);
+    commercial.spread->setText(QStringLiteral("98"));
+    QTest::mouseClick(planner->addPrepaymentButton, Qt::LeftButton);
+    ContractEventsModel *events = planner->contract->eventsModel;
+    events->setData(events->index(0, ContractEventsModel::AmountColumn), QStringLiteral("50000"),
+                    Qt::EditRole);
+    events->setData(events->index(1, ContractEventsModel::RecomputeColumn), 1, Qt::EditRole);
+    QVERIFY2(planner->status->text().isEmpty(), qPrintable(planner->status->text()));
+    const QString last = gridCell(3, planner->scheduleGrid->rowCount() - 2);
+    const QString interest = gridCell(5, planner->scheduleGrid->rowCount() - 1);
+
+    const QString path = m_dataHome->filePath(QStringLiteral("plan.mivoplan"));
+    planner->savePlan(path);
+    QVERIFY(QFile::exists(path));
+
+    // Another customer comes, then the plan is opened again.
+    planner->prefill({200000, 4.1L, QDate(2025, 3, 1), 120, 1});
+    QCOMPARE(events->rowCount(), 0);
+    QVERIFY(!planner->openPlan(path));
+    QCOMPARE(planner->basis->currentIndex(), 1);
+    QCOMPARE(commercial.spread->text(), QStringLiteral("98"));
+    QCOMPARE(contractCell(0, ContractEventsModel::AmountColumn), QStringLiteral("50000"));
+    QCOMPARE(contractCell(1, ContractEventsModel::RecomputeColumn),
+             QStringLiteral("按本期实计利息"));
+    QCOMPARE(gridCell(3, planner->scheduleGrid->rowCount() - 2), last);
+    QCOMPARE(gridCell(5, planner->scheduleGrid->rowCount() - 1), interest);
+    // 按期试算's inputs came back too.
+    QCOMPARE(planner->commercialPrincipal->text(), QStringLiteral("900000"));
+}
+
+void PlannerTest::brokenPlanFileChangesNothing_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QString>("problem");
+    QTest::newRow("not JSON") << QByteArray("{\"format\": ") << QStringLiteral("文件已损坏");
+    QTest::newRow("another program's")
+        << QByteArray("{\"format\": \"mivo-lpr-quotes\"}") << QStringLiteral("不是方案文件");
+    QTest::newRow("a later version")
+        << QByteArray("{\"format\": \"mivo-plan\", \"version\": 2}") << QStringLiteral("版本不符");
+    QTest::newRow("no inputs") << QByteArray("{\"format\": \"mivo-plan\", \"version\": 1, "
+                                             "\"customer\": \"\", \"basis\": 0}")
+                               << QStringLiteral("缺少“periods”");
+}
+
+void PlannerTest::brokenPlanFileChangesNothing()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, problem);
+    PlannerWindow *planner = openPlanner(QStringLiteral("300000"), QStringLiteral("4.9"), 360);
+    QVERIFY(planner);
+    const QString path = m_dataHome->filePath(QStringLiteral("broken.mivoplan"));
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+    file.close();
+    const std::optional<QString> refused = planner->openPlan(path);
+    QVERIFY(refused);
+    QVERIFY2(refused->contains(problem), qPrintable(*refused));
+    QCOMPARE(planner->commercialPrincipal->text(), QStringLiteral("300000"));
+    QCOMPARE(comparisonCell(1, 5), QStringLiteral("273184.86"));
+
+    // A field out of place in a plan that is otherwise whole is named too.
+    planner->savePlan(path);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QByteArray whole = file.readAll();
+    file.close();
+    whole.replace("\"startDate\": \"2026-01-05\"", "\"startDate\": \"2026-13-05\"");
+    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write(whole);
+    file.close();
+    const std::optional<QString> dated = planner->openPlan(path);
+    QVERIFY(dated && dated->contains(QStringLiteral("按期试算的日期有误")));
 }
 
 void PlannerTest::chartPaintsAtAnySize_data()
