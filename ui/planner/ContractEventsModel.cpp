@@ -97,7 +97,7 @@ void ContractEventsModel::removeEvent(int row)
     emit edited();
 }
 
-void ContractEventsModel::clear()
+void ContractEventsModel::removeAll()
 {
     beginResetModel();
     m_events.clear();

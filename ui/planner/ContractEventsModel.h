@@ -47,7 +47,7 @@ public:
     // A row after the clerk's last, on `date`.
     int addEvent(ContractPlan::EventKind kind, const QDate &date);
     void removeEvent(int row); // a repricing's row cannot be removed
-    void clear();
+    void removeAll();
     // The clerk's events and repricing choices of a saved plan.
     void setEvents(std::vector<Event> events, std::vector<ContractPlan::RepricingChoice> choices);
     const std::vector<ContractPlan::RepricingChoice> &choices() const { return m_choices; }

@@ -77,7 +77,7 @@ void ContractPlanner::prefill(const QString &principal, const QString &rate, con
                               int periods, int method)
 {
     form->prefill(principal, rate, start, periods, method);
-    eventsModel->clear();
+    eventsModel->removeAll();
 }
 
 void ContractPlanner::addEvent(bool prepayment)

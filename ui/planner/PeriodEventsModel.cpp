@@ -53,7 +53,7 @@ void PeriodEventsModel::removeEvent(int row)
     endRemoveRows();
 }
 
-void PeriodEventsModel::clear()
+void PeriodEventsModel::removeAll()
 {
     beginResetModel();
     m_events.clear();

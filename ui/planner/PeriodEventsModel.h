@@ -56,7 +56,7 @@ public:
     // A row after the last, a year after it (period 12 for the first).
     int addEvent(Kind kind);
     void removeEvent(int row);
-    void clear();
+    void removeAll();
     void setEvents(std::vector<Event> events);
     // The start date the due dates are counted from.
     void setStartDate(TDateTime startDate);

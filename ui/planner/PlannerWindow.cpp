@@ -22,6 +22,7 @@
 #include "PlanTable.h"
 #include "ReconcilePage.h"
 #include "ReportPages.h"
+#include "SaveFileDialog.h"
 #include "ScheduleExporter.h"
 #include "ScheduleReport.h"
 #include "StagedFile.h"
@@ -346,7 +347,7 @@ void PlannerWindow::prefill(const Inputs &inputs)
     startDate->setDate(inputs.startDate);
     periodCount->setValue(inputs.periodCount);
     repayMethod->setCurrentIndex(inputs.repayMethod);
-    eventsModel->clear();
+    eventsModel->removeAll();
     contract->prefill(commercialPrincipal->text(), commercialRate->text(), inputs.startDate,
                       inputs.periodCount, inputs.repayMethod);
     scheduleView->setCurrentIndex(0);
@@ -695,18 +696,15 @@ const QString PlanFilter = QStringLiteral("按揭方案 (*.mivoplan)");
 
 void PlannerWindow::saveClicked()
 {
-    QFileDialog dialog(
-        this, QStringLiteral("保存方案"),
-        QDir(PlanFolder())
-            .filePath(QStringLiteral("按揭方案-%1.mivoplan")
-                          .arg(QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd")))));
-    dialog.setOption(QFileDialog::DontUseNativeDialog);
-    dialog.setAcceptMode(QFileDialog::AcceptSave);
-    dialog.setNameFilter(PlanFilter);
-    dialog.setDefaultSuffix(QStringLiteral("mivoplan"));
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+    // The same dialog as the export's: the name typed is the file written.
+    const QString suggested = QStringLiteral("按揭方案-%1.mivoplan")
+                                  .arg(QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd")));
+    SaveFileDialog dialog(
+        this, QStringLiteral("保存方案"), QDir(PlanFolder()).filePath(suggested), {PlanFilter},
+        [](const QString &, const QString &) { return QStringLiteral("mivoplan"); });
+    if (dialog.exec() != QDialog::Accepted || dialog.chosenPath().isEmpty())
         return;
-    const QString path = dialog.selectedFiles().constFirst();
+    const QString path = dialog.chosenPath();
     try {
         savePlan(path);
     } catch (const std::exception &error) {

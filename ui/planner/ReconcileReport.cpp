@@ -3,11 +3,13 @@
 #include "DisplayText.h"
 #include "ScheduleReport.h"
 
+#include <array>
+
 QStringList ReconcileReportLines(const ScheduleTable &table, const QStringList &rules)
 {
     const QString &indent = ReportIndent;
     // Date, kind, eight figures, the difference.
-    const int widths[] = {16, 9, 12, 12, 12, 12, 12, 12, 13, 13};
+    const std::array<int, 10> widths = {16, 9, 12, 12, 12, 12, 12, 12, 13, 13};
     QStringList lines = ReportTitleLines(QString::fromStdString(table.title));
     for (const TableInput &input : table.inputs)
         lines << indent + QString::fromStdString(input.label);
@@ -17,7 +19,7 @@ QStringList ReconcileReportLines(const ScheduleTable &table, const QStringList &
     const auto line = [&widths](const std::vector<QString> &cells) {
         QString text;
         for (std::size_t c = 0; c < cells.size(); ++c) {
-            if (c < std::size(widths))
+            if (c < widths.size())
                 text += c < 2 ? PadRight(cells[c], widths[c]) : PadLeft(cells[c], widths[c]);
             else
                 text += QStringLiteral("  ") + cells[c];

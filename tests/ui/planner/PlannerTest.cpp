@@ -501,7 +501,7 @@ void PlannerTest::lprQuotesAreKept()
     QVERIFY(lpr->addTyped());
     QVERIFY(lpr->status->text().contains(QStringLiteral("2025年5月20日")));
     QCOMPARE(lpr->quotes().size(), shipped);
-    QVERIFY(!QFile::exists(LprStore::path()));
+    QVERIFY(!QFile::exists(LprStore::filePath()));
 
     // A new one is listed in date order and kept for the next start.
     lpr->date->setDate(QDate(2026, 1, 20));
@@ -511,13 +511,13 @@ void PlannerTest::lprQuotesAreKept()
     QCOMPARE(lpr->grid->cell(1, int(shipped) + 1), QStringLiteral("3.30%"));
     QCOMPARE(lpr->grid->cell(2, int(shipped) + 1), QStringLiteral("自行添加"));
     QString problem;
-    const std::vector<Contract::LprQuote> kept = LprStore::load(problem);
+    const std::vector<Contract::LprQuote> kept = LprStore::loadQuotes(problem);
     QVERIFY(problem.isEmpty());
     QCOMPARE(kept.size(), std::size_t(1));
     QCOMPARE(kept.front().fiveYear, 33000);
 
     // A broken file is named, and only the shipped quotes are used.
-    QFile file(LprStore::path());
+    QFile file(LprStore::filePath());
     QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
     file.write("{\"format\": \"mivo-lpr-quotes\", \"version\": 1, \"quotes\": [{\"date\": 7}]}");
     file.close();
