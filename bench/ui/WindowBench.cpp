@@ -112,6 +112,7 @@ private slots:
 
 private:
     void enterLoan();
+    void timeAmountEdits(PlannerWindow *planner, QLineEdit *amount);
     Tfrm_mivo *m_window = nullptr;
 };
 
@@ -242,18 +243,7 @@ void WindowBench::plannerEdit999Periods()
     auto *amount = qobject_cast<QLineEdit *>(planner->events->indexWidget(
         planner->eventsModel->index(0, PeriodEventsModel::AmountColumn)));
     QVERIFY(amount);
-    amount->setText(QStringLiteral("10000"));
-    amount->setFocus();
-    int digit = 0;
-    QBENCHMARK
-    {
-        QTest::keyClick(amount, Qt::Key_Backspace);
-        QTest::keyClick(amount, char('0' + digit++ % 10));
-        planner->scheduleGrid->viewport()->repaint();
-        const QPixmap chart = planner->chart->grab();
-        Q_UNUSED(chart);
-    }
-    QVERIFY(planner->status->text().isEmpty());
+    timeAmountEdits(planner, amount);
 }
 
 // 10 MB pasted into 年利率, which has no length limit: how long the paste
@@ -333,18 +323,7 @@ void WindowBench::plannerContractEdit360Periods()
     auto *amount = qobject_cast<QLineEdit *>(planner->contract->events->indexWidget(
         planner->contract->eventsModel->index(0, ContractEventsModel::AmountColumn)));
     QVERIFY(amount);
-    amount->setText(QStringLiteral("10000"));
-    amount->setFocus();
-    int digit = 0;
-    QBENCHMARK
-    {
-        QTest::keyClick(amount, Qt::Key_Backspace);
-        QTest::keyClick(amount, char('0' + digit++ % 10));
-        planner->scheduleGrid->viewport()->repaint();
-        const QPixmap chart = planner->chart->grab();
-        Q_UNUSED(chart);
-    }
-    QVERIFY(planner->status->text().isEmpty());
+    timeAmountEdits(planner, amount);
 }
 
 // "打开方案…" without its dialog: a two-loan 999-period plan with events,
@@ -371,6 +350,24 @@ void WindowBench::openPlanFile()
     {
         QVERIFY(!planner->openPlan(path));
     }
+}
+
+// The last digit of an event's amount typed again and again, each time to
+// the schedule grid repainted and the chart drawn.
+void WindowBench::timeAmountEdits(PlannerWindow *planner, QLineEdit *amount)
+{
+    amount->setText(QStringLiteral("10000"));
+    amount->setFocus();
+    int digit = 0;
+    QBENCHMARK
+    {
+        QTest::keyClick(amount, Qt::Key_Backspace);
+        QTest::keyClick(amount, char('0' + digit++ % 10));
+        planner->scheduleGrid->viewport()->repaint();
+        const QPixmap chart = planner->chart->grab();
+        Q_UNUSED(chart);
+    }
+    QVERIFY(planner->status->text().isEmpty());
 }
 
 int main(int argc, char *argv[])

@@ -6,7 +6,7 @@
 #include "ContractQt.h"
 #include "DateTimePicker.h"
 #include "DisplayText.h"
-#include "EventTableDelegate.h"
+#include "EventTableView.h"
 #include "LprPage.h"
 
 #include <QComboBox>
@@ -53,17 +53,7 @@ ContractPlanner::ContractPlanner(QWidget *parent, const LprPage *lpr) : QObject(
 {
     form = new ContractLoanForm(parent);
     eventsModel = new ContractEventsModel(this);
-    events = new QTableView(parent);
-    events->setModel(eventsModel);
-    events->setItemDelegate(new EventTableDelegate(events));
-    events->verticalHeader()->hide();
-    events->setSelectionBehavior(QAbstractItemView::SelectRows);
-    events->setSelectionMode(QAbstractItemView::SingleSelection);
-    events->setEditTriggers(QAbstractItemView::AllEditTriggers);
-    const int widths[] = {80, 72, 112, 120, 72, 76, 112};
-    for (int column = 0; column < ContractEventsModel::ColumnCount; ++column)
-        events->setColumnWidth(column, widths[column]);
-    events->horizontalHeader()->setStretchLastSection(true);
+    events = new EventTableView(eventsModel, {80, 72, 112, 120, 72, 76, 112}, parent);
 
     const auto edited = [this] {
         if (!m_applying)

@@ -9,7 +9,7 @@
 #include "EnterClicksButton.h"
 #include "ErrorReporting.h"
 #include "EventCells.h"
-#include "EventTableDelegate.h"
+#include "EventTableView.h"
 #include "FirstLineEdit.h"
 #include "Fonts.h"
 #include "LoanRules.h"
@@ -194,17 +194,7 @@ QWidget *PlannerWindow::buildEvents()
     auto *box = new QGroupBox(QStringLiteral("提前还款和利率调整"), this);
     auto *layout = new QVBoxLayout(box);
     eventsModel = new PeriodEventsModel(this);
-    events = new QTableView(box);
-    events->setModel(eventsModel);
-    events->setItemDelegate(new EventTableDelegate(events));
-    events->verticalHeader()->hide();
-    events->setSelectionBehavior(QAbstractItemView::SelectRows);
-    events->setSelectionMode(QAbstractItemView::SingleSelection);
-    events->setEditTriggers(QAbstractItemView::AllEditTriggers);
-    const int widths[] = {76, 104, 68, 124, 106, 96};
-    for (int column = 0; column < PeriodEventsModel::ColumnCount; ++column)
-        events->setColumnWidth(column, widths[column]);
-    events->horizontalHeader()->setStretchLastSection(true);
+    events = new EventTableView(eventsModel, {76, 104, 68, 124, 106, 96}, box);
     m_eventPages = new QStackedWidget(box);
     m_eventPages->addWidget(events);
     m_eventPages->addWidget(contract->events);
