@@ -126,7 +126,6 @@ void Tfrm_mivo::createOutputArea()
     RichEdit1 = new RichEdit(this);
     RichEdit1->setObjectName(QStringLiteral("RichEdit1"));
     RichEdit1->setFont(song);
-    RichEdit1->setLines({QString()});
     RichEdit1->hide();
 }
 
