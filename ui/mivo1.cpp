@@ -80,12 +80,17 @@ Tfrm_mivo::Tfrm_mivo(QWidget *parent) : QWidget(parent)
     setObjectName(QStringLiteral("frm_mivo"));
     setWindowTitle(
         QStringLiteral("Orvandel " MIVO_COMPANY_URL "（房产融资、企业融资、项目融资、短期拆借）"));
-    setFont(SansSerifFont(11));
     setAutoFillBackground(true);
     setBackgroundRole(QPalette::Button);
 
+    // Qt's controls measure their font as they are made (a line edit lays
+    // out its text, a grid header its height): made under the font they are
+    // all given right after rather than the form's, they load no font that
+    // nothing on the window draws with.
+    setFont(SongFont(16));
     createOutputArea();
     createPanelControls();
+    setFont(SansSerifFont(11));
     setTabOrders();
     connectButtons();
 
@@ -121,7 +126,6 @@ void Tfrm_mivo::createOutputArea()
     RichEdit1 = new RichEdit(this);
     RichEdit1->setObjectName(QStringLiteral("RichEdit1"));
     RichEdit1->setFont(song);
-    RichEdit1->setLines({QString()});
     RichEdit1->hide();
 }
 
