@@ -273,6 +273,16 @@ QWidget *PlannerWindow::buildResults()
     return tabs;
 }
 
+PlannerWindow::~PlannerWindow()
+{
+    // A window deleted while shown is closed by QWidget's destructor, after
+    // this one has run: an open editor losing its focus there would commit
+    // into a planner already half gone. Close it while it is whole, and
+    // recalculate nothing on the way out.
+    m_filling = true;
+    hide();
+}
+
 void PlannerWindow::changed()
 {
     // Every change is recalculated at once.

@@ -40,6 +40,7 @@ class PlannerWindow : public QWidget
 
 public:
     explicit PlannerWindow(QWidget *parent = nullptr);
+    ~PlannerWindow() override;
 
     // The main window's loan, as checked there: values, not its texts.
     struct Inputs

@@ -16,6 +16,7 @@
 #include "WindowFixture.h"
 #include "mivo1.h"
 
+#include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
 #include <QDate>
@@ -44,6 +45,7 @@ private slots:
     void rejectedInputOpensNoPlanner();
     void prepaymentChangesTheSchedule();
     void refusedEventKeepsTheLastResult();
+    void closesWithAnEditorOpen();
     void switchShowsEachLoan();
     void pasteKeepsTheFirstLine_data();
     void pasteKeepsTheFirstLine();
@@ -259,6 +261,25 @@ void PlannerTest::refusedEventKeepsTheLastResult()
     QCOMPARE(boxes[0].title, QStringLiteral("Error"));
     QCOMPARE(boxes[0].text, refusal);
     QCOMPARE(gridCell(4, 13), QStringLiteral("4900.05"));
+}
+
+// The program may end while the clerk is still typing into an event: the
+// editor then loses its focus while the windows are being destroyed, and
+// what it commits must not reach a planner that is already half gone.
+void PlannerTest::closesWithAnEditorOpen()
+{
+    PlannerWindow *planner = openPlanner(QStringLiteral("300000"), QStringLiteral("4.9"), 360);
+    QVERIFY(planner);
+    QApplication::setActiveWindow(planner);
+    QTest::mouseClick(planner->addPrepaymentButton, Qt::LeftButton);
+    auto *amount = qobject_cast<QLineEdit *>(planner->events->indexWidget(
+        planner->eventsModel->index(0, PeriodEventsModel::AmountColumn)));
+    QVERIFY(amount);
+    amount->setFocus();
+    QTest::keyClicks(amount, QStringLiteral("5000"));
+    QCOMPARE(QApplication::focusWidget(), amount);
+
+    m_ui.window.reset();
 }
 
 void PlannerTest::switchShowsEachLoan()
