@@ -1,4 +1,5 @@
 #include "RuleSearch.h"
+#include "PostingRows.h"
 #include "RuleChoices.h"
 #include "StatementReader.h"
 
@@ -23,14 +24,7 @@ BankStatement statementOf(const LoanPlan &plan, Date until)
          Contract::schedule(plan.loan, plan.rateChanges, plan.prepayments).rows) {
         if (posting.date > until)
             break;
-        StatementRow row;
-        row.date = posting.date;
-        row.kind = posting.kind == Contract::Kind::Prepayment ? RowKind::Prepayment
-                   : posting.kind == Contract::Kind::PayOff   ? RowKind::PayOff
-                                                              : RowKind::Instalment;
-        row.payment = posting.payment, row.principal = posting.principal;
-        row.interest = posting.interest, row.balance = posting.balance;
-        statement.rows.push_back(row);
+        statement.rows.push_back(bankRow(posting));
     }
     return statement;
 }
