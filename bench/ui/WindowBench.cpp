@@ -108,6 +108,7 @@ private slots:
     void plannerEdit999Periods();
     void plannerContractEdit360Periods();
     void openPlanFile();
+    void openPlanner999Periods();
     void paste10MbRate();
 
 private:
@@ -324,6 +325,47 @@ void WindowBench::plannerContractEdit360Periods()
         planner->contract->eventsModel->index(0, ContractEventsModel::AmountColumn)));
     QVERIFY(amount);
     timeAmountEdits(planner, amount);
+}
+
+// "方案…" with 999 periods, from the click to the planner painted: the first
+// click of a main window (20 windows, each new) and a click again while the
+// planner is open on the same loan.
+void WindowBench::openPlanner999Periods()
+{
+    const auto clickToPainted = [](Tfrm_mivo *window) {
+        QElapsedTimer clock;
+        clock.start();
+        QTest::mouseClick(window->PlanButton, Qt::LeftButton);
+        PlannerWindow *planner = window->Planner;
+        if (!planner || !QTest::qWaitForWindowExposed(planner))
+            return qint64(-1);
+        planner->repaint();
+        return clock.nsecsElapsed();
+    };
+    const auto report = [](const char *what, std::vector<qint64> samples) {
+        std::sort(samples.begin(), samples.end());
+        qInfo("方案…, %s: min %.1f ms, median %.1f ms (%zu runs)", what, samples.front() / 1e6,
+              samples[samples.size() / 2] / 1e6, samples.size());
+        return samples[samples.size() / 2];
+    };
+
+    std::vector<qint64> first;
+    for (int i = 0; i < 20; ++i) {
+        delete m_window;
+        m_window = new Tfrm_mivo;
+        m_window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(m_window));
+        enterLoan();
+        first.push_back(clickToPainted(m_window));
+        QVERIFY(first.back() >= 0);
+    }
+    std::vector<qint64> again;
+    for (int i = 0; i < 20; ++i) {
+        again.push_back(clickToPainted(m_window));
+        QVERIFY(again.back() >= 0);
+    }
+    report("the first click", first);
+    QTest::setBenchmarkResult(report("again", again) / 1e6, QTest::WalltimeMilliseconds);
 }
 
 // "打开方案…" without its dialog: a two-loan 999-period plan with events,
