@@ -257,7 +257,10 @@ void WindowBench::paste10MbRate()
     QApplication::clipboard()->setText(pasted);
     LabeledEdit *rate = m_window->LabeledEdit2;
     rate->clear();
+    // Active before the paste: under X the activation comes later, and its
+    // repaint would fall in the time left alone.
     m_window->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(m_window));
     rate->setFocus();
     m_window->repaint();
 
