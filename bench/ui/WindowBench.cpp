@@ -12,6 +12,7 @@
 #include "ScheduleExporter.h"
 #include "SpinEdit.h"
 #include "StringGrid.h"
+#include "XlsxAnchor.h"
 #include "mivo1.h"
 #include "version.h"
 
@@ -105,6 +106,7 @@ private slots:
     void copyAll999Periods();
     void export999Periods_data();
     void export999Periods();
+    void xlsxBesideLibxlsxwriter999Periods();
     void plannerEdit999Periods();
     void plannerContractEdit360Periods();
     void openPlanFile();
@@ -227,6 +229,41 @@ void WindowBench::export999Periods()
     {
         ScheduleExporter::writeContent(path, which, m_window->exportContent(which));
     }
+}
+
+// The XLSX export of 999 periods, from the table to the file committed in
+// its place, in turns with libxlsxwriter alone writing the same cells: the
+// export's price over the library's own work.
+void WindowBench::xlsxBesideLibxlsxwriter999Periods()
+{
+    QTest::mouseClick(m_window->Button1, Qt::LeftButton);
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("schedule.xlsx"));
+    const QByteArray anchorPath = QFile::encodeName(folder.filePath(QStringLiteral("anchor.xlsx")));
+    const ScheduleTable table = m_window->exportContent(ScheduleExporter::Format::Xlsx).table;
+    std::vector<qint64> ours, alone;
+    QElapsedTimer clock;
+    for (int round = 0; round < 23; ++round) {
+        clock.start();
+        ScheduleExporter::writeContent(path, ScheduleExporter::Format::Xlsx,
+                                       m_window->exportContent(ScheduleExporter::Format::Xlsx));
+        const qint64 oursNs = clock.nsecsElapsed();
+        clock.start();
+        WriteXlsxCellsAlone(table, anchorPath.constData());
+        const qint64 aloneNs = clock.nsecsElapsed();
+        if (round >= 3) { // the first rounds load the module and warm the caches
+            ours.push_back(oursNs);
+            alone.push_back(aloneNs);
+        }
+    }
+    std::sort(ours.begin(), ours.end());
+    std::sort(alone.begin(), alone.end());
+    const auto median = [](const std::vector<qint64> &v) { return double(v[v.size() / 2]); };
+    qInfo("999 periods to XLSX: min %.1f ms, median %.1f ms; libxlsxwriter alone: min %.1f ms, "
+          "median %.1f ms; %.2fx (min) / %.2fx (median), goal <= 1.20x",
+          ours.front() / 1e6, median(ours) / 1e6, alone.front() / 1e6, median(alone) / 1e6,
+          double(ours.front()) / double(alone.front()), median(ours) / median(alone));
+    QTest::setBenchmarkResult(median(ours) / median(alone), QTest::Events);
 }
 
 // One edit in the planner (a prepayment's amount), from the keystroke to the
