@@ -62,6 +62,20 @@ LoanPlan fixedLoan(Contract::Method method)
     return plan;
 }
 
+// Both roundings give the same schedule until the rate change recomputes
+// the instalment: a search that took the two for one would never find it.
+LoanPlan roundingShowsOnlyAfterARateChange()
+{
+    LoanPlan plan;
+    plan.loan.principal = 80000000;
+    plan.loan.rate = 35000;
+    plan.loan.periods = 240;
+    plan.loan.disbursed = 2020y / 3 / 12;
+    plan.loan.firstDue = 2020y / 4 / 12;
+    plan.rateChanges = {{2021y / 5 / 20, 42000}};
+    return plan;
+}
+
 Contract::RateChange &changeOn(LoanPlan &plan, Date day)
 {
     for (Contract::RateChange &change : plan.rateChanges) {
@@ -148,6 +162,15 @@ INSTANTIATE_TEST_SUITE_P(
                     },
                     {"2021年5月3日 调整利率：月供下期调整", "2021年9月9日 提前还款：缩短期限",
                      "2022年11月3日 调整利率：按本期实计利息重算月供"}},
+        PlantedCase{"RoundingsAlikeUntilTheRateChange",
+                    roundingShowsOnlyAfterARateChange,
+                    [](LoanPlan &p) {
+                        p.loan.rounding = {Contract::InstalmentRounding::HalfUp,
+                                           Contract::InterestRounding::HalfUp};
+                        p.rateChanges[0].recompute = Recompute::WithPeriodInterest;
+                    },
+                    {"月供：四舍五入到分", "利息：四舍五入到分，不结转",
+                     "2021年5月20日 调整利率：按本期实计利息重算月供"}},
         PlantedCase{"EqualPrincipalShortenTerm",
                     [] { return fixedLoan(Contract::Method::EqualPrincipal); },
                     [](LoanPlan &p) { p.prepayments[1].adjust = Adjust::ShortenTerm; },
