@@ -149,6 +149,10 @@ void ContractRun::applyRateChange(Period &period, const Event &event)
         return;
     closePart(period, offsetOf(period, event.date), false);
     m_rate = change.rate;
+    // 等额本金: a rate change moves only the interest, and the period's
+    // prepayment, earlier or not, still recomputes its part or its term.
+    if (m_loan.method == Method::EqualPrincipal)
+        return;
     if (change.fromNextInstalment)
         period.deferredChange = true;
     else

@@ -640,6 +640,21 @@ TEST(ContractEqualPrincipalTest, PrincipalPartIsFixedUntilALowerInstalmentPrepay
          {536666, 500000, 36666, 8000000},
          500000,
          20},
+        // A later rate change in the period moves only the interest (10 days
+        // at 4.80 % on 105 000, 10 on 85 000, 10 at 5.40 %: 380.83); the
+        // prepayment still decides the part, or the term.
+        {"减少月供, then a rate change",
+         {rateChange(on(2023, 6, 30), 54000)},
+         {prepayment(June20, 2'000'000)},
+         {442845, 404762, 38083, 8095238},
+         404762,
+         24},
+        {"缩短期限, then a rate change",
+         {rateChange(on(2023, 6, 30), 54000)},
+         {prepayment(June20, 2'000'000, Adjust::ShortenTerm)},
+         {538083, 500000, 38083, 8000000},
+         500000,
+         20},
         // 104 999.99 still needs 21: the part is recomputed, 4999.9995 → 5000.00.
         {"缩短期限 that cannot shorten",
          {},
