@@ -1,5 +1,7 @@
 #include "ContractArithmetic.h"
 
+#include "BigNatural.h"
+
 #include <cmath>
 
 namespace Contract {
@@ -11,10 +13,45 @@ long double monthlyRate(RateUnits rate)
     return static_cast<long double>(rate) / static_cast<long double>(MonthDenominator);
 }
 
-Cents roundInstalment(long double exact, InstalmentRounding rounding)
+// A value as the exact fraction numerator ÷ denominator.
+struct Fraction
 {
-    return static_cast<Cents>(rounding == InstalmentRounding::Up ? std::ceil(exact)
-                                                                 : std::floor(exact + 0.5L));
+    BigNatural numerator, denominator;
+};
+
+// Rounds `approx` as `rounding` says: up, or half up. Where it lies within a
+// hair of the boundary it must not cross (a whole cent, or a half), long
+// double cannot tell the side, and `exact()`, the value as a fraction,
+// decides: an instalment of exactly 102.01 stays 102.01.
+template <typename Exact>
+Cents roundInstalment(long double approx, InstalmentRounding rounding, Exact exact)
+{
+    const bool up = rounding == InstalmentRounding::Up;
+    const long double boundary = up ? std::nearbyint(approx) : std::floor(approx) + 0.5L;
+    const long double hair = 1e-6L + std::fabs(approx) * 0x1p-40L;
+    if (!(std::fabs(approx - boundary) <= hair) || boundary < 0)
+        return static_cast<Cents>(up ? std::ceil(approx) : std::floor(approx + 0.5L));
+    const Fraction value = exact();
+    // value ≤ boundary ⟺ 2·numerator ≤ (2·boundary)·denominator.
+    const auto twiceBoundary = static_cast<std::uint64_t>(2 * boundary);
+    const int side = compare(value.numerator * 2, value.denominator * twiceBoundary);
+    if (up)
+        return static_cast<Cents>(boundary) + (side <= 0 ? 0 : 1);
+    // Half up: a value on the half goes up.
+    return static_cast<Cents>(std::floor(boundary)) + (side >= 0 ? 1 : 0);
+}
+
+// i = u ÷ D, so (1 + i)^n = (D + u)^n ÷ D^n: growth = (D + u)^n, base = D^n.
+struct Powers
+{
+    BigNatural growth, base;
+};
+
+Powers powersOf(RateUnits rate, int count)
+{
+    const auto months = static_cast<unsigned>(count);
+    return {BigNatural::power(static_cast<std::uint64_t>(MonthDenominator + rate), months),
+            BigNatural::power(static_cast<std::uint64_t>(MonthDenominator), months)};
 }
 
 Cents divideInstalment(Cents amount, int count, InstalmentRounding rounding)
@@ -58,8 +95,14 @@ Cents annuityInstalment(Cents balance, RateUnits rate, int count, InstalmentRoun
                               ? divideUp(interest, MonthDenominator)
                               : divideHalfUp(interest, MonthDenominator));
     }
-    return roundInstalment(static_cast<long double>(balance) * annuityFactor(rate, count),
-                           rounding);
+    // B·i / (1 − (1 + i)^−n) = B·u·(D + u)^n ÷ (D·((D + u)^n − D^n)).
+    return roundInstalment(
+        static_cast<long double>(balance) * annuityFactor(rate, count), rounding, [&] {
+            const Powers p = powersOf(rate, count);
+            return Fraction{p.growth * static_cast<std::uint64_t>(balance) *
+                                static_cast<std::uint64_t>(rate),
+                            (p.growth - p.base) * static_cast<std::uint64_t>(MonthDenominator)};
+        });
 }
 
 Cents withPeriodInterestInstalment(Cents balance, Cents interest, RateUnits rate, int count,
@@ -71,7 +114,14 @@ Cents withPeriodInterestInstalment(Cents balance, Cents interest, RateUnits rate
     if (rate == 0)
         return divideInstalment(owed, count, rounding);
     const long double a = annuityFactor(rate, count - 1);
-    return roundInstalment(a * static_cast<long double>(owed) / (1 + a), rounding);
+    // a·O / (1 + a) with a = u·G ÷ (D·(G − D^m)), G = (D + u)^m, m = n − 1:
+    // O·u·G ÷ (D·(G − D^m) + u·G).
+    return roundInstalment(a * static_cast<long double>(owed) / (1 + a), rounding, [&] {
+        const Powers p = powersOf(rate, count - 1);
+        const BigNatural uG = p.growth * static_cast<std::uint64_t>(rate);
+        return Fraction{uG * static_cast<std::uint64_t>(owed),
+                        (p.growth - p.base) * static_cast<std::uint64_t>(MonthDenominator) + uG};
+    });
 }
 
 std::optional<std::int64_t> termForInstalment(Cents instalment, Cents balance, RateUnits rate)
@@ -89,6 +139,20 @@ std::optional<std::int64_t> termForInstalment(Cents instalment, Cents balance, R
     // Far beyond any term: the caller keeps the term anyway.
     if (!(months < static_cast<long double>(std::numeric_limits<std::int32_t>::max())))
         return std::numeric_limits<std::int32_t>::max();
+    // A whole number of months within a hair: the smallest n with
+    // (1 + i)^n ≥ A ÷ (A − B·i), decided exactly.
+    const long double whole = std::nearbyint(months);
+    if (whole >= 1 && whole <= MaxPeriods &&
+        std::fabs(months - whole) <= 1e-9L * std::max(1.0L, months)) {
+        const Powers p = powersOf(rate, static_cast<int>(whole));
+        const auto a = static_cast<std::uint64_t>(instalment);
+        const auto d = static_cast<std::uint64_t>(MonthDenominator);
+        // (D + u)^n·A·D ≥ A·D·D^n + (D + u)^n·B·u, every factor within 64 bits.
+        const bool enough =
+            compare(p.growth * a * d,
+                    p.base * a * d + p.growth * static_cast<std::uint64_t>(balance * rate)) >= 0;
+        return static_cast<std::int64_t>(whole) + (enough ? 0 : 1);
+    }
     return static_cast<std::int64_t>(std::ceil(months));
 }
 

@@ -716,6 +716,11 @@ TEST(ContractRoundingTest, InstalmentRoundsUpOrHalfUp)
         // 1610.4649…: KMyMoney's published 1610.46 is the half-up one.
         {"5 % up", 30'000'000, 50000, 360, InstalmentRounding::Up, {161047}},
         {"5 % half up", 30'000'000, 50000, 360, InstalmentRounding::HalfUp, {161046}},
+        // 201.00 at 12 % over 2 is exactly 102.01 a month; 100.50 exactly
+        // 51.005, a tie that goes up. Long double alone lands a hair off.
+        {"a whole cent stays", 20'100, 120000, 2, InstalmentRounding::Up, {10201}},
+        {"a whole cent stays, ten times", 201'000, 120000, 2, InstalmentRounding::Up, {102010}},
+        {"a tie goes up", 10'050, 120000, 2, InstalmentRounding::HalfUp, {5101}},
         {"rate 0 up", 100'000, 0, 3, InstalmentRounding::Up, {33334, 33334, 33332}},
         {"rate 0 half up", 100'000, 0, 3, InstalmentRounding::HalfUp, {33333, 33333, 33334}},
     };
