@@ -39,8 +39,7 @@ SummaryTable MakeSummaryTable(const SummaryInputs &inputs, std::string_view deci
 {
     SummaryTable table;
     table.title = inputs.title;
-    if (!inputs.customer.empty())
-        table.heading.push_back(CustomerLine(inputs.customer));
+    table.customer = CustomerLine(inputs.customer);
     table.heading.push_back("制表日期：" + DateText(inputs.copyDate));
     table.heading.push_back("计息口径：" + inputs.basis);
 

@@ -37,7 +37,8 @@ struct SummaryInputs
 struct SummaryTable
 {
     std::string title;
-    std::vector<std::string> heading; // "客户：…", "制表日期：…", "计息口径：…"
+    std::string customer;             // "客户：…", or empty for no such line
+    std::vector<std::string> heading; // "制表日期：…", "计息口径：…"
     std::vector<std::string> loanHeader;
     std::vector<std::vector<TableCell>> loans;
     std::string eventsCaption;

@@ -216,8 +216,9 @@ TEST(SummaryTableTest, ShowsTheFiguresAndTheirDifferences)
     inputs.events = {"提前还款  商业贷款  第1期后（2026年1月20日）  50元  缩短期限"};
     const SummaryTable table = MakeSummaryTable(inputs, ",");
 
-    EXPECT_EQ(table.heading, (std::vector<std::string>{"客户：张三", "制表日期：2026年1月5日",
-                                                       "计息口径：按期试算"}));
+    EXPECT_EQ(table.customer, "客户：张三");
+    EXPECT_EQ(table.heading,
+              (std::vector<std::string>{"制表日期：2026年1月5日", "计息口径：按期试算"}));
     ASSERT_EQ(table.loans.size(), 1u);
     EXPECT_EQ(Texts(table.loans[0]),
               (std::vector<std::string>{"商业贷款", "1000,00", "10%", "3", "按月递减还款",
@@ -244,13 +245,12 @@ TEST(SummaryTableTest, LeavesOutWhatThePlanDoesNotHave)
         std::nullopt);
     const SummaryTable table = MakeSummaryTable(InputsOf(comparison, {}), ".");
     // No customer, no line for one.
-    EXPECT_EQ(table.heading.front(), "制表日期：2026年1月5日");
+    EXPECT_EQ(table.customer, "");
     EXPECT_EQ(table.events, std::vector<std::string>{"（无）"});
     // The other method could not run: its column is empty.
     for (const std::vector<TableCell> &row : table.comparison)
         EXPECT_EQ(row[4].text, "—") << row[0].text;
     EXPECT_EQ(table.notes.front(), "多付利息：21.00元；少还0期；最后还款日2026年12月20日。");
-    EXPECT_EQ(CustomerLine({}), "");
 }
 
 } // namespace

@@ -1,6 +1,8 @@
 #pragma once
 
+#include "PagedReport.h"
 #include "ScheduleTable.h"
+#include "SummaryTable.h"
 
 #include <QFont>
 #include <QString>
@@ -27,13 +29,16 @@ public:
     };
 
     // What one export writes: the table for a workbook or CSV, the report's
-    // lines in their font for a PDF.
+    // lines in their font for a PDF. A plan brings its pages and its sheets
+    // as well, which the PDF and the workbook then are.
     struct Content
     {
         ScheduleTable table;
         QStringList reportLines;
         QFont reportFont;
         QString documentTitle;
+        std::optional<PagedReport> pages;
+        std::optional<PlanWorkbook> workbook;
     };
 
     // The whole of "导出…": the save dialog on `suggestedName`, the content

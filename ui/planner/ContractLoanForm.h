@@ -48,9 +48,6 @@ public:
     // the field, and nothing.
     std::optional<std::vector<ContractPlan::LoanTerms>> read(std::string &problem) const;
 
-    // "商业贷款：本金300000.00元，LPR＋98BP（每年1月1日重定价），放款日…"
-    QStringList describe() const;
-
 signals:
     void changed();
 

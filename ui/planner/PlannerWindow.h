@@ -10,6 +10,7 @@
 #include <string>
 
 class ContractPlanner;
+struct CustomerCopy;
 class DateTimePicker;
 class LprPage;
 class PlanChart;
@@ -56,6 +57,8 @@ public:
     // in the window's status line, or nothing when the result is new.
     std::optional<std::string> recalculate();
     const RepaymentPlan::Result &result() const { return m_result; }
+    // The printed plan's lines, without the page heads: the summary, then
+    // every schedule.
     QStringList reportLines() const;
 
     enum class EventKind
@@ -69,6 +72,7 @@ public:
     void addEvent(EventKind kind);
 
     QComboBox *basis; // 0 按期试算, 1 按合同入账
+    QLineEdit *customerName; // 客户姓名, for the printed and exported plan only
     bool contractMode() const;
     ContractPlanner *contract;
     LprPage *lpr;
@@ -111,7 +115,7 @@ private:
     void showBasis();
 
     RepaymentPlan::Plan readPlan() const;
-    QStringList headerBlock() const;
+    CustomerCopy customerCopy() const;
     const RepaymentPlan::Schedule &shownSchedule() const;
     void fillSchedule();
     void fillComparison();
