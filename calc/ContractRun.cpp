@@ -229,16 +229,9 @@ void ContractRun::postInstalment(Period &period)
 void ContractRun::postPlainPeriod(Period &period)
 {
     period.accrued = m_balance * m_rate * period.days;
+    period.elapsed = period.days;
     period.segments.push_back({period.days, m_rate, m_balance});
-    const Cents interest = postInterest(period.accrued);
-    const Cents principal = instalmentPrincipal(period, interest);
-    m_balance -= principal;
-    post(period.end, Kind::Instalment, period.number, principal, interest,
-         std::move(period.segments));
-    if (m_balance == 0) {
-        m_ended = true;
-        m_paidOff = period.end;
-    }
+    postInstalment(period);
 }
 
 // Once a period, after its interest is posted, by its latest event (rule 7).

@@ -1,11 +1,13 @@
 #include "RepaymentPlan.h"
 
+#include "CentRound.h"
 #include "DueDates.h"
 #include "LoanRules.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 
 namespace RepaymentPlan {
 
@@ -183,6 +185,120 @@ void SumRows(Schedule &schedule)
     schedule.totalPrepaid = totalPrepaid;
 }
 
+bool HasEvents(const Plan &plan, int loan)
+{
+    const auto ofLoan = [loan](const auto &event) { return event.loan == loan; };
+    return std::any_of(plan.prepayments.begin(), plan.prepayments.end(), ofLoan) ||
+           std::any_of(plan.rateChanges.begin(), plan.rateChanges.end(), ofLoan);
+}
+
+// A figure written into every row alike, copied as its bytes: an 80-bit x87
+// store costs several times a 16-byte copy.
+class RowConstant
+{
+public:
+    explicit RowConstant(Extended value) { std::memcpy(m_bytes, &value, sizeof value); }
+    void writeTo(Extended &to) const { std::memcpy(&to, m_bytes, sizeof to); }
+
+private:
+    alignas(16) unsigned char m_bytes[sizeof(Extended)];
+};
+
+// Sums of the short path's rows, which prepay nothing. A level instalment is
+// added from a register rather than read back from every row.
+template <bool Level> void SumPlainRows(Schedule &schedule, Extended instalment)
+{
+    Extended totalPrincipal = 0, totalInterest = 0, totalPayment = 0;
+    for (const Row &row : schedule.rows) {
+        totalPrincipal += row.principalPart;
+        totalInterest += row.interestPart;
+        totalPayment += Level ? instalment : row.payment;
+    }
+    schedule.totalPrincipal = totalPrincipal;
+    schedule.totalInterest = totalInterest;
+    schedule.totalPayment = totalPayment;
+    schedule.totalPrepaid = 0;
+}
+
+// The short path for a loan without events: a row per period, each figure by
+// the same operations in the same order as LoanRun::pay and SumRows, so that
+// every one is the same to the last bit. With `first` (the first loan's rows
+// of the same length, run before), the whole's rows are written in the same
+// pass, each the first loan's figure plus this one's, as Combine adds them,
+// while this loan's figures are still at hand.
+template <bool Level>
+void RunPlainRows(const Plan &plan, const Loan &loan, Schedule &schedule, const Schedule *first,
+                  Schedule *combined)
+{
+    const auto count = static_cast<std::size_t>(plan.periodCount);
+    const Extended rate = LoanRules::MonthlyRate(loan.annualRate);
+    Extended share = 0, instalment = 0, balance = loan.principal;
+    if (Level) {
+        const LoanRules::Annuity annuity = Amortise(balance, plan.periodCount, rate);
+        share = annuity.share;
+        instalment = annuity.instalment;
+    } else {
+        share = loan.principal / plan.periodCount;
+    }
+    // A level loan pays its instalment every period, the first one too.
+    const RowConstant payment(instalment);
+    const RowConstant wholePayment(combined && Level ? first->rows[0].payment + instalment : 0);
+    const RowConstant nothing(0);
+
+    schedule.rows.resize(count);
+    if (combined)
+        combined->rows.resize(count);
+    const FirstDue firstDue = FirstDueOf(plan.startDate);
+    std::uint16_t year = firstDue.year, month = firstDue.month;
+    TDateTime due = firstDue.date;
+    for (std::size_t k = 0; k < count; ++k) {
+        if (k > 0)
+            StepDueDate(year, month, due);
+        const Extended interest = balance * rate;
+        const Extended principal = share;
+        Row &row = schedule.rows[k];
+        row.periodNo = static_cast<int>(k + 1);
+        row.dueDate = due;
+        row.interestPart = interest;
+        row.principalPart = principal;
+        // Only the decreasing method's instalment changes from row to row.
+        const Extended changing = Level ? 0 : interest + principal;
+        if (Level) {
+            payment.writeTo(row.payment);
+            share *= 1 + rate;
+        } else {
+            row.payment = changing;
+        }
+        nothing.writeTo(row.prepaid); // the rows' memory may hold an earlier plan
+        balance -= principal;
+        row.remaining = balance;
+        if (combined) {
+            const Row &part = first->rows[k];
+            Row &whole = combined->rows[k];
+            whole.periodNo = row.periodNo;
+            whole.dueDate = due;
+            whole.principalPart = part.principalPart + principal;
+            whole.interestPart = part.interestPart + interest;
+            if (Level)
+                wholePayment.writeTo(whole.payment);
+            else
+                whole.payment = part.payment + changing;
+            nothing.writeTo(whole.prepaid);
+            whole.remaining = part.remaining + balance;
+        }
+    }
+    SumPlainRows<Level>(schedule, instalment);
+}
+
+void RunPlainLoanInto(const Plan &plan, const Loan &loan, Schedule &schedule,
+                      const Schedule *first = nullptr, Schedule *combined = nullptr)
+{
+    if (plan.repayMethod == 0)
+        RunPlainRows<true>(plan, loan, schedule, first, combined);
+    else
+        RunPlainRows<false>(plan, loan, schedule, first, combined);
+}
+
 std::string NoPeriodLeft(const std::string &event)
 {
     return event + "：该期后贷款已无剩余期数，请改小第几期后！";
@@ -219,6 +335,11 @@ std::optional<std::string> RunLoanInto(const Plan &plan, int loanIndex, Schedule
         if (prepayment != prepayments.end() && (*prepayment)->afterPeriod == k) {
             if (run.monthsLeft == 0)
                 return NoPeriodLeft(Describe(**prepayment));
+            // More than is owed is a typing error, not a 结清: say what is owed.
+            if ((*prepayment)->amount != PayOffAmount &&
+                (*prepayment)->amount - run.balance >= HalfCent)
+                return Describe(**prepayment) + "：金额超过该期后的剩余本金" +
+                       MoneyText(run.balance) + "元，请改小金额，或选择结清！";
             run.prepay(row, **prepayment++);
         }
         row.remaining = run.balance;
@@ -291,49 +412,53 @@ std::optional<std::string> CheckFields(const Plan &plan)
     return std::nullopt;
 }
 
-} // namespace
-
-std::string LoanName(int loan)
+// Totals of the whole, as Combine adds them.
+void SumLoans(Result &result)
 {
-    return loan == 1 ? "公积金贷款" : "商业贷款";
-}
-
-std::optional<std::string> Check(const Plan &plan)
-{
-    if (std::optional<std::string> problem = CheckFields(plan))
-        return problem;
-    // Events are checked as the earlier ones leave the loan: by running it.
-    Schedule scratch;
-    for (std::size_t i = 0; i < plan.loans.size(); ++i) {
-        if (std::optional<std::string> problem = RunLoanInto(plan, static_cast<int>(i), scratch))
-            return problem;
-    }
-    return std::nullopt;
-}
-
-Result Calculate(const Plan &plan)
-{
-    Result result;
-    Calculate(plan, result);
-    return result;
-}
-
-void Calculate(const Plan &plan, Result &result)
-{
-    result.perLoan.resize(plan.loans.size());
-    for (std::size_t i = 0; i < plan.loans.size(); ++i)
-        RunLoanInto(plan, static_cast<int>(i), result.perLoan[i]);
-
-    // Row k of the whole adds the loans' rows k; a loan that has ended adds
-    // nothing. The longest loan holds every period's number and due date.
     Schedule &combined = result.combined;
     combined.totalPrincipal = combined.totalInterest = 0;
     combined.totalPayment = combined.totalPrepaid = 0;
+    for (const Schedule &loan : result.perLoan) {
+        combined.totalPrincipal += loan.totalPrincipal;
+        combined.totalInterest += loan.totalInterest;
+        combined.totalPayment += loan.totalPayment;
+        combined.totalPrepaid += loan.totalPrepaid;
+    }
+}
+
+// Row k of the whole adds the loans' rows k; a loan that has ended adds
+// nothing. The longest loan holds every period's number and due date.
+void Combine(Result &result)
+{
+    SumLoans(result);
+    Schedule &combined = result.combined;
     const auto longest = std::max_element(
         result.perLoan.begin(), result.perLoan.end(),
         [](const Schedule &a, const Schedule &b) { return a.rows.size() < b.rows.size(); });
     if (longest == result.perLoan.end()) {
         combined.rows.clear();
+        return;
+    }
+    if (result.perLoan.size() == 2) {
+        // Two loans, the whole in one pass: each figure the same sum as
+        // copying the longest and adding the other to it.
+        const std::vector<Row> &rows = longest->rows;
+        const std::vector<Row> &other =
+            result.perLoan[longest == result.perLoan.begin() ? 1 : 0].rows;
+        combined.rows.resize(rows.size());
+        Row *out = combined.rows.data();
+        for (std::size_t k = 0; k < other.size(); ++k) {
+            const Row &a = rows[k], &b = other[k];
+            out[k].periodNo = a.periodNo;
+            out[k].dueDate = a.dueDate;
+            out[k].principalPart = a.principalPart + b.principalPart;
+            out[k].interestPart = a.interestPart + b.interestPart;
+            out[k].payment = a.payment + b.payment;
+            out[k].prepaid = a.prepaid + b.prepaid;
+            out[k].remaining = a.remaining + b.remaining;
+        }
+        std::copy(rows.begin() + static_cast<std::ptrdiff_t>(other.size()), rows.end(),
+                  out + other.size());
         return;
     }
     combined.rows = longest->rows;
@@ -350,12 +475,71 @@ void Calculate(const Plan &plan, Result &result)
             row.remaining += part.remaining;
         }
     }
-    for (const Schedule &loan : result.perLoan) {
-        combined.totalPrincipal += loan.totalPrincipal;
-        combined.totalInterest += loan.totalInterest;
-        combined.totalPayment += loan.totalPayment;
-        combined.totalPrepaid += loan.totalPrepaid;
+}
+
+void CalculateInto(const Plan &plan, Result &result, bool shortPaths)
+{
+    const std::size_t loans = plan.loans.size();
+    result.perLoan.resize(loans);
+    const bool plain =
+        shortPaths && plan.periodCount > 0 && plan.prepayments.empty() && plan.rateChanges.empty();
+    if (plain && loans == 2) {
+        // Both loans run their full term: the second one's pass writes the
+        // whole too.
+        RunPlainLoanInto(plan, plan.loans[0], result.perLoan[0]);
+        RunPlainLoanInto(plan, plan.loans[1], result.perLoan[1], &result.perLoan[0],
+                         &result.combined);
+        SumLoans(result);
+        return;
     }
+    for (std::size_t i = 0; i < loans; ++i) {
+        const int loan = static_cast<int>(i);
+        if (shortPaths && plan.periodCount > 0 && !HasEvents(plan, loan))
+            RunPlainLoanInto(plan, plan.loans[i], result.perLoan[i]);
+        else
+            RunLoanInto(plan, loan, result.perLoan[i]);
+    }
+    Combine(result);
+}
+
+} // namespace
+
+std::string LoanName(int loan)
+{
+    return loan == 1 ? "公积金贷款" : "商业贷款";
+}
+
+std::optional<std::string> Check(const Plan &plan)
+{
+    if (std::optional<std::string> problem = CheckFields(plan))
+        return problem;
+    // Events are checked as the earlier ones leave the loan: by running it.
+    // A loan without events has nothing to refuse.
+    Schedule scratch;
+    for (std::size_t i = 0; i < plan.loans.size(); ++i) {
+        if (!HasEvents(plan, static_cast<int>(i)))
+            continue;
+        if (std::optional<std::string> problem = RunLoanInto(plan, static_cast<int>(i), scratch))
+            return problem;
+    }
+    return std::nullopt;
+}
+
+Result Calculate(const Plan &plan)
+{
+    Result result;
+    Calculate(plan, result);
+    return result;
+}
+
+void Calculate(const Plan &plan, Result &result)
+{
+    CalculateInto(plan, result, true);
+}
+
+void CalculateEveryLoanByEvents(const Plan &plan, Result &result)
+{
+    CalculateInto(plan, result, false);
 }
 
 } // namespace RepaymentPlan

@@ -89,6 +89,9 @@ Result Calculate(const Plan &plan);
 // The same into `result`, reusing the memory of its rows: for a window that
 // recomputes on every change.
 void Calculate(const Plan &plan, Result &result);
+// The same with every loan run through the event handling, even one without
+// events, which Calculate takes on a short path: what that is checked against.
+void CalculateEveryLoanByEvents(const Plan &plan, Result &result);
 
 // "商业贷款" for loan 0, "公积金贷款" for loan 1.
 std::string LoanName(int loan);

@@ -80,12 +80,17 @@ Tfrm_mivo::Tfrm_mivo(QWidget *parent) : QWidget(parent)
     setObjectName(QStringLiteral("frm_mivo"));
     setWindowTitle(
         QStringLiteral("Orvandel " MIVO_COMPANY_URL "（房产融资、企业融资、项目融资、短期拆借）"));
-    setFont(SansSerifFont(11));
     setAutoFillBackground(true);
     setBackgroundRole(QPalette::Button);
 
+    // Qt's controls measure their font as they are made (a line edit lays
+    // out its text, a grid header its height): made under the font they are
+    // all given right after rather than the form's, they load no font that
+    // nothing on the window draws with.
+    setFont(SongFont(16));
     createOutputArea();
     createPanelControls();
+    setFont(SansSerifFont(11));
     setTabOrders();
     connectButtons();
 
@@ -121,7 +126,6 @@ void Tfrm_mivo::createOutputArea()
     RichEdit1 = new RichEdit(this);
     RichEdit1->setObjectName(QStringLiteral("RichEdit1"));
     RichEdit1->setFont(song);
-    RichEdit1->setLines({QString()});
     RichEdit1->hide();
 }
 
@@ -281,7 +285,12 @@ void Tfrm_mivo::openPlanner()
         return;
     if (!Planner)
         Planner = new PlannerWindow(this);
-    if (!Planner->isVisible())
+    // The planner always opens on the loan now in the main window; a plan
+    // with events is dropped only when the clerk agrees.
+    const bool keep = Planner->isVisible() && Planner->hasEvents() &&
+                      !AskConfirmation(this, QStringLiteral("方案试算中已有提前还款或利率调整，"
+                                                            "改用主窗口的贷款重新试算吗?"));
+    if (!keep)
         Planner->prefill({uDStruct::Principal, uDStruct::AnnualRate, DateTimePicker1->date(),
                           SpinEdit1->value(), RadioGroup1->itemIndex()});
     Planner->show();
@@ -291,11 +300,11 @@ void Tfrm_mivo::openPlanner()
 
 void Tfrm_mivo::exportSchedule()
 {
-    // The window's own check and calculation run first; a rejected input
-    // shows its box and nothing more happens. The grid or report on screen
-    // stays as it is.
+    // The same 试算 as the button, its boxes included, so that what is saved
+    // is what the grid shows; a rejected input stops here.
     if (!CheckAndCalc())
         return;
+    FillGrid();
     const QString suggested =
         QStringLiteral("按揭月供表-%1.xlsx")
             .arg(DateTimePicker1->date().toString(QStringLiteral("yyyy-MM-dd")));

@@ -1,4 +1,8 @@
 #include "Application.h"
+#include "ContractEventsModel.h"
+#include "ContractLoanForm.h"
+#include "ContractPlanner.h"
+#include "DateTimePicker.h"
 #include "Fonts.h"
 #include "LabeledEdit.h"
 #include "PeriodEventsModel.h"
@@ -12,12 +16,14 @@
 #include "version.h"
 
 #include <QClipboard>
+#include <QComboBox>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QSpinBox>
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
@@ -100,10 +106,13 @@ private slots:
     void export999Periods_data();
     void export999Periods();
     void plannerEdit999Periods();
+    void plannerContractEdit360Periods();
+    void openPlanFile();
     void paste10MbRate();
 
 private:
     void enterLoan();
+    void timeAmountEdits(PlannerWindow *planner, QLineEdit *amount);
     Tfrm_mivo *m_window = nullptr;
 };
 
@@ -234,18 +243,7 @@ void WindowBench::plannerEdit999Periods()
     auto *amount = qobject_cast<QLineEdit *>(planner->events->indexWidget(
         planner->eventsModel->index(0, PeriodEventsModel::AmountColumn)));
     QVERIFY(amount);
-    amount->setText(QStringLiteral("10000"));
-    amount->setFocus();
-    int digit = 0;
-    QBENCHMARK
-    {
-        QTest::keyClick(amount, Qt::Key_Backspace);
-        QTest::keyClick(amount, char('0' + digit++ % 10));
-        planner->scheduleGrid->viewport()->repaint();
-        const QPixmap chart = planner->chart->grab();
-        Q_UNUSED(chart);
-    }
-    QVERIFY(planner->status->text().isEmpty());
+    timeAmountEdits(planner, amount);
 }
 
 // 10 MB pasted into 年利率, which has no length limit: how long the paste
@@ -302,6 +300,74 @@ void WindowBench::paste10MbRate()
     {
         m_window->repaint();
     }
+}
+
+// One edit under 按合同入账 (a prepayment's amount) on the 360-month LPR loan
+// with its repricings, from the keystroke to the schedule grid repainted and
+// the chart drawn.
+void WindowBench::plannerContractEdit360Periods()
+{
+    m_window->LabeledEdit1->setText(QStringLiteral("900000"));
+    m_window->LabeledEdit2->setText(QStringLiteral("5.63"));
+    m_window->SpinEdit1->setValue(360);
+    m_window->DateTimePicker1->setDate(QDate(2021, 7, 27));
+    QTest::mouseClick(m_window->PlanButton, Qt::LeftButton);
+    PlannerWindow *planner = m_window->Planner;
+    QVERIFY(planner);
+    QVERIFY(QTest::qWaitForWindowExposed(planner));
+    planner->basis->setCurrentIndex(1);
+    ContractLoanForm::LoanFields &commercial = planner->contract->form->loanFields[0];
+    commercial.rateMode->setCurrentIndex(1);
+    commercial.spread->setText(QStringLiteral("98"));
+    QTest::mouseClick(planner->addPrepaymentButton, Qt::LeftButton);
+    auto *amount = qobject_cast<QLineEdit *>(planner->contract->events->indexWidget(
+        planner->contract->eventsModel->index(0, ContractEventsModel::AmountColumn)));
+    QVERIFY(amount);
+    timeAmountEdits(planner, amount);
+}
+
+// "打开方案…" without its dialog: a two-loan 999-period plan with events,
+// from the file to the schedule recalculated and shown.
+void WindowBench::openPlanFile()
+{
+    QTest::mouseClick(m_window->PlanButton, Qt::LeftButton);
+    PlannerWindow *planner = m_window->Planner;
+    QVERIFY(planner);
+    planner->periodCount->setValue(999);
+    planner->fundPrincipal->setText(QStringLiteral("300000"));
+    planner->fundRate->setText(QStringLiteral("3.1"));
+    for (int i = 0; i < 10; ++i) {
+        planner->addEvent(PlannerWindow::EventKind::RateChange);
+        planner->eventsModel->setData(
+            planner->eventsModel->index(i, PeriodEventsModel::AmountColumn),
+            QString::number(3.0 + i / 10.0), Qt::EditRole);
+    }
+    QVERIFY(planner->status->text().isEmpty());
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("plan.mivoplan"));
+    planner->savePlan(path);
+    QBENCHMARK
+    {
+        QVERIFY(!planner->openPlan(path));
+    }
+}
+
+// The last digit of an event's amount typed again and again, each time to
+// the schedule grid repainted and the chart drawn.
+void WindowBench::timeAmountEdits(PlannerWindow *planner, QLineEdit *amount)
+{
+    amount->setText(QStringLiteral("10000"));
+    amount->setFocus();
+    int digit = 0;
+    QBENCHMARK
+    {
+        QTest::keyClick(amount, Qt::Key_Backspace);
+        QTest::keyClick(amount, char('0' + digit++ % 10));
+        planner->scheduleGrid->viewport()->repaint();
+        const QPixmap chart = planner->chart->grab();
+        Q_UNUSED(chart);
+    }
+    QVERIFY(planner->status->text().isEmpty());
 }
 
 int main(int argc, char *argv[])

@@ -6,12 +6,14 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <initializer_list>
 #include <limits>
 #include <map>
 #include <optional>
 #include <random>
 #include <string>
 #include <tuple>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -310,6 +312,41 @@ TEST(ContractPlanStatementTest, TableShowsThePostingsAsTheGridDoes)
         EXPECT_EQ(table.totals[blank].text, "") << "column " << blank;
 }
 
+TEST(ContractPlanStatementTest, TableOfTwoLoansShowsRatesOnlyWhereOneLoanPosts)
+{
+    Plan plan = planOf({statementLoan(), fundLoan()},
+                       {prepay(0, on(2022, 3, 15), 10'000'000), prepay(1, on(2022, 3, 15), 100),
+                        prepay(1, on(2022, 3, 15), 200), payOff(1, on(2022, 4, 1))});
+    ASSERT_EQ(Check(plan), std::nullopt);
+    const ScheduleTable table = MakeContractTable({}, {}, Calculate(plan).combined, ".");
+    const auto row = [&table](const char *date, std::size_t nth) {
+        std::vector<std::string> texts;
+        for (const std::vector<TableCell> &cells : table.rows) {
+            if (cells[1].text == date && nth-- == 0) {
+                for (std::size_t column : {2, 3, 4, 5, 7, 8})
+                    texts.push_back(cells[column].text);
+            }
+        }
+        return texts;
+    };
+    // 类型, 还款额, 本金, 利息, 利率, 计息
+    using Texts = std::vector<std::string>;
+    EXPECT_EQ(row("2022年3月15日", 0),
+              (Texts{"提前还款", "100001.00", "100001.00", "0.00", "", ""}));
+    EXPECT_EQ(row("2022年3月15日", 1), (Texts{"提前还款", "2.00", "2.00", "0.00", "3.10%", ""}));
+    const Texts payOffRow = row("2022年4月1日", 0);
+    ASSERT_EQ(payOffRow.size(), 6U);
+    EXPECT_EQ(payOffRow[0], "结清");
+    EXPECT_EQ(payOffRow[4], "3.10%");
+    EXPECT_EQ(payOffRow[5], "4天×3.10%"); // from the 27 March due date
+    // Both instalments in one row: neither loan's rate is the row's.
+    const Texts march = row("2022年3月27日", 0);
+    ASSERT_EQ(march.size(), 6U);
+    EXPECT_EQ(march[0], "月供");
+    EXPECT_EQ(march[4], "");
+    EXPECT_EQ(march[5], "");
+}
+
 // ---------------------------------------------------------------- the clerk's options
 
 TEST(ContractPlanOptionsTest, RepricingChoicesAndSpreadEventsReachTheEngine)
@@ -427,7 +464,8 @@ Plan sameDayPlan()
                    payOff(1, on(2024, 6, 27))});
 }
 
-// The 公积金贷款 later and due on the 10th: no row of the two falls together.
+// The 公积金贷款 later and due on the 10th; only on one of its due dates do
+// both loans prepay.
 Plan interleavedPlan()
 {
     LoanTerms fund = fundLoan();
@@ -435,7 +473,8 @@ Plan interleavedPlan()
     fund.loan.firstDue = on(2021, 10, 10);
     fund.loan.method = Contract::Method::EqualPrincipal;
     return planOf({statementLoan(), fund},
-                  {prepay(0, on(2022, 3, 15), 10'000'000), payOff(1, on(2023, 11, 20))});
+                  {prepay(0, on(2022, 3, 10), 10'000'000), prepay(1, on(2022, 3, 10), 2'000'000),
+                   payOff(1, on(2023, 11, 20))});
 }
 
 TEST(ContractPlanCombinedTest, SameDayPostingsAreAddedIntoOneRow)
@@ -491,7 +530,16 @@ TEST(ContractPlanCombinedTest, LoansOnDifferentDaysInterleave)
     const Result result = Calculate(plan);
     expectCombinedInvariants(result);
     const Contract::Schedule &whole = result.combined;
-    ASSERT_EQ(whole.rows.size(), result.perLoan[0].rows.size() + result.perLoan[1].rows.size());
+    ASSERT_EQ(whole.rows.size(), result.perLoan[0].rows.size() + result.perLoan[1].rows.size() - 1);
+    // The fund's instalment first, then both prepayments in one row.
+    std::vector<std::pair<Kind, Cents>> tenth;
+    for (const Posting &row : whole.rows) {
+        if (row.date == on(2022, 3, 10))
+            tenth.push_back({row.kind, row.principal});
+    }
+    ASSERT_EQ(tenth.size(), 2U);
+    EXPECT_EQ(tenth[0].first, Kind::Instalment);
+    EXPECT_EQ(tenth[1], std::make_pair(Kind::Prepayment, Cents{12'000'000}));
     // Before the fund's first posting it is owed whole.
     EXPECT_EQ(whole.rows[0].date, on(2021, 8, 27));
     EXPECT_EQ(whole.rows[0].balance, result.perLoan[0].rows[0].balance + 40'000'000);
@@ -619,66 +667,86 @@ TEST(ContractPlanCheckTest, RefusesWithAMessageSayingWhatToCorrect)
 
 // ---------------------------------------------------------------- random plans
 
-Plan randomPlan(std::mt19937_64 &random)
+// Random figures of one test run, reproducible from its seed.
+class Picker
 {
-    const auto pick = [&random](std::int64_t low, std::int64_t high) {
-        return std::uniform_int_distribution<std::int64_t>(low, high)(random);
-    };
+public:
+    explicit Picker(std::uint64_t seed) : m_random(seed) {}
+    std::int64_t operator()(std::int64_t low, std::int64_t high)
+    {
+        return std::uniform_int_distribution<std::int64_t>(low, high)(m_random);
+    }
+    std::int64_t anyOf(std::initializer_list<std::int64_t> values)
+    {
+        return values.begin()[(*this)(0, static_cast<std::int64_t>(values.size()) - 1)];
+    }
+
+private:
+    std::mt19937_64 m_random;
+};
+
+LoanTerms randomLoan(Picker &pick, const Plan &plan)
+{
+    LoanTerms terms;
+    Contract::Loan &loan = terms.loan;
+    loan.principal = pick(0, 3) == 0 ? pick(1, 1'000'000) : pick(1'000'000, 2'000'000'000);
+    loan.rate = static_cast<RateUnits>(pick(0, 80'000));
+    loan.periods = static_cast<int>(pick(0, 3) == 0 ? pick(1, 36) : pick(36, 400));
+    // Two loans often share their dates: then their rows fall together.
+    if (!plan.loans.empty() && pick(0, 1) == 0) {
+        loan.disbursed = plan.loans[0].loan.disbursed;
+        loan.firstDue = plan.loans[0].loan.firstDue;
+    } else {
+        loan.disbursed = addDays(on(2019, 8, 20), static_cast<int>(pick(0, 365 * 6)));
+        do
+            loan.firstDue = addDays(loan.disbursed, static_cast<int>(pick(1, 62)));
+        while (Contract::dayCount30E360(loan.disbursed, loan.firstDue) < 1 ||
+               Contract::dayCount30E360(loan.disbursed, loan.firstDue) > 60);
+    }
+    loan.method =
+        pick(0, 2) == 2 ? Contract::Method::EqualPrincipal : Contract::Method::EqualInstalment;
+    terms.mode = pick(0, 1) ? RateMode::Floating : RateMode::Fixed;
+    terms.floating.spread = static_cast<RateUnits>(pick(-3000, 15000));
+    terms.floating.repricing =
+        pick(0, 1) ? Contract::Repricing::EveryJanuaryFirst : Contract::Repricing::EveryAnniversary;
+    return terms;
+}
+
+// An event of the kinds the loan takes, within its term, a third on a due date.
+Event randomEvent(Picker &pick, const Plan &plan)
+{
+    Event event;
+    event.loan = static_cast<int>(pick(0, static_cast<std::int64_t>(plan.loans.size()) - 1));
+    const LoanTerms &terms = plan.loans[static_cast<std::size_t>(event.loan)];
+    const int span = static_cast<int>((std::chrono::sys_days{Contract::lastDueDate(terms.loan)} -
+                                       std::chrono::sys_days{terms.loan.disbursed})
+                                          .count());
+    event.date = pick(0, 2) == 0
+                     ? Contract::dueDate(terms.loan, static_cast<int>(pick(1, terms.loan.periods)))
+                     : addDays(terms.loan.disbursed, static_cast<int>(pick(1, span)));
+    const std::int64_t kind = pick(0, 5);
+    event.kind = kind == 0   ? (terms.mode == RateMode::Floating ? EventKind::SpreadChange
+                                                                 : EventKind::RateChange)
+                 : kind == 1 ? EventKind::PayOff
+                             : EventKind::Prepayment;
+    event.rate = static_cast<RateUnits>(event.kind == EventKind::SpreadChange ? pick(-5000, 15000)
+                                                                              : pick(0, 80'000));
+    event.amount = pick(1, std::max<Cents>(1, terms.loan.principal / 8));
+    event.fromNextInstalment = pick(0, 3) == 0;
+    event.adjust = pick(0, 1) ? Contract::Adjust::ShortenTerm : Contract::Adjust::LowerInstalment;
+    event.recompute =
+        pick(0, 1) ? Contract::Recompute::FromPeriodStart : Contract::Recompute::WithPeriodInterest;
+    return event;
+}
+
+Plan randomPlan(Picker &pick)
+{
     Plan plan;
     plan.quotes = Contract::shippedLpr();
-    const std::int64_t loanCount = pick(1, 2);
-    for (std::int64_t n = 0; n < loanCount; ++n) {
-        LoanTerms terms;
-        Contract::Loan &loan = terms.loan;
-        loan.principal = pick(0, 3) == 0 ? pick(1, 1'000'000) : pick(1'000'000, 2'000'000'000);
-        loan.rate = static_cast<RateUnits>(pick(0, 80'000));
-        loan.periods = static_cast<int>(pick(0, 3) == 0 ? pick(1, 36) : pick(36, 400));
-        // Two loans often share their dates: then their rows fall together.
-        if (n == 1 && pick(0, 1) == 0) {
-            loan.disbursed = plan.loans[0].loan.disbursed;
-            loan.firstDue = plan.loans[0].loan.firstDue;
-        } else {
-            loan.disbursed = addDays(on(2019, 8, 20), static_cast<int>(pick(0, 365 * 6)));
-            do
-                loan.firstDue = addDays(loan.disbursed, static_cast<int>(pick(1, 62)));
-            while (Contract::dayCount30E360(loan.disbursed, loan.firstDue) < 1 ||
-                   Contract::dayCount30E360(loan.disbursed, loan.firstDue) > 60);
-        }
-        loan.method =
-            pick(0, 2) == 2 ? Contract::Method::EqualPrincipal : Contract::Method::EqualInstalment;
-        terms.mode = pick(0, 1) ? RateMode::Floating : RateMode::Fixed;
-        terms.floating.spread = static_cast<RateUnits>(pick(-3000, 15000));
-        terms.floating.repricing = pick(0, 1) ? Contract::Repricing::EveryJanuaryFirst
-                                              : Contract::Repricing::EveryAnniversary;
-        plan.loans.push_back(terms);
-    }
-    for (std::int64_t n = pick(0, 10); n > 0; --n) {
-        Event event;
-        event.loan = static_cast<int>(pick(0, loanCount - 1));
-        const LoanTerms &terms = plan.loans[static_cast<std::size_t>(event.loan)];
-        const int span =
-            static_cast<int>((std::chrono::sys_days{Contract::lastDueDate(terms.loan)} -
-                              std::chrono::sys_days{terms.loan.disbursed})
-                                 .count());
-        event.date =
-            pick(0, 2) == 0
-                ? Contract::dueDate(terms.loan, static_cast<int>(pick(1, terms.loan.periods)))
-                : addDays(terms.loan.disbursed, static_cast<int>(pick(1, span)));
-        const std::int64_t kind = pick(0, 5);
-        event.kind = kind == 0   ? (terms.mode == RateMode::Floating ? EventKind::SpreadChange
-                                                                     : EventKind::RateChange)
-                     : kind == 1 ? EventKind::PayOff
-                                 : EventKind::Prepayment;
-        event.rate = static_cast<RateUnits>(
-            event.kind == EventKind::SpreadChange ? pick(-5000, 15000) : pick(0, 80'000));
-        event.amount = pick(1, std::max<Cents>(1, terms.loan.principal / 8));
-        event.fromNextInstalment = pick(0, 3) == 0;
-        event.adjust =
-            pick(0, 1) ? Contract::Adjust::ShortenTerm : Contract::Adjust::LowerInstalment;
-        event.recompute = pick(0, 1) ? Contract::Recompute::FromPeriodStart
-                                     : Contract::Recompute::WithPeriodInterest;
-        plan.events.push_back(event);
-    }
+    for (std::int64_t n = pick(1, 2); n > 0; --n)
+        plan.loans.push_back(randomLoan(pick, plan));
+    for (std::int64_t n = pick(0, 10); n > 0; --n)
+        plan.events.push_back(randomEvent(pick, plan));
     for (const Repricing &r : Repricings(plan)) {
         if (pick(0, 2) == 0)
             plan.repricingChoices.push_back({r.loan, r.change.effective, pick(0, 1) == 0,
@@ -689,10 +757,10 @@ Plan randomPlan(std::mt19937_64 &random)
 
 TEST(ContractPlanCombinedTest, InvariantsHoldOverRandomPlans)
 {
-    std::mt19937_64 random(20210727);
+    Picker pick(20210727);
     int accepted = 0, twoLoans = 0;
     for (int n = 0; n < 400; ++n) {
-        const Plan plan = randomPlan(random);
+        const Plan plan = randomPlan(pick);
         SCOPED_TRACE("plan " + std::to_string(n));
         const Result result = Calculate(plan);
         // Refused or not, the whole is its loans' postings side by side.
@@ -714,6 +782,89 @@ TEST(ContractPlanCombinedTest, InvariantsHoldOverRandomPlans)
     }
     EXPECT_GT(accepted, 150);
     EXPECT_GT(twoLoans, 50);
+}
+
+constexpr std::int64_t Big = std::numeric_limits<std::int64_t>::max();
+constexpr std::int64_t Least = std::numeric_limits<std::int64_t>::min();
+constexpr std::int64_t IntMax = std::numeric_limits<int>::max();
+constexpr std::int64_t IntMin = std::numeric_limits<int>::min();
+
+Date anyDate(Picker &pick)
+{
+    return Date{std::chrono::year{static_cast<int>(pick.anyOf({-32767, 1, 2021, 2051, 32767}))},
+                std::chrono::month{static_cast<unsigned>(pick.anyOf({0, 1, 2, 7, 12, 13}))},
+                std::chrono::day{static_cast<unsigned>(pick.anyOf({0, 1, 27, 29, 31, 32}))}};
+}
+
+// Every field anything its type holds, enums past their values included.
+Plan garbagePlan(Picker &pick)
+{
+    Plan plan = planOf({statementLoan(), fundLoan()});
+    plan.loans.resize(static_cast<std::size_t>(pick(0, 3)), fundLoan());
+    for (LoanTerms &terms : plan.loans) {
+        Contract::Loan &loan = terms.loan;
+        if (pick(0, 1))
+            loan.principal = pick.anyOf({Least, -1, 0, 1, 99'999'999'999, Big});
+        if (pick(0, 1))
+            loan.rate = static_cast<RateUnits>(pick.anyOf({IntMin, -1, 0, 999'999, IntMax}));
+        if (pick(0, 1))
+            loan.periods = static_cast<int>(pick.anyOf({IntMin, 0, 1, 999, 1000, IntMax}));
+        if (pick(0, 2) == 0)
+            loan.disbursed = anyDate(pick);
+        if (pick(0, 2) == 0)
+            loan.firstDue = anyDate(pick);
+        terms.mode = static_cast<RateMode>(pick(0, 2));
+        terms.floating.spread = static_cast<RateUnits>(pick.anyOf({IntMin, -999'900, 0, IntMax}));
+        terms.floating.repricing = static_cast<Contract::Repricing>(pick(0, 2));
+    }
+    for (std::int64_t k = pick(0, 12); k > 0; --k) {
+        Event event;
+        event.kind = static_cast<EventKind>(pick(0, 4));
+        event.loan = static_cast<int>(pick.anyOf({IntMin, -1, 0, 1, 2, IntMax}));
+        event.date = pick(0, 1) ? anyDate(pick) : on(2022, 2, 1);
+        event.amount = pick.anyOf({Least, -1, 0, 1, 10'000'000, Big});
+        event.rate = static_cast<RateUnits>(pick.anyOf({IntMin, -1, 0, 52800, IntMax}));
+        event.recompute = static_cast<Contract::Recompute>(pick(0, 2));
+        event.adjust = static_cast<Contract::Adjust>(pick(0, 2));
+        plan.events.push_back(event);
+    }
+    plan.repricingChoices = {{static_cast<int>(pick.anyOf({-1, 0, 1})), anyDate(pick), true,
+                              static_cast<Contract::Recompute>(pick(0, 2))}};
+    if (pick(0, 3) == 0)
+        plan.quotes = {{anyDate(pick), static_cast<RateUnits>(pick.anyOf({IntMin, 0, IntMax}))}};
+    return plan;
+}
+
+// Whatever the window hands over, every entry point answers: no crash, no
+// overflow, no hang (the sanitizer build runs this too).
+TEST(ContractPlanCombinedTest, GarbageNeitherCrashesNorHangs)
+{
+    Picker pick(499285);
+    for (int n = 0; n < 300; ++n) {
+        const Plan plan = garbagePlan(pick);
+        SCOPED_TRACE("plan " + std::to_string(n));
+        const std::optional<std::string> problem = Check(plan);
+        if (problem) {
+            EXPECT_FALSE(problem->empty());
+        }
+        const Result result = Calculate(plan);
+        expectCombinedInvariants(result);
+        MakeContractTable({}, {}, result.combined, ".");
+        TotalsByYear(result.combined);
+        Repricings(plan);
+        if (HasFailure())
+            return;
+    }
+
+    // Many events of one loan: nothing here may take quadratic time.
+    Plan many = planOf({statementLoan()});
+    for (int k = 0; k < 20'000; ++k) {
+        const Date day = addDays(on(2021, 8, 1), k % 9000);
+        many.events.push_back(spreadChange(0, day, k % 300 * 10));
+        many.repricingChoices.push_back({0, day, k % 2 == 0, Contract::Recompute::FromPeriodStart});
+    }
+    EXPECT_EQ(Check(many), std::nullopt);
+    EXPECT_EQ(Calculate(many).combined.rows.back().balance, 0);
 }
 
 // ---------------------------------------------------------------- the chart's years

@@ -328,6 +328,16 @@ INSTANTIATE_TEST_SUITE_P(
                   528100,
                   24,
                   {531932, 529549, 2383, 0}},
+        // Off the annuity's path after that, the same rate again must not
+        // recompute from the period's start (it would give 5283.48).
+        EventCase{"SameRateAfterADeferredChangeChangesNothing",
+                  {rateChange(June20, 54000, true), rateChange(on(2023, 12, 20), 54000)},
+                  {},
+                  24,
+                  {525383, 479614, 45769, 10082500},
+                  528100,
+                  24,
+                  {531932, 529549, 2383, 0}},
         // On a due date: the whole next period at the new rate.
         EventCase{"RateOnADueDate",
                   {rateChange(on(2023, 6, 10), 54000)},
@@ -658,6 +668,18 @@ TEST(ContractEqualPrincipalTest, PrincipalPartIsFixedUntilALowerInstalmentPrepay
         EXPECT_EQ(s.rows.back().period, c.lastPeriod);
         EXPECT_EQ(s.rows.back().balance, 0);
     }
+}
+
+TEST(ContractEqualPrincipalTest, RateChangeLeavesAnUnevenPartAlone)
+{
+    // 120 000.11 ÷ 24 = 5000.0046… → 5000.00; recomputed on the 105 000.11
+    // left after three it would be 5000.01.
+    Loan loan = counterLoan(Method::EqualPrincipal);
+    loan.principal = 12'000'011;
+    const Schedule s = schedule(loan, {rateChange(June20, 54000)}, {});
+    for (int k = 1; k < 24; ++k)
+        EXPECT_EQ(instalmentOf(s, k).principal, 500000) << "period " << k;
+    EXPECT_EQ(s.rows.back().principal, 500011);
 }
 
 TEST(ContractEqualPrincipalTest, PartRoundsHalfUpAndTheLastTakesTheRest)

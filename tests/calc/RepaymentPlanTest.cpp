@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <random>
 #include <string>
 #include <vector>
@@ -283,6 +284,11 @@ INSTANTIATE_TEST_SUITE_P(
                     p.rateChanges = {{0, 200, 4.2L}};
                 }),
                 "利率调整（商业贷款，第200期后）：该期后贷款已无剩余期数，请改小第几期后！"},
+        Refusal{"MoreThanTheBalance", Refused([](Plan &p) {
+                    p.prepayments = {{0, 36, 285791.73L, Adjustment::ShortenTerm}};
+                }),
+                "提前还款（商业贷款，第36期后）：金额超过该期后的剩余本金285791.72元，"
+                "请改小金额，或选择结清！"},
         Refusal{"AfterThePayoff", Refused([](Plan &p) {
                     p.prepayments = {{1, 24, PayOffAmount, Adjustment::ShortenTerm},
                                      {1, 30, 1000, Adjustment::ShortenTerm}};
@@ -352,6 +358,65 @@ TEST(RepaymentPlanTest, InvariantsHoldOverRandomPlans)
         }
     }
     EXPECT_GE(checked, 200);
+}
+
+// The short paths (a loan without events, and the whole of two such loans
+// written in one pass) give every figure to the last bit as the general
+// event handling does: over random plans of one or two loans, some with
+// events on one loan only, both methods, from one period to 999.
+TEST(RepaymentPlanTest, ShortPathsEqualTheEventHandling)
+{
+    const auto sameBits = [](Extended a, Extended b) {
+        return std::memcmp(&a, &b, 10) == 0; // the 80 bits, not the padding
+    };
+    std::mt19937 random(19);
+    std::uniform_int_distribution<int> percent(1, 100);
+    Result fast, general;
+    int compared = 0;
+    for (int i = 0; i < 600; ++i) {
+        const int periods =
+            i % 7 == 0 ? 1 + i % 3 : std::uniform_int_distribution<int>(1, 999)(random);
+        Plan plan = OneLoan(std::uniform_int_distribution<int>(1, 99999999)(random) / 100.0L,
+                            std::uniform_int_distribution<int>(1, 9900)(random) / 100.0L, periods,
+                            i % 2, std::uniform_int_distribution<int>(-100000, 200000)(random));
+        if (percent(random) > 40)
+            plan.loans.push_back({std::uniform_int_distribution<int>(1, 99999999)(random) / 100.0L,
+                                  std::uniform_int_distribution<int>(1, 9900)(random) / 100.0L});
+        if (percent(random) > 60 && periods > 2) {
+            const int loan = percent(random) % int(plan.loans.size());
+            plan.prepayments.push_back(
+                {loan, periods / 2, plan.loans[loan].principal / 10, Adjustment::ShortenTerm});
+            plan.rateChanges.push_back({loan, periods / 3 + 1, 3.5L});
+        }
+        if (Check(plan))
+            continue;
+        ++compared;
+        Calculate(plan, fast);
+        CalculateEveryLoanByEvents(plan, general);
+        ASSERT_EQ(fast.perLoan.size(), general.perLoan.size());
+        std::vector<std::pair<const Schedule *, const Schedule *>> schedules = {
+            {&fast.combined, &general.combined}};
+        for (std::size_t loan = 0; loan < fast.perLoan.size(); ++loan)
+            schedules.emplace_back(&fast.perLoan[loan], &general.perLoan[loan]);
+        for (const auto &[a, b] : schedules) {
+            ASSERT_EQ(a->rows.size(), b->rows.size()) << i;
+            for (std::size_t k = 0; k < a->rows.size(); ++k) {
+                const Row &x = a->rows[k], &y = b->rows[k];
+                ASSERT_EQ(x.periodNo, y.periodNo) << i << " " << k;
+                ASSERT_EQ(x.dueDate, y.dueDate) << i << " " << k;
+                ASSERT_TRUE(sameBits(x.principalPart, y.principalPart)) << i << " " << k;
+                ASSERT_TRUE(sameBits(x.interestPart, y.interestPart)) << i << " " << k;
+                ASSERT_TRUE(sameBits(x.payment, y.payment)) << i << " " << k;
+                ASSERT_TRUE(sameBits(x.prepaid, y.prepaid)) << i << " " << k;
+                ASSERT_TRUE(sameBits(x.remaining, y.remaining)) << i << " " << k;
+            }
+            ASSERT_TRUE(sameBits(a->totalPrincipal, b->totalPrincipal)) << i;
+            ASSERT_TRUE(sameBits(a->totalInterest, b->totalInterest)) << i;
+            ASSERT_TRUE(sameBits(a->totalPayment, b->totalPayment)) << i;
+            ASSERT_TRUE(sameBits(a->totalPrepaid, b->totalPrepaid)) << i;
+        }
+    }
+    EXPECT_GE(compared, 400);
 }
 
 // 缩短期限 never lengthens the term and never raises the instalment (or the

@@ -28,6 +28,11 @@ void GridHeader::paintFixedCell(QPainter *painter, const QRect &rect, const QStr
     painter->restore();
 }
 
+QSize GridHeader::sizeHint() const
+{
+    return orientation() == Qt::Horizontal ? QSize(length(), height()) : QSize(width(), length());
+}
+
 void GridHeader::paintSection(QPainter *painter, const QRect &rect, int logicalIndex) const
 {
     const QString text =

@@ -17,6 +17,11 @@ public:
     static void paintFixedCell(QPainter *painter, const QRect &rect, const QString &text,
                                const QWidget *widget);
 
+    // The grid fixes the header row's height and the fixed column's width,
+    // so the hint is the size as it is: Qt's own measures every section's
+    // text in bold, which loads a bold font that nothing draws.
+    QSize sizeHint() const override;
+
 protected:
     void paintSection(QPainter *painter, const QRect &rect, int logicalIndex) const override;
 };

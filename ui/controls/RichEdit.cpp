@@ -1,29 +1,35 @@
 #include "RichEdit.h"
 
 #include "ReportPages.h"
+#include "ReportTextEdit.h"
 
-#include <QContextMenuEvent>
-#include <QMenu>
+RichEdit::RichEdit(QWidget *parent) : QWidget(parent) {}
 
-#include <memory>
-
-RichEdit::RichEdit(QWidget *parent) : QPlainTextEdit(parent)
+ReportTextEdit *RichEdit::edit()
 {
-    setReadOnly(true);
-    setLineWrapMode(QPlainTextEdit::NoWrap);
-    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    setUndoRedoEnabled(false);
+    if (m_edit)
+        return m_edit;
+    m_edit = new ReportTextEdit(this);
+    m_edit->setGeometry(rect());
+    for (QAction *action : m_contextActions)
+        m_edit->addContextAction(action);
+    // The edit takes the box's place in the tab order and its focus.
+    setFocusProxy(m_edit);
+    QWidget::setTabOrder(this, m_edit);
+    if (isVisible())
+        m_edit->show();
+    return m_edit;
 }
 
 QStringList RichEdit::lines() const
 {
-    return toPlainText().split(QLatin1Char('\n'));
+    // An edit not yet made holds one empty line, as an empty edit does.
+    return m_edit ? m_edit->toPlainText().split(QLatin1Char('\n')) : QStringList{QString()};
 }
 
 void RichEdit::setLines(const QStringList &lines)
 {
-    setPlainText(lines.join(QLatin1Char('\n')));
+    edit()->setPlainText(lines.join(QLatin1Char('\n')));
 }
 
 void RichEdit::print(const QString &title) const
@@ -34,14 +40,19 @@ void RichEdit::print(const QString &title) const
 void RichEdit::addContextAction(QAction *action)
 {
     m_contextActions << action;
+    if (m_edit)
+        m_edit->addContextAction(action);
 }
 
-void RichEdit::contextMenuEvent(QContextMenuEvent *event)
+void RichEdit::resizeEvent(QResizeEvent *event)
 {
-    const std::unique_ptr<QMenu> menu(createStandardContextMenu(event->pos()));
-    if (!m_contextActions.isEmpty()) {
-        menu->addSeparator();
-        menu->addActions(m_contextActions);
-    }
-    menu->exec(event->globalPos());
+    QWidget::resizeEvent(event);
+    if (m_edit)
+        m_edit->setGeometry(rect());
+}
+
+void RichEdit::showEvent(QShowEvent *event)
+{
+    edit();
+    QWidget::showEvent(event);
 }

@@ -1,12 +1,18 @@
 #pragma once
 
-#include <QPlainTextEdit>
+#include <QList>
 #include <QStringList>
+#include <QWidget>
+
+class QAction;
+class ReportTextEdit;
 
 // A read-only box of plain-text lines in a fixed font, scrolling both ways
 // without wrapping, so that a report's columns stay where the spaces put
-// them.
-class RichEdit : public QPlainTextEdit
+// them. The text edit that shows them fills the box, and is made when the
+// box first gets lines or is shown: a report the window keeps hidden costs
+// its start nothing.
+class RichEdit : public QWidget
 {
     Q_OBJECT
 
@@ -27,8 +33,12 @@ public:
     void addContextAction(QAction *action);
 
 protected:
-    void contextMenuEvent(QContextMenuEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+    void showEvent(QShowEvent *event) override;
 
 private:
+    ReportTextEdit *edit();
+
+    ReportTextEdit *m_edit = nullptr;
     QList<QAction *> m_contextActions;
 };

@@ -208,6 +208,11 @@ void StringGrid::setCell(int column, int row, const QString &text)
         m_corner->update();
 }
 
+void StringGrid::setMarkedCells(const QList<QPoint> &cells)
+{
+    m_model->setMarkedCells(cells);
+}
+
 void StringGrid::setCells(int columns, int rows, const QStringList &cells)
 {
     m_colWidths.resize(std::max(columns, 1), DefaultColWidth);

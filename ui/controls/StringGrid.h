@@ -36,6 +36,8 @@ public:
     void setCell(int column, int row, const QString &text);
     // Fills the whole grid at once; `cells` runs row by row.
     void setCells(int columns, int rows, const QStringList &cells);
+    // Grid cells (column, row) drawn on a warning colour until the next fill.
+    void setMarkedCells(const QList<QPoint> &cells);
 
     // The selected cells, or all of them, as tab-separated text and as an
     // HTML table, with exactly the texts shown. A selection of whole rows

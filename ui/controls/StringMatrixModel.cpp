@@ -1,5 +1,7 @@
 #include "StringMatrixModel.h"
 
+#include <QColor>
+
 #include <algorithm>
 
 StringMatrixModel::StringMatrixModel(int columns, int rows, QObject *parent)
@@ -45,6 +47,7 @@ void StringMatrixModel::setCells(int columns, int rows, QStringList cells)
     m_rows = std::max(rows, 1);
     cells.resize(qsizetype(m_columns) * m_rows);
     m_cells = std::move(cells);
+    m_marked.clear();
     endResetModel();
 }
 
@@ -83,9 +86,27 @@ int StringMatrixModel::columnCount(const QModelIndex &parent) const
 
 QVariant StringMatrixModel::data(const QModelIndex &index, int role) const
 {
-    if (!index.isValid() || role != Qt::DisplayRole)
+    if (!index.isValid())
+        return {};
+    if (role == Qt::BackgroundRole) {
+        if (m_marked.isEmpty() || !m_marked.contains(offset(index.column() + 1, index.row() + 1)))
+            return {};
+        return QColor(0xff, 0xd6, 0xd6);
+    }
+    if (role != Qt::DisplayRole)
         return {};
     return cell(index.column() + 1, index.row() + 1);
+}
+
+void StringMatrixModel::setMarkedCells(const QList<QPoint> &cells)
+{
+    m_marked.clear();
+    for (const QPoint &c : cells) {
+        if (c.x() >= 0 && c.x() < m_columns && c.y() >= 0 && c.y() < m_rows)
+            m_marked.insert(offset(c.x(), c.y()));
+    }
+    if (m_rows > 1 && m_columns > 1)
+        emit dataChanged(index(0, 0), index(m_rows - 2, m_columns - 2), {Qt::BackgroundRole});
 }
 
 QVariant StringMatrixModel::headerData(int section, Qt::Orientation orientation, int role) const

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <QAbstractTableModel>
+#include <QPoint>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 
@@ -25,7 +27,11 @@ public:
     void setCell(int column, int row, const QString &text);
 
     // Replaces the whole matrix in one reset, for filling large tables.
+    // The marks go with the old cells.
     void setCells(int columns, int rows, QStringList cells);
+    // Cells (column, row) drawn on a warning colour, such as the figures
+    // that differ in a reconciliation.
+    void setMarkedCells(const QList<QPoint> &cells);
 
     int rowCount(const QModelIndex &parent) const override;
     int columnCount(const QModelIndex &parent) const override;
@@ -38,5 +44,6 @@ private:
 
     int m_columns = 0;
     int m_rows = 0;
-    QStringList m_cells; // row by row
+    QStringList m_cells;      // row by row
+    QSet<qsizetype> m_marked; // offsets of the marked cells
 };

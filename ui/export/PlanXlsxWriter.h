@@ -11,8 +11,7 @@
 // frozen and repeated on every printed page. Lines of text lie merged
 // across a table's width, so that only the table's cells decide how wide a
 // column is. Written as WriteXlsx writes, and failing as it fails.
-void WritePlanXlsx(const PlanWorkbook &workbook, const QString &path,
-                   const QString &documentTitle);
+void WritePlanXlsx(const PlanWorkbook &workbook, const QString &path, const QString &documentTitle);
 
 // Wider than this no column of a plan gets, so that the sheet keeps a
 // legible size when it is fitted to the page's width.

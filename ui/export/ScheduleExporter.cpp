@@ -2,13 +2,13 @@
 
 #include "BackgroundWait.h"
 #include "CsvWriter.h"
-#include "ExportFileDialog.h"
 #include "MessageBoxes.h"
 #include "PagedReportLayout.h"
 #include "PlanXlsxWriter.h"
 #include "PrintSpooler.h"
 #include "ReportPages.h"
 #include "SaveErrorText.h"
+#include "SaveFileDialog.h"
 #include "StagedFile.h"
 #include "XlsxWriter.h"
 
@@ -41,40 +41,6 @@ void SaveWhole(const QString &path, const QByteArray &bytes)
 
 } // namespace
 
-QStringList ScheduleExporter::nameFilters()
-{
-    return {QStringLiteral("Excel 工作簿 (*.xlsx)"), QStringLiteral("CSV 文件 (*.csv)"),
-            QStringLiteral("PDF 文件 (*.pdf)")};
-}
-
-QString ScheduleExporter::extensionOf(Format format)
-{
-    switch (format) {
-    case Format::Csv:
-        return QStringLiteral("csv");
-    case Format::Pdf:
-        return QStringLiteral("pdf");
-    case Format::Xlsx:
-        break;
-    }
-    return QStringLiteral("xlsx");
-}
-
-ScheduleExporter::Format ScheduleExporter::formatFor(const QString &fileName,
-                                                     const QString &nameFilter)
-{
-    for (const Format format : {Format::Xlsx, Format::Csv, Format::Pdf}) {
-        if (QFileInfo(fileName).suffix().compare(extensionOf(format), Qt::CaseInsensitive) == 0)
-            return format;
-    }
-    const QStringList filters = nameFilters();
-    if (nameFilter == filters[1])
-        return Format::Csv;
-    if (nameFilter == filters[2])
-        return Format::Pdf;
-    return Format::Xlsx;
-}
-
 std::optional<std::pair<QString, ScheduleExporter::Format>>
 ScheduleExporter::chooseTarget(QWidget *parent, const QString &suggestedName)
 {
@@ -82,10 +48,14 @@ ScheduleExporter::chooseTarget(QWidget *parent, const QString &suggestedName)
     QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
     if (!QFileInfo(folder).isDir())
         folder = QDir::homePath();
-    ExportFileDialog dialog(parent, QDir(folder).filePath(suggestedName));
+    SaveFileDialog dialog(parent, QStringLiteral("导出"), QDir(folder).filePath(suggestedName),
+                          nameFilters(), [](const QString &typed, const QString &filter) {
+                              return extensionOf(formatFor(typed, filter));
+                          });
     if (dialog.exec() != QDialog::Accepted || dialog.chosenPath().isEmpty())
         return std::nullopt;
-    return std::make_pair(dialog.chosenPath(), dialog.chosenFormat());
+    const QString path = dialog.chosenPath();
+    return std::make_pair(path, formatFor(path, dialog.chosenFilter()));
 }
 
 void ScheduleExporter::showWriteError(QWidget *parent, const QString &path, const char *reason)

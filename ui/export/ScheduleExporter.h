@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ExportFormat.h"
 #include "PagedReport.h"
 #include "ScheduleTable.h"
 #include "SummaryTable.h"
@@ -21,12 +22,7 @@ class QWidget;
 class ScheduleExporter
 {
 public:
-    enum class Format
-    {
-        Xlsx,
-        Csv,
-        Pdf,
-    };
+    using Format = ExportFormat::Format;
 
     // What one export writes: the table for a workbook or CSV, the report's
     // lines in their font for a PDF. A plan brings its pages and its sheets
@@ -47,7 +43,7 @@ public:
     static void exportTo(QWidget *parent, const QString &suggestedName,
                          const std::function<Content(Format)> &content);
 
-    // The save dialog (ExportFileDialog), opened in the user's Documents
+    // The save dialog (SaveFileDialog), opened in the user's Documents
     // folder on `suggestedName`; nothing when the clerk cancels.
     static std::optional<std::pair<QString, Format>> chooseTarget(QWidget *parent,
                                                                   const QString &suggestedName);
@@ -64,7 +60,10 @@ public:
 
     // The dialog's filters, in its order, and the format a chosen name and
     // filter stand for: a known extension wins over the filter.
-    static QStringList nameFilters();
-    static Format formatFor(const QString &fileName, const QString &nameFilter);
-    static QString extensionOf(Format format);
+    static QStringList nameFilters() { return ExportFormat::nameFilters(); }
+    static Format formatFor(const QString &fileName, const QString &nameFilter)
+    {
+        return ExportFormat::formatFor(fileName, nameFilter);
+    }
+    static QString extensionOf(Format format) { return ExportFormat::extensionOf(format); }
 };

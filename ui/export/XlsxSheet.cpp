@@ -48,14 +48,13 @@ double TextWidth(const std::string &utf8)
 
 XlsxSheet::XlsxSheet(const XlsxBook &book, lxw_worksheet *worksheet)
     : m_book(book), m_worksheet(worksheet)
-{
-}
+{}
 
 void XlsxSheet::title(lxw_row_t row, lxw_col_t lastColumn, const std::string &text)
 {
-    CheckCell(worksheet_merge_range(m_worksheet, row, 0, row, lastColumn, text.c_str(),
-                                    m_book.title),
-              row, 0, text);
+    CheckCell(
+        worksheet_merge_range(m_worksheet, row, 0, row, lastColumn, text.c_str(), m_book.title),
+        row, 0, text);
 }
 
 void XlsxSheet::line(lxw_row_t row, lxw_col_t lastColumn, const std::string &text, bool bold)

@@ -35,8 +35,7 @@ const QStringList &AdjustNames()
 
 const QStringList &InstalmentNames()
 {
-    static const QStringList names = {QStringLiteral("月供本期调整"),
-                                      QStringLiteral("月供下期调整")};
+    static const QStringList names = {QStringLiteral("本期调整"), QStringLiteral("下期调整")};
     return names;
 }
 
@@ -73,6 +72,13 @@ QVariant Choice(const QStringList &names, int index, int role)
 
 } // namespace
 
+ContractEventsModel::ContractEventsModel(QObject *parent)
+    : EventTableModel({QStringLiteral("类型"), QStringLiteral("贷款"), QStringLiteral("日期"),
+                       QStringLiteral("金额/利率/加点"), QStringLiteral("方式"),
+                       QStringLiteral("月供调整"), QStringLiteral("重算")},
+                      parent)
+{}
+
 int ContractEventsModel::addEvent(EventKind kind, const QDate &date)
 {
     Event event;
@@ -98,12 +104,22 @@ void ContractEventsModel::removeEvent(int row)
     emit edited();
 }
 
-void ContractEventsModel::clear()
+void ContractEventsModel::removeAll()
 {
     beginResetModel();
     m_events.clear();
     m_repricings.clear();
     m_choices.clear();
+    endResetModel();
+}
+
+void ContractEventsModel::setEvents(std::vector<Event> events,
+                                    std::vector<ContractPlan::RepricingChoice> choices)
+{
+    beginResetModel();
+    m_events = std::move(events);
+    m_repricings.clear();
+    m_choices = std::move(choices);
     endResetModel();
 }
 
@@ -194,11 +210,6 @@ QString ContractEventsModel::describe(int row) const
 int ContractEventsModel::rowCount(const QModelIndex &parent) const
 {
     return parent.isValid() ? 0 : int(m_events.size() + m_repricings.size());
-}
-
-int ContractEventsModel::columnCount(const QModelIndex &parent) const
-{
-    return parent.isValid() ? 0 : ColumnCount;
 }
 
 QVariant ContractEventsModel::data(const QModelIndex &index, int role) const
@@ -385,25 +396,4 @@ bool ContractEventsModel::setRepricingData(const ContractPlan::Repricing &repric
         choice->recompute = value.toInt() == 1 ? Contract::Recompute::WithPeriodInterest
                                                : Contract::Recompute::FromPeriodStart;
     return true;
-}
-
-Qt::ItemFlags ContractEventsModel::flags(const QModelIndex &index) const
-{
-    if (!index.isValid())
-        return Qt::NoItemFlags;
-    const Qt::ItemFlags base = Qt::ItemIsEnabled | Qt::ItemIsSelectable;
-    if (Editor(data(index, EventCells::EditorRole).toInt()) == Editor::None)
-        return base;
-    return base | Qt::ItemIsEditable;
-}
-
-QVariant ContractEventsModel::headerData(int section, Qt::Orientation orientation, int role) const
-{
-    if (orientation != Qt::Horizontal || role != Qt::DisplayRole)
-        return {};
-    static const QStringList headers = {QStringLiteral("类型"), QStringLiteral("贷款"),
-                                        QStringLiteral("日期"), QStringLiteral("金额/利率/加点"),
-                                        QStringLiteral("方式"), QStringLiteral("月供调整"),
-                                        QStringLiteral("重算")};
-    return headers.value(section);
 }

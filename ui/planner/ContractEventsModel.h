@@ -2,7 +2,8 @@
 
 #include "ContractPlan.h"
 
-#include <QAbstractTableModel>
+#include "EventTableModel.h"
+
 #include <QDate>
 #include <QStringList>
 
@@ -13,7 +14,7 @@
 // 调整加点, 提前还款, 结清), each with its options, and after them the
 // repricings the LPR brings, marked as such, whose options the clerk may
 // change too. Plain rows behind a table model; EventTableDelegate edits them.
-class ContractEventsModel : public QAbstractTableModel
+class ContractEventsModel : public EventTableModel
 {
     Q_OBJECT
 
@@ -41,13 +42,16 @@ public:
         Contract::Recompute recompute = Contract::Recompute::WithPeriodInterest;
     };
 
-    using QAbstractTableModel::QAbstractTableModel;
+    explicit ContractEventsModel(QObject *parent = nullptr);
 
     const std::vector<Event> &events() const { return m_events; }
     // A row after the clerk's last, on `date`.
     int addEvent(ContractPlan::EventKind kind, const QDate &date);
     void removeEvent(int row); // a repricing's row cannot be removed
-    void clear();
+    void removeAll();
+    // The clerk's events and repricing choices of a saved plan.
+    void setEvents(std::vector<Event> events, std::vector<ContractPlan::RepricingChoice> choices);
+    const std::vector<ContractPlan::RepricingChoice> &choices() const { return m_choices; }
     bool isRepricing(int row) const { return row >= int(m_events.size()); }
 
     // The repricings the plan brings now; the clerk's rows stay as they are.
@@ -59,11 +63,8 @@ public:
     QString describe(int row) const;
 
     int rowCount(const QModelIndex &parent = {}) const override;
-    int columnCount(const QModelIndex &parent = {}) const override;
     QVariant data(const QModelIndex &index, int role) const override;
     bool setData(const QModelIndex &index, const QVariant &value, int role) override;
-    Qt::ItemFlags flags(const QModelIndex &index) const override;
-    QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
 
 signals:
     // The clerk changed a cell; not sent when the repricings are refreshed.

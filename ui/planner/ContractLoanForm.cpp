@@ -54,7 +54,16 @@ ContractLoanForm::ContractLoanForm(QWidget *parent) : QWidget(parent)
     method = new QComboBox(this);
     method->addItems({QStringLiteral("等额本息"), QStringLiteral("等额本金")});
     shared->addRow(QStringLiteral("还款方式："), method);
+    instalmentRounding = new QComboBox(this);
+    instalmentRounding->addItems({QStringLiteral("进位到分"), QStringLiteral("四舍五入到分")});
+    shared->addRow(QStringLiteral("月供取整："), instalmentRounding);
+    interestRounding = new QComboBox(this);
+    interestRounding->addItems(
+        {QStringLiteral("舍去，不足一分结转下期"), QStringLiteral("四舍五入到分，不结转")});
+    shared->addRow(QStringLiteral("利息取整："), interestRounding);
     layout->addLayout(shared);
+    for (QComboBox *choice : {instalmentRounding, interestRounding})
+        connect(choice, &QComboBox::currentIndexChanged, this, &ContractLoanForm::changed);
 
     connect(periodCount, &QSpinBox::valueChanged, this, &ContractLoanForm::changed);
     connect(method, &QComboBox::currentIndexChanged, this, &ContractLoanForm::changed);
@@ -124,6 +133,7 @@ void ContractLoanForm::prefill(const QString &principal, const QString &rate, co
     }
     periodCount->setValue(periods);
     method->setCurrentIndex(repayMethod);
+    setRounding({});
 }
 
 std::optional<ContractPlan::LoanTerms> ContractLoanForm::readLoan(int loan,
@@ -166,6 +176,7 @@ std::optional<ContractPlan::LoanTerms> ContractLoanForm::readLoan(int loan,
     terms.loan.firstDue = ToContractDate(f.firstDue->date());
     terms.loan.method = method->currentIndex() == 0 ? Contract::Method::EqualInstalment
                                                     : Contract::Method::EqualPrincipal;
+    terms.loan.rounding = rounding();
     return terms;
 }
 
@@ -187,4 +198,22 @@ ContractLoanForm::read(std::string &problem) const
         loans.push_back(*terms);
     }
     return loans;
+}
+
+Contract::Rounding ContractLoanForm::rounding() const
+{
+    Contract::Rounding rounding;
+    if (instalmentRounding->currentIndex() == 1)
+        rounding.instalment = Contract::InstalmentRounding::HalfUp;
+    if (interestRounding->currentIndex() == 1)
+        rounding.interest = Contract::InterestRounding::HalfUp;
+    return rounding;
+}
+
+void ContractLoanForm::setRounding(const Contract::Rounding &rounding)
+{
+    instalmentRounding->setCurrentIndex(
+        rounding.instalment == Contract::InstalmentRounding::HalfUp ? 1 : 0);
+    interestRounding->setCurrentIndex(rounding.interest == Contract::InterestRounding::HalfUp ? 1
+                                                                                              : 0);
 }

@@ -38,6 +38,10 @@ public:
     LoanFields loanFields[2];
     QSpinBox *periodCount;
     QComboBox *method; // 0 等额本息, 1 等额本金
+    // How the bank rounds: the contract's rules, or half up where a
+    // statement shows it (识别规则 sets them).
+    QComboBox *instalmentRounding; // 0 进位到分, 1 四舍五入
+    QComboBox *interestRounding;   // 0 舍去并结转, 1 四舍五入
 
     // Fills 商业贷款 from the main window's loan: a fixed rate, lent on the
     // start date, first due a month later; 公积金贷款 left empty.
@@ -47,6 +51,9 @@ public:
     // The loans as typed; a figure that is not one gives the message naming
     // the field, and nothing.
     std::optional<std::vector<ContractPlan::LoanTerms>> read(std::string &problem) const;
+
+    Contract::Rounding rounding() const;
+    void setRounding(const Contract::Rounding &rounding);
 
 signals:
     void changed();

@@ -2,14 +2,16 @@
 
 #include "ContractEventsModel.h"
 #include "ContractLoanForm.h"
+#include "ContractPlanInputs.h"
 #include "ContractQt.h"
 #include "DateTimePicker.h"
 #include "DisplayText.h"
-#include "EventTableDelegate.h"
+#include "EventTableView.h"
 #include "LprPage.h"
 
 #include <QComboBox>
 #include <QHeaderView>
+#include <QLineEdit>
 #include <QTableView>
 
 namespace {
@@ -51,27 +53,21 @@ ContractPlanner::ContractPlanner(QWidget *parent, const LprPage *lpr) : QObject(
 {
     form = new ContractLoanForm(parent);
     eventsModel = new ContractEventsModel(this);
-    events = new QTableView(parent);
-    events->setModel(eventsModel);
-    events->setItemDelegate(new EventTableDelegate(events));
-    events->verticalHeader()->hide();
-    events->setSelectionBehavior(QAbstractItemView::SelectRows);
-    events->setSelectionMode(QAbstractItemView::SingleSelection);
-    events->setEditTriggers(QAbstractItemView::AllEditTriggers);
-    const int widths[] = {84, 96, 140, 110, 84, 110, 120};
-    for (int column = 0; column < ContractEventsModel::ColumnCount; ++column)
-        events->setColumnWidth(column, widths[column]);
-    events->horizontalHeader()->setStretchLastSection(true);
+    events = new EventTableView(eventsModel, {80, 72, 112, 120, 72, 76, 112}, parent);
 
-    connect(form, &ContractLoanForm::changed, this, &ContractPlanner::changed);
-    connect(eventsModel, &ContractEventsModel::edited, this, &ContractPlanner::changed);
+    const auto edited = [this] {
+        if (!m_applying)
+            emit changed();
+    };
+    connect(form, &ContractLoanForm::changed, this, edited);
+    connect(eventsModel, &ContractEventsModel::edited, this, edited);
 }
 
 void ContractPlanner::prefill(const QString &principal, const QString &rate, const QDate &start,
                               int periods, int method)
 {
     form->prefill(principal, rate, start, periods, method);
-    eventsModel->clear();
+    eventsModel->removeAll();
 }
 
 void ContractPlanner::addEvent(bool prepayment)
@@ -127,6 +123,7 @@ std::optional<std::string> ContractPlanner::recalculate()
 
     m_plan = std::move(*plan);
     m_result = ContractPlan::Calculate(m_plan);
+    m_calculated = true;
     ContractPlan::Plan plain = m_plan;
     plain.events.clear();
     m_withoutEvents = ContractPlan::Calculate(plain);
@@ -169,4 +166,99 @@ QStringList ContractPlanner::comparisonCells() const
             cells << values[row];
     }
     return cells;
+}
+
+std::optional<Reconcile::LoanPlan> ContractPlanner::statementPlan() const
+{
+    if (!m_calculated || m_plan.loans.empty())
+        return std::nullopt;
+    const ContractPlan::EngineInputs inputs = ContractPlan::InputsOf(m_plan, 0);
+    Reconcile::LoanPlan plan{inputs.loan, inputs.changes, inputs.prepayments, std::nullopt};
+    if (m_plan.loans.front().mode == ContractPlan::RateMode::Floating)
+        plan.floating = ContractPlan::FloatingOf(m_plan, 0);
+    return plan;
+}
+
+const Contract::Schedule *ContractPlanner::statementSchedule() const
+{
+    if (!m_calculated || m_result.perLoan.empty())
+        return nullptr;
+    return &m_result.perLoan.front();
+}
+
+void ContractPlanner::setCell(int row, int column, int choice)
+{
+    eventsModel->setData(eventsModel->index(row, column), choice, Qt::EditRole);
+}
+
+void ContractPlanner::applyRateChange(const Contract::RateChange &change)
+{
+    const int next = change.fromNextInstalment ? 1 : 0;
+    const int recompute = change.recompute == Contract::Recompute::WithPeriodInterest ? 1 : 0;
+    const std::vector<ContractEventsModel::Event> &own = eventsModel->events();
+    for (int row = 0; row < eventsModel->rowCount(); ++row) {
+        const bool repricing = eventsModel->isRepricing(row);
+        const QModelIndex date = eventsModel->index(row, ContractEventsModel::DateColumn);
+        const bool sameDay = repricing
+                                 ? date.data().toString() == ContractDateText(change.effective)
+                                 : ToContractDate(own[std::size_t(row)].date) == change.effective;
+        const bool ofLoan =
+            repricing
+                ? eventsModel->index(row, ContractEventsModel::LoanColumn).data().toString() ==
+                      QString::fromStdString(ContractPlan::LoanName(0))
+                : own[std::size_t(row)].loan == 0 &&
+                      own[std::size_t(row)].kind != ContractPlan::EventKind::Prepayment &&
+                      own[std::size_t(row)].kind != ContractPlan::EventKind::PayOff;
+        if (!sameDay || !ofLoan)
+            continue;
+        setCell(row, ContractEventsModel::InstalmentColumn, next);
+        setCell(row, ContractEventsModel::RecomputeColumn, recompute);
+    }
+}
+
+void ContractPlanner::applyPrepayments(const std::vector<Contract::Prepayment> &prepayments)
+{
+    // The engine's prepayments are the loan's own in the order given; match
+    // them to the rows by day, in that order.
+    std::vector<bool> taken(eventsModel->events().size(), false);
+    for (const Contract::Prepayment &p : prepayments) {
+        const std::vector<ContractEventsModel::Event> &own = eventsModel->events();
+        for (std::size_t row = 0; row < own.size(); ++row) {
+            const bool prepayment = own[row].kind == ContractPlan::EventKind::Prepayment ||
+                                    own[row].kind == ContractPlan::EventKind::PayOff;
+            if (taken[row] || !prepayment || own[row].loan != 0 ||
+                ToContractDate(own[row].date) != p.paid)
+                continue;
+            taken[row] = true;
+            if (own[row].kind == ContractPlan::EventKind::Prepayment)
+                setCell(int(row), ContractEventsModel::AdjustColumn,
+                        p.adjust == Contract::Adjust::ShortenTerm ? 1 : 0);
+            setCell(int(row), ContractEventsModel::RecomputeColumn,
+                    p.recompute == Contract::Recompute::WithPeriodInterest ? 1 : 0);
+            break;
+        }
+    }
+}
+
+void ContractPlanner::applyRules(const Reconcile::LoanPlan &found)
+{
+    m_applying = true;
+    form->setRounding(found.loan.rounding);
+    for (const Contract::RateChange &change : found.rateChanges)
+        applyRateChange(change);
+    // A 加点 change's options ride on the rate change of its day.
+    applyPrepayments(found.prepayments);
+    m_applying = false;
+    emit changed();
+}
+
+void ContractPlanner::takeLoanFrom(const Contract::Loan &loan)
+{
+    ContractLoanForm::LoanFields &fields = form->loanFields[0];
+    m_applying = true;
+    fields.principal->setText(
+        QString::fromStdString(ContractPlan::MoneyText(loan.principal, LocaleDecimalSeparator())));
+    fields.firstDue->setDate(ToQDate(loan.firstDue));
+    m_applying = false;
+    emit changed();
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ContractPlan.h"
+#include "StatementPlan.h"
 
 #include <QObject>
 #include <QStringList>
@@ -58,16 +59,31 @@ public:
         return m_otherMethod ? &*m_otherMethod : nullptr;
     }
 
+    // 商业贷款 of the last plan calculated, as a statement is held against
+    // it; nothing before a plan could be calculated.
+    std::optional<Reconcile::LoanPlan> statementPlan() const;
+    const Contract::Schedule *statementSchedule() const;
+    // Takes over the choices 识别规则 found for 商业贷款: the rounding, each
+    // rate change's and each prepayment's options; recalculates once.
+    void applyRules(const Reconcile::LoanPlan &found);
+    // 首次还款日 and principal as a statement gives them.
+    void takeLoanFrom(const Contract::Loan &loan);
+
 signals:
     // The clerk changed an input or an event.
     void changed();
 
 private:
     std::optional<ContractPlan::Plan> readPlan(std::string &problem) const;
+    void applyRateChange(const Contract::RateChange &change);
+    void applyPrepayments(const std::vector<Contract::Prepayment> &prepayments);
+    void setCell(int row, int column, int choice);
 
     const LprPage *m_lpr;
     ContractPlan::Plan m_plan;
     ContractPlan::Result m_result;
     ContractPlan::Result m_withoutEvents;
     std::optional<ContractPlan::Result> m_otherMethod;
+    bool m_calculated = false;
+    bool m_applying = false;
 };

@@ -44,8 +44,7 @@ struct Part
 
 // The whole first where there are two loans, then each loan's own.
 template <typename Schedule, typename Make>
-std::vector<Part> PartsOf(const Schedule &combined, const std::vector<Schedule> &perLoan,
-                          Make make)
+std::vector<Part> PartsOf(const Schedule &combined, const std::vector<Schedule> &perLoan, Make make)
 {
     std::vector<std::pair<std::string, const Schedule *>> shown;
     if (perLoan.size() > 1)
@@ -68,8 +67,9 @@ CustomerCopy Assemble(const SummaryInputs &inputs, std::vector<Part> parts)
     CustomerCopy copy;
     const SummaryTable summary = MakeSummaryTable(inputs, LocaleDecimalSeparator());
     copy.pages.title = ReportIndent + QString::fromStdString(summary.title);
-    copy.pages.customer =
-        summary.customer.empty() ? QString() : ReportIndent + QString::fromStdString(summary.customer);
+    copy.pages.customer = summary.customer.empty()
+                              ? QString()
+                              : ReportIndent + QString::fromStdString(summary.customer);
     PagedReport::Section first;
     first.lines = SummaryReportLines(summary);
     copy.pages.sections.push_back(std::move(first));
@@ -114,12 +114,11 @@ CustomerCopy PeriodPlanCopy(const CopyHeading &heading, const RepaymentPlan::Pla
     SummaryInputs inputs = InputsOf(heading, Title, "按期试算");
     for (std::size_t loan = 0; loan < plan.loans.size(); ++loan) {
         const RepaymentPlan::Schedule &plain = withoutEvents.perLoan[loan];
-        inputs.loans.push_back(
-            {RepaymentPlan::LoanName(int(loan)),
-             PlanSummary::ShownCents(plan.loans[loan].principal),
-             StrippedText(rates.value(qsizetype(loan))).toStdString() + "%", plan.periodCount,
-             RepayMethodName(plan.repayMethod), plain.rows.front().dueDate,
-             plain.rows.back().dueDate});
+        inputs.loans.push_back({RepaymentPlan::LoanName(int(loan)),
+                                PlanSummary::ShownCents(plan.loans[loan].principal),
+                                StrippedText(rates.value(qsizetype(loan))).toStdString() + "%",
+                                plan.periodCount, RepayMethodName(plan.repayMethod),
+                                plain.rows.front().dueDate, plain.rows.back().dueDate});
     }
     const int last = PlanSummary::LastEventPeriod(plan);
     std::optional<PlanSummary::Figures> other;
@@ -129,14 +128,13 @@ CustomerCopy PeriodPlanCopy(const CopyHeading &heading, const RepaymentPlan::Pla
                                              PlanSummary::FiguresOf(result.combined, last), other);
     inputs.otherMethod = plan.repayMethod == 0 ? "改为按月递减还款" : "改为按月等额还款";
 
-    return Assemble(inputs, PartsOf(result.combined, result.perLoan,
-                                    [](const std::string &name,
-                                       const RepaymentPlan::Schedule &schedule) {
-                                        return Part{name,
-                                                    MakePlanTable({}, {}, schedule,
-                                                                  LocaleDecimalSeparator()),
-                                                    PlanScheduleSection(Caption(name), schedule)};
-                                    }));
+    return Assemble(
+        inputs, PartsOf(result.combined, result.perLoan,
+                        [](const std::string &name, const RepaymentPlan::Schedule &schedule) {
+                            return Part{name,
+                                        MakePlanTable({}, {}, schedule, LocaleDecimalSeparator()),
+                                        PlanScheduleSection(Caption(name), schedule)};
+                        }));
 }
 
 std::string ContractRateText(const ContractPlan::Plan &plan, std::size_t loan)
@@ -156,7 +154,8 @@ CustomerCopy ContractPlanCopy(const CopyHeading &heading, const ContractPlan::Pl
                               const ContractPlan::Result &withoutEvents,
                               const ContractPlan::Result *otherMethod)
 {
-    SummaryInputs inputs = InputsOf(heading, ContractTitle, "按合同入账（30/360计息，每期入账到分）");
+    SummaryInputs inputs =
+        InputsOf(heading, ContractTitle, "按合同入账（30/360计息，每期入账到分）");
     for (std::size_t loan = 0; loan < plan.loans.size(); ++loan) {
         const Contract::Loan &contract = plan.loans[loan].loan;
         inputs.loans.push_back({ContractPlan::LoanName(int(loan)), contract.principal,
@@ -175,11 +174,12 @@ CustomerCopy ContractPlanCopy(const CopyHeading &heading, const ContractPlan::Pl
         !plan.loans.empty() && plan.loans.front().loan.method == Contract::Method::EqualInstalment;
     inputs.otherMethod = level ? "改为等额本金" : "改为等额本息";
 
-    return Assemble(inputs, PartsOf(result.combined, result.perLoan,
-                                    [](const std::string &name, const Contract::Schedule &schedule) {
-                                        return Part{name,
-                                                    ContractPlan::MakeContractTable(
-                                                        {}, {}, schedule, LocaleDecimalSeparator()),
-                                                    ContractScheduleSection(Caption(name), schedule)};
-                                    }));
+    return Assemble(inputs,
+                    PartsOf(result.combined, result.perLoan,
+                            [](const std::string &name, const Contract::Schedule &schedule) {
+                                return Part{name,
+                                            ContractPlan::MakeContractTable(
+                                                {}, {}, schedule, LocaleDecimalSeparator()),
+                                            ContractScheduleSection(Caption(name), schedule)};
+                            }));
 }

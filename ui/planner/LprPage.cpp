@@ -62,13 +62,13 @@ LprPage::LprPage(QWidget *parent) : QWidget(parent)
     status->setWordWrap(true);
     layout->addWidget(status);
 
-    m_added = LprStore::load(m_loadProblem);
+    m_added = LprStore::loadQuotes(m_loadProblem);
     status->setText(m_loadProblem);
-    fill();
+    showQuotes();
     connect(addButton, &QPushButton::clicked, this, [this] { addTyped(); });
 }
 
-void LprPage::fill()
+void LprPage::showQuotes()
 {
     m_quotes = Contract::shippedLpr();
     for (const Contract::LprQuote &quote : m_added)
@@ -100,13 +100,13 @@ std::optional<QString> LprPage::addTyped()
     std::vector<Contract::LprQuote> added = m_added;
     ContractPlan::AddQuote(added, quote);
     try {
-        LprStore::save(added);
+        LprStore::saveQuotes(added);
     } catch (const std::exception &error) {
         return refuse(QStringLiteral("无法保存LPR报价文件“%1”：%2。报价未添加！")
-                          .arg(LprStore::path(), QString::fromUtf8(error.what())));
+                          .arg(LprStore::filePath(), QString::fromUtf8(error.what())));
     }
     m_added = std::move(added);
-    fill();
+    showQuotes();
     rate->clear();
     status->setText(QStringLiteral("已添加 %1 的报价 %2。")
                         .arg(ContractDateText(quote.published),

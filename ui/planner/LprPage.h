@@ -41,7 +41,7 @@ signals:
     void quotesChanged();
 
 private:
-    void fill();
+    void showQuotes();
 
     std::vector<Contract::LprQuote> m_added;
     std::vector<Contract::LprQuote> m_quotes;

@@ -26,7 +26,7 @@ constexpr qint64 MaxFileSize = 1 << 20;
 QString Broken(const QString &why)
 {
     return QStringLiteral("LPR报价文件“%1”无法读取：%2。已只用内置报价；请在LPR页重新添加报价！")
-        .arg(QDir::toNativeSeparators(path()), why);
+        .arg(QDir::toNativeSeparators(filePath()), why);
 }
 
 QString RateString(Contract::RateUnits rate)
@@ -38,20 +38,20 @@ QString RateString(Contract::RateUnits rate)
 
 } // namespace
 
-QString path()
+QString filePath()
 {
     return QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) +
            QStringLiteral("/mivo/lpr-quotes.json");
 }
 
-std::vector<Contract::LprQuote> load(QString &problem)
+std::vector<Contract::LprQuote> loadQuotes(QString &problem)
 {
     problem.clear();
     const auto broken = [&problem](const QString &why) {
         problem = Broken(why);
         return std::vector<Contract::LprQuote>{};
     };
-    QFile file(path());
+    QFile file(filePath());
     if (!file.exists())
         return {};
     if (file.size() > MaxFileSize)
@@ -83,7 +83,7 @@ std::vector<Contract::LprQuote> load(QString &problem)
     return quotes;
 }
 
-void save(const std::vector<Contract::LprQuote> &quotes)
+void saveQuotes(const std::vector<Contract::LprQuote> &quotes)
 {
     QJsonArray entries;
     for (const Contract::LprQuote &quote : quotes) {
@@ -96,7 +96,7 @@ void save(const std::vector<Contract::LprQuote> &quotes)
                            {QStringLiteral("quotes"), entries}};
     const QByteArray bytes = QJsonDocument(root).toJson();
 
-    const QString target = path();
+    const QString target = filePath();
     if (!QDir().mkpath(QFileInfo(target).absolutePath()))
         throw std::runtime_error("无法建立文件夹 " +
                                  QFileInfo(target).absolutePath().toStdString());

@@ -11,14 +11,14 @@
 // JSON file, written whole or not at all.
 namespace LprStore {
 
-QString path();
+QString filePath();
 
 // The clerk's quotes in date order; none when there is no file yet. A file
 // that cannot be read gives its problem, naming the file, and no quotes.
-std::vector<Contract::LprQuote> load(QString &problem);
+std::vector<Contract::LprQuote> loadQuotes(QString &problem);
 
 // Replaces the file with `quotes`; throws std::runtime_error with the
 // reason when it cannot be written, leaving the old file as it was.
-void save(const std::vector<Contract::LprQuote> &quotes);
+void saveQuotes(const std::vector<Contract::LprQuote> &quotes);
 
 } // namespace LprStore

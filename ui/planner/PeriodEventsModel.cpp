@@ -20,6 +20,13 @@ QString KindName(PeriodEventsModel::Kind kind)
 
 } // namespace
 
+PeriodEventsModel::PeriodEventsModel(QObject *parent)
+    : EventTableModel({QStringLiteral("类型"), QStringLiteral("贷款"), QStringLiteral("第几期后"),
+                       QStringLiteral("还款日期"), QStringLiteral("金额/新年利率"),
+                       QStringLiteral("方式")},
+                      parent)
+{}
+
 QStringList PeriodEventsModel::loanNames()
 {
     return {QString::fromStdString(RepaymentPlan::LoanName(0)),
@@ -53,10 +60,17 @@ void PeriodEventsModel::removeEvent(int row)
     endRemoveRows();
 }
 
-void PeriodEventsModel::clear()
+void PeriodEventsModel::removeAll()
 {
     beginResetModel();
     m_events.clear();
+    endResetModel();
+}
+
+void PeriodEventsModel::setEvents(std::vector<Event> events)
+{
+    beginResetModel();
+    m_events = std::move(events);
     endResetModel();
 }
 
@@ -110,11 +124,6 @@ QString PeriodEventsModel::dueDateText(int afterPeriod) const
 int PeriodEventsModel::rowCount(const QModelIndex &parent) const
 {
     return parent.isValid() ? 0 : int(m_events.size());
-}
-
-int PeriodEventsModel::columnCount(const QModelIndex &parent) const
-{
-    return parent.isValid() ? 0 : ColumnCount;
 }
 
 QVariant PeriodEventsModel::editorOf(const Event &event, int column) const
@@ -219,24 +228,4 @@ bool PeriodEventsModel::setData(const QModelIndex &index, const QVariant &value,
     }
     emit dataChanged(index, index);
     return true;
-}
-
-Qt::ItemFlags PeriodEventsModel::flags(const QModelIndex &index) const
-{
-    if (!index.isValid())
-        return Qt::NoItemFlags;
-    const Qt::ItemFlags base = Qt::ItemIsEnabled | Qt::ItemIsSelectable;
-    if (Editor(data(index, EventCells::EditorRole).toInt()) == Editor::None)
-        return base;
-    return base | Qt::ItemIsEditable;
-}
-
-QVariant PeriodEventsModel::headerData(int section, Qt::Orientation orientation, int role) const
-{
-    if (orientation != Qt::Horizontal || role != Qt::DisplayRole)
-        return {};
-    static const QStringList headers = {QStringLiteral("类型"),          QStringLiteral("贷款"),
-                                        QStringLiteral("第几期后"),      QStringLiteral("还款日期"),
-                                        QStringLiteral("金额/新年利率"), QStringLiteral("方式")};
-    return headers.value(section);
 }

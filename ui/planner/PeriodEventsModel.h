@@ -3,7 +3,8 @@
 #include "Extended.h"
 #include "RepaymentPlan.h"
 
-#include <QAbstractTableModel>
+#include "EventTableModel.h"
+
 #include <QStringList>
 
 #include <vector>
@@ -11,7 +12,7 @@
 // The 按期试算 planner's events: prepayments and rate resets, each after a
 // period of one loan, with the due date of that period shown beside it.
 // Plain rows behind a table model; EventTableDelegate edits the cells.
-class PeriodEventsModel : public QAbstractTableModel
+class PeriodEventsModel : public EventTableModel
 {
     Q_OBJECT
 
@@ -50,13 +51,14 @@ public:
         int choice = LowerChoice;
     };
 
-    using QAbstractTableModel::QAbstractTableModel;
+    explicit PeriodEventsModel(QObject *parent = nullptr);
 
     const std::vector<Event> &events() const { return m_events; }
     // A row after the last, a year after it (period 12 for the first).
     int addEvent(Kind kind);
     void removeEvent(int row);
-    void clear();
+    void removeAll();
+    void setEvents(std::vector<Event> events);
     // The start date the due dates are counted from.
     void setStartDate(TDateTime startDate);
 
@@ -67,11 +69,8 @@ public:
     QString describe(int row) const;
 
     int rowCount(const QModelIndex &parent = {}) const override;
-    int columnCount(const QModelIndex &parent = {}) const override;
     QVariant data(const QModelIndex &index, int role) const override;
     bool setData(const QModelIndex &index, const QVariant &value, int role) override;
-    Qt::ItemFlags flags(const QModelIndex &index) const override;
-    QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
 
     static QStringList loanNames();
     static QStringList choiceNames();

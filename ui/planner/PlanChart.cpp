@@ -90,7 +90,9 @@ PlanChart::Scale PlanChart::scaleFor(const QFontMetrics &metrics) const
                                                        scale.balanceStep);
     scale.leftAxis = AxisWidth(metrics, scale.barTop, scale.barStep) + 12;
     scale.rightAxis = AxisWidth(metrics, scale.balanceTop, scale.balanceStep) + 12;
-    const int top = 12 + 2 * scale.line;
+    // Room for the legend, then the unit "元" above the axes, clear of the
+    // top label, which is centred on the plot's first line.
+    const int top = 12 + 3 * scale.line;
     scale.plot = QRect(scale.leftAxis, top, width() - scale.leftAxis - scale.rightAxis,
                        height() - top - 2 * scale.line - 8);
     return scale;

@@ -6,9 +6,10 @@
 #include "CustomerCopy.h"
 #include "DateTimePicker.h"
 #include "DisplayText.h"
+#include "EnterClicksButton.h"
 #include "ErrorReporting.h"
 #include "EventCells.h"
-#include "EventTableDelegate.h"
+#include "EventTableView.h"
 #include "FirstLineEdit.h"
 #include "Fonts.h"
 #include "LoanRules.h"
@@ -19,11 +20,19 @@
 #include "PlanChart.h"
 #include "PlanPrinting.h"
 #include "PlanTable.h"
+#include "ReconcilePage.h"
+#include "ReportPages.h"
+#include "SaveFileDialog.h"
 #include "ScheduleExporter.h"
 #include "ScheduleReport.h"
+#include "StagedFile.h"
 #include "StringGrid.h"
 
 #include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QFileDialog>
+#include <QFileInfo>
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -36,6 +45,7 @@
 #include <QSpinBox>
 #include <QStackedWidget>
 #include <QStandardItemModel>
+#include <QStandardPaths>
 #include <QTabWidget>
 #include <QTableView>
 #include <QVBoxLayout>
@@ -96,14 +106,25 @@ PlannerWindow::PlannerWindow(QWidget *parent) : QWidget(parent, Qt::Window)
     left->addLayout(buildButtons());
     auto *leftPane = new QWidget(this);
     leftPane->setLayout(left);
-    leftPane->setFixedWidth(650);
+    leftPane->setFixedWidth(700);
 
     auto *layout = new QHBoxLayout(this);
     layout->addWidget(leftPane);
     layout->addWidget(buildResults(), 1);
-    resize(1360, 700);
+    resize(1410, 700);
     connectSignals();
+    behaveLikeTheMainWindow();
     showBasis();
+}
+
+void PlannerWindow::behaveLikeTheMainWindow()
+{
+    // Enter clicks a focused button, as in the main window.
+    for (QPushButton *button : findChildren<QPushButton *>())
+        EnterClicksButton::install(button);
+    // Tab leaves a table rather than walking its cells; arrows move inside.
+    for (QAbstractItemView *view : findChildren<QAbstractItemView *>())
+        view->setTabKeyNavigation(false);
 }
 
 bool PlannerWindow::contractMode() const
@@ -178,17 +199,7 @@ QWidget *PlannerWindow::buildEvents()
     auto *box = new QGroupBox(QStringLiteral("提前还款和利率调整"), this);
     auto *layout = new QVBoxLayout(box);
     eventsModel = new PeriodEventsModel(this);
-    events = new QTableView(box);
-    events->setModel(eventsModel);
-    events->setItemDelegate(new EventTableDelegate(events));
-    events->verticalHeader()->hide();
-    events->setSelectionBehavior(QAbstractItemView::SelectRows);
-    events->setSelectionMode(QAbstractItemView::SingleSelection);
-    events->setEditTriggers(QAbstractItemView::AllEditTriggers);
-    const int widths[] = {76, 104, 68, 124, 106, 96};
-    for (int column = 0; column < PeriodEventsModel::ColumnCount; ++column)
-        events->setColumnWidth(column, widths[column]);
-    events->horizontalHeader()->setStretchLastSection(true);
+    events = new EventTableView(eventsModel, {76, 104, 68, 124, 106, 96}, box);
     m_eventPages = new QStackedWidget(box);
     m_eventPages->addWidget(events);
     m_eventPages->addWidget(contract->events);
@@ -213,7 +224,10 @@ QLayout *PlannerWindow::buildButtons()
     printButton = new QPushButton(QStringLiteral("打印"), this);
     exportButton = new QPushButton(QStringLiteral("导出…"), this);
     closeButton = new QPushButton(QStringLiteral("关闭"), this);
-    for (QPushButton *button : {calculateButton, printButton, exportButton, closeButton})
+    saveButton = new QPushButton(QStringLiteral("保存方案…"), this);
+    openButton = new QPushButton(QStringLiteral("打开方案…"), this);
+    for (QPushButton *button :
+         {calculateButton, printButton, exportButton, saveButton, openButton, closeButton})
         buttons->addWidget(button);
     buttons->addStretch();
     return buttons;
@@ -258,8 +272,20 @@ QWidget *PlannerWindow::buildResults()
     for (int column = 1; column < 4; ++column)
         comparison->setColWidth(column, 180);
     tabs->addTab(comparison, QStringLiteral("对比"));
+    reconcile = new ReconcilePage(contract, tabs);
+    tabs->addTab(reconcile, QStringLiteral("对账"));
     tabs->addTab(lpr, QStringLiteral("LPR"));
     return tabs;
+}
+
+PlannerWindow::~PlannerWindow()
+{
+    // A window deleted while shown is closed by QWidget's destructor, after
+    // this one has run: an open editor losing its focus there would commit
+    // into a planner already half gone. Close it while it is whole, and
+    // recalculate nothing on the way out.
+    m_filling = true;
+    hide();
 }
 
 void PlannerWindow::changed()
@@ -279,6 +305,8 @@ void PlannerWindow::connectSignals()
     connect(eventsModel, &QAbstractItemModel::dataChanged, this, &PlannerWindow::changed);
     connect(contract, &ContractPlanner::changed, this, &PlannerWindow::changed);
     connect(lpr, &LprPage::quotesChanged, this, &PlannerWindow::changed);
+    connect(reconcile, &ReconcilePage::contractBasisWanted, this,
+            [this] { basis->setCurrentIndex(1); });
     connect(basis, &QComboBox::currentIndexChanged, this, [this] {
         showBasis();
         changed();
@@ -305,6 +333,10 @@ void PlannerWindow::connectSignals()
             [this] { ErrorReporting::run([this] { printClicked(); }); });
     connect(exportButton, &QPushButton::clicked, this,
             [this] { ErrorReporting::run([this] { exportClicked(); }); });
+    connect(saveButton, &QPushButton::clicked, this,
+            [this] { ErrorReporting::run([this] { saveClicked(); }); });
+    connect(openButton, &QPushButton::clicked, this,
+            [this] { ErrorReporting::run([this] { openClicked(); }); });
     connect(closeButton, &QPushButton::clicked, this, &QWidget::close);
 }
 
@@ -320,13 +352,18 @@ void PlannerWindow::prefill(const Inputs &inputs)
     startDate->setDate(inputs.startDate);
     periodCount->setValue(inputs.periodCount);
     repayMethod->setCurrentIndex(inputs.repayMethod);
-    eventsModel->clear();
+    eventsModel->removeAll();
     customerName->clear(); // the copy of the next customer must not carry this one's name
     contract->prefill(commercialPrincipal->text(), commercialRate->text(), inputs.startDate,
                       inputs.periodCount, inputs.repayMethod);
     scheduleView->setCurrentIndex(0);
     m_filling = false;
     recalculate();
+}
+
+bool PlannerWindow::hasEvents() const
+{
+    return eventsModel->rowCount() > 0 || !contract->eventsModel->events().empty();
 }
 
 void PlannerWindow::addEvent(EventKind kind)
@@ -383,6 +420,8 @@ std::optional<std::string> PlannerWindow::recalculate()
     }
     fillSchedule();
     fillComparison();
+    if (contractMode())
+        reconcile->planChanged();
     return std::nullopt;
 }
 
@@ -546,4 +585,137 @@ void PlannerWindow::exportClicked()
         content.workbook = std::move(copy.workbook);
         return content;
     });
+}
+
+PlanFile::State PlannerWindow::state() const
+{
+    PlanFile::State s;
+    s.basis = basis->currentIndex();
+    PlanFile::PeriodInputs &p = s.periods;
+    p.commercialPrincipal = commercialPrincipal->text();
+    p.commercialRate = commercialRate->text();
+    p.fundPrincipal = fundPrincipal->text();
+    p.fundRate = fundRate->text();
+    p.startDate = startDate->date();
+    p.periodCount = periodCount->value();
+    p.repayMethod = repayMethod->currentIndex();
+    p.events = eventsModel->events();
+    PlanFile::ContractInputs &c = s.contract;
+    for (int i = 0; i < 2; ++i) {
+        const ContractLoanForm::LoanFields &f = contract->form->loanFields[i];
+        c.loans[i] = {f.principal->text(),
+                      f.rate->text(),
+                      f.spread->text(),
+                      f.rateMode->currentIndex(),
+                      f.repricing->currentIndex(),
+                      f.disbursed->date(),
+                      f.firstDue->date()};
+    }
+    c.periodCount = contract->form->periodCount->value();
+    c.method = contract->form->method->currentIndex();
+    c.instalmentRounding = contract->form->instalmentRounding->currentIndex();
+    c.interestRounding = contract->form->interestRounding->currentIndex();
+    c.events = contract->eventsModel->events();
+    c.repricingChoices = contract->eventsModel->choices();
+    return s;
+}
+
+void PlannerWindow::setState(const PlanFile::State &s)
+{
+    m_filling = true;
+    {
+        const QSignalBlocker quiet(contract);
+        const PlanFile::PeriodInputs &p = s.periods;
+        commercialPrincipal->setText(p.commercialPrincipal);
+        commercialRate->setText(p.commercialRate);
+        fundPrincipal->setText(p.fundPrincipal);
+        fundRate->setText(p.fundRate);
+        startDate->setDate(p.startDate);
+        periodCount->setValue(p.periodCount);
+        repayMethod->setCurrentIndex(p.repayMethod);
+        eventsModel->setEvents(p.events);
+        const PlanFile::ContractInputs &c = s.contract;
+        for (int i = 0; i < 2; ++i) {
+            ContractLoanForm::LoanFields &f = contract->form->loanFields[i];
+            f.principal->setText(c.loans[i].principal);
+            f.rateMode->setCurrentIndex(c.loans[i].rateMode);
+            f.rate->setText(c.loans[i].rate);
+            f.spread->setText(c.loans[i].spread);
+            f.repricing->setCurrentIndex(c.loans[i].repricing);
+            f.disbursed->setDate(c.loans[i].disbursed);
+            f.firstDue->setDate(c.loans[i].firstDue);
+        }
+        contract->form->periodCount->setValue(c.periodCount);
+        contract->form->method->setCurrentIndex(c.method);
+        contract->form->instalmentRounding->setCurrentIndex(c.instalmentRounding);
+        contract->form->interestRounding->setCurrentIndex(c.interestRounding);
+        contract->eventsModel->setEvents(c.events, c.repricingChoices);
+        basis->setCurrentIndex(s.basis);
+    }
+    m_filling = false;
+    showBasis();
+    recalculate();
+}
+
+void PlannerWindow::savePlan(const QString &path) const
+{
+    StagedFile file(path);
+    file.write(PlanFile::toJson(state()));
+    file.commit();
+}
+
+std::optional<QString> PlannerWindow::openPlan(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return file.errorString();
+    const PlanFile::Reading reading = PlanFile::fromJson(file.read(8 << 20));
+    if (!reading.state)
+        return reading.problem;
+    setState(*reading.state);
+    return std::nullopt;
+}
+
+namespace {
+
+QString PlanFolder()
+{
+    const QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    return QFileInfo(folder).isDir() ? folder : QDir::homePath();
+}
+
+const QString PlanFilter = QStringLiteral("按揭方案 (*.mivoplan)");
+
+} // namespace
+
+void PlannerWindow::saveClicked()
+{
+    // The same dialog as the export's: the name typed is the file written.
+    const QString suggested = QStringLiteral("按揭方案-%1.mivoplan")
+                                  .arg(QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd")));
+    SaveFileDialog dialog(
+        this, QStringLiteral("保存方案"), QDir(PlanFolder()).filePath(suggested), {PlanFilter},
+        [](const QString &, const QString &) { return QStringLiteral("mivoplan"); });
+    if (dialog.exec() != QDialog::Accepted || dialog.chosenPath().isEmpty())
+        return;
+    const QString path = dialog.chosenPath();
+    try {
+        savePlan(path);
+    } catch (const std::exception &error) {
+        ScheduleExporter::showWriteError(this, path, error.what());
+    }
+}
+
+void PlannerWindow::openClicked()
+{
+    QFileDialog dialog(this, QStringLiteral("打开方案"), PlanFolder());
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    dialog.setFileMode(QFileDialog::ExistingFile);
+    dialog.setNameFilters({PlanFilter, QStringLiteral("所有文件 (*)")});
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return;
+    const QString path = dialog.selectedFiles().constFirst();
+    if (const std::optional<QString> problem = openPlan(path))
+        ShowErrorBox(this, QStringLiteral("无法打开方案“%1”：%2。窗口中的方案没有改动！")
+                               .arg(QDir::toNativeSeparators(path), *problem));
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Extended.h"
+#include "PlanFile.h"
 #include "RepaymentPlan.h"
 
 #include <QDate>
@@ -14,6 +15,7 @@ struct CustomerCopy;
 class DateTimePicker;
 class LprPage;
 class PlanChart;
+class ReconcilePage;
 class QComboBox;
 class QLabel;
 class QLineEdit;
@@ -39,6 +41,7 @@ class PlannerWindow : public QWidget
 
 public:
     explicit PlannerWindow(QWidget *parent = nullptr);
+    ~PlannerWindow() override;
 
     // The main window's loan, as checked there: values, not its texts.
     struct Inputs
@@ -52,6 +55,8 @@ public:
     // Starts afresh from the main window's loan: 商业贷款 takes its principal
     // and rate, 公积金贷款 is left empty, the events are cleared.
     void prefill(const Inputs &inputs);
+    // The clerk's own events, in either 计息口径.
+    bool hasEvents() const;
 
     // Reads the inputs and recalculates. Returns the engine's refusal, shown
     // in the window's status line, or nothing when the result is new.
@@ -71,11 +76,12 @@ public:
     // opened for typing.
     void addEvent(EventKind kind);
 
-    QComboBox *basis; // 0 按期试算, 1 按合同入账
+    QComboBox *basis;        // 0 按期试算, 1 按合同入账
     QLineEdit *customerName; // 客户姓名, for the printed and exported plan only
     bool contractMode() const;
     ContractPlanner *contract;
     LprPage *lpr;
+    ReconcilePage *reconcile;
 
     QLineEdit *commercialPrincipal;
     QLineEdit *commercialRate;
@@ -99,6 +105,17 @@ public:
     QPushButton *printButton;
     QPushButton *exportButton;
     QPushButton *closeButton;
+    QPushButton *saveButton;
+    QPushButton *openButton;
+
+    // The plan as a file holds it, and back: for "保存方案…" and "打开方案…".
+    PlanFile::State state() const;
+    void setState(const PlanFile::State &state);
+    // Writes the plan to `path` whole, or throws with the reason.
+    void savePlan(const QString &path) const;
+    // Opens the plan in `path`; a file that cannot be read changes nothing
+    // and gives its problem in words.
+    std::optional<QString> openPlan(const QString &path);
 
 private:
     QWidget *buildBasis();
@@ -108,6 +125,7 @@ private:
     QWidget *buildResults();
     QLayout *buildButtons();
     void connectSignals();
+    void behaveLikeTheMainWindow();
     void changed();
 
     std::optional<std::string> recalculatePeriods();
@@ -122,6 +140,8 @@ private:
     void calculateClicked();
     void printClicked();
     void exportClicked();
+    void saveClicked();
+    void openClicked();
 
     RepaymentPlan::Plan m_plan;
     RepaymentPlan::Result m_result;

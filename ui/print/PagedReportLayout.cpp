@@ -49,8 +49,7 @@ PagedReportLayout::PagedReportLayout(const PagedReport &report, const QFont &fon
     // have, so that one font fits them all.
     QStringList all = report.lines();
     const int mostPages = 9999;
-    all << m_title + QStringLiteral("    ") +
-               QStringLiteral("第 %1 页／共 %1 页").arg(mostPages);
+    all << m_title + QStringLiteral("    ") + QStringLiteral("第 %1 页／共 %1 页").arg(mostPages);
     if (!m_customer.isEmpty())
         all << m_customer;
     const QImage device = MeasuringDevice();

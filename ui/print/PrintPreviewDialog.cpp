@@ -65,8 +65,7 @@ PrintPreviewDialog::PrintPreviewDialog(const PagedReportLayout &layout, QWidget 
     shortcut(QKeySequence(Qt::Key_PageUp), [this] { showPage(m_page - 1); });
     shortcut(QKeySequence(Qt::Key_PageDown), [this] { showPage(m_page + 1); });
     shortcut(QKeySequence(Qt::CTRL | Qt::Key_Home), [this] { showPage(0); });
-    shortcut(QKeySequence(Qt::CTRL | Qt::Key_End),
-             [this] { showPage(m_layout.pageCount() - 1); });
+    shortcut(QKeySequence(Qt::CTRL | Qt::Key_End), [this] { showPage(m_layout.pageCount() - 1); });
 
     showPage(0);
     // The whole page where the screen has room for it, else as much as fits.

@@ -18,8 +18,8 @@ QString ComparisonLine(const std::vector<QString> &cells)
 {
     QString line = ReportIndent;
     for (std::size_t column = 0; column < cells.size(); ++column)
-        line += column == 0 ? PadRight(cells[column], LabelWidth)
-                            : PadLeft(cells[column], FigureWidth);
+        line +=
+            column == 0 ? PadRight(cells[column], LabelWidth) : PadLeft(cells[column], FigureWidth);
     return line;
 }
 

@@ -453,9 +453,10 @@ void ExportTest::exportsExcel()
         exportAs(QStringLiteral("schedule"), QStringLiteral("Excel 工作簿 (*.xlsx)"));
     QVERIFY(!path.isEmpty());
     QVERIFY2(QFile::exists(path + QStringLiteral(".xlsx")), qPrintable(path));
-    // The screen is left as it was: nothing was shown yet.
-    QVERIFY(!m_ui.window->StringGrid1->isVisible());
+    // The grid shows what was saved, as after "试算".
+    QVERIFY(m_ui.window->StringGrid1->isVisible());
     QVERIFY(!m_ui.window->RichEdit1->isVisible());
+    QCOMPARE(m_ui.window->StringGrid1->rowCount(), 24 + 2);
 
     const QString json =
         Run(QStringLiteral(MIVO_SYSTEM_PYTHON),
@@ -938,7 +939,6 @@ void ExportTest::planWorkbookHasEverySchedule()
     SaveDialogAnswer answer(path, QString());
     QTest::mouseClick(planner->exportButton, Qt::LeftButton);
     QVERIFY(answer.opened);
-    QFile::remove(QStringLiteral("/tmp/out/") + QString::fromLatin1(QTest::currentDataTag()) + ".xlsx"); QFile::copy(path, QStringLiteral("/tmp/out/") + QString::fromLatin1(QTest::currentDataTag()) + ".xlsx"); // TEMP
     const QString json = Run(QStringLiteral(MIVO_SYSTEM_PYTHON),
                              {QStringLiteral(MIVO_TEST_SOURCE_DIR "/read-plan-xlsx.py"), path});
     const QJsonObject book = QJsonDocument::fromJson(json.toUtf8()).object();
@@ -1015,7 +1015,7 @@ void ExportTest::planWorkbookHasEverySchedule()
         QCOMPARE(sheet[u"printTitleRows"].toString(), QStringLiteral("$5:$5"));
         const int view = name == QStringLiteral("合计")       ? 0
                          : name == QStringLiteral("商业贷款") ? 1
-                                                               : 2;
+                                                              : 2;
         planner->scheduleView->setCurrentIndex(view);
         const StringGrid *grid = planner->scheduleGrid;
         QCOMPARE(rows.size(), 4 + grid->rowCount());
@@ -1066,7 +1066,6 @@ void ExportTest::planPdfHeadsEveryPage()
     QTest::mouseClick(planner->exportButton, Qt::LeftButton);
     QVERIFY(answer.opened);
 
-    QFile::remove(QStringLiteral("/tmp/out/") + QString::fromLatin1(QTest::currentDataTag()) + ".pdf"); QFile::copy(path, QStringLiteral("/tmp/out/") + QString::fromLatin1(QTest::currentDataTag()) + ".pdf"); // TEMP
     const QString info = Run(QStringLiteral("pdfinfo"), {path});
     static const QRegularExpression pagesPattern(QStringLiteral("Pages:\\s+(\\d+)"));
     const int pages = pagesPattern.match(info).captured(1).toInt();
@@ -1083,8 +1082,7 @@ void ExportTest::planPdfHeadsEveryPage()
                  QStringLiteral("-l"), QString::number(page), path, QStringLiteral("-")}));
         QVERIFY(lines.size() > 3);
         // The head: title and page number, then the customer if named.
-        QCOMPARE(lines[0],
-                 title + QStringLiteral(" 第 %1 页／共 %2 页").arg(page).arg(pages));
+        QCOMPARE(lines[0], title + QStringLiteral(" 第 %1 页／共 %2 页").arg(page).arg(pages));
         if (customer.isEmpty())
             QVERIFY(!lines.join(u'\n').contains(QStringLiteral("客户")));
         else

@@ -9,18 +9,21 @@
 #include "PlanChart.h"
 #include "PlannerWindow.h"
 #include "RadioGroup.h"
+#include "ReconcilePage.h"
 #include "SpinEdit.h"
 #include "StringGrid.h"
 #include "UiTestMain.h"
 #include "WindowFixture.h"
 #include "mivo1.h"
 
+#include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
 #include <QDate>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QStandardItemModel>
@@ -42,13 +45,19 @@ private slots:
     void rejectedInputOpensNoPlanner();
     void prepaymentChangesTheSchedule();
     void refusedEventKeepsTheLastResult();
+    void closesWithAnEditorOpen();
     void switchShowsEachLoan();
     void pasteKeepsTheFirstLine_data();
     void pasteKeepsTheFirstLine();
     void takesTheMainWindowsValues();
+    void keysWorkAsInTheMainWindow();
     void contractBasisPostsWhatTheBankPosts();
     void contractEventsAndRefusals();
     void lprQuotesAreKept();
+    void statementIsReconciledAndItsRulesFound();
+    void planIsSavedAndOpened();
+    void brokenPlanFileChangesNothing_data();
+    void brokenPlanFileChangesNothing();
     void chartPaintsAtAnySize_data();
     void chartPaintsAtAnySize();
 
@@ -146,12 +155,24 @@ void PlannerTest::opensFilledFromTheMainWindow()
     QCOMPARE(gridCell(0, 361), QStringLiteral("合计"));
     QCOMPARE(gridCell(3, 361), main->cell(3, 361));
 
-    // The main window goes on working; a second click raises the same
-    // planner without refilling it.
+    // A second click opens the same planner on the loan now in the main
+    // window, not on the last customer's.
     planner->commercialRate->setText(QStringLiteral("4.1"));
+    m_ui.window->LabeledEdit2->setText(QStringLiteral("3.95"));
     QTest::mouseClick(m_ui.window->PlanButton, Qt::LeftButton);
     QCOMPARE(m_ui.window->Planner, planner);
-    QCOMPARE(planner->commercialRate->text(), QStringLiteral("4.1"));
+    QCOMPARE(planner->commercialRate->text(), QStringLiteral("3.95"));
+
+    // With events of its own it asks first: No keeps the plan, Yes starts afresh.
+    QTest::mouseClick(planner->addRateChangeButton, Qt::LeftButton);
+    m_ui.boxes->expect({QMessageBox::No});
+    QTest::mouseClick(m_ui.window->PlanButton, Qt::LeftButton);
+    QCOMPARE(m_ui.boxes->takeBoxes().size(), 1);
+    QCOMPARE(planner->eventsModel->rowCount(), 1);
+    m_ui.boxes->expect({QMessageBox::Yes});
+    QTest::mouseClick(m_ui.window->PlanButton, Qt::LeftButton);
+    QCOMPARE(m_ui.boxes->takeBoxes().size(), 1);
+    QCOMPARE(planner->eventsModel->rowCount(), 0);
 }
 
 void PlannerTest::rejectedInputOpensNoPlanner()
@@ -242,6 +263,25 @@ void PlannerTest::refusedEventKeepsTheLastResult()
     QCOMPARE(gridCell(4, 13), QStringLiteral("4900.05"));
 }
 
+// The program may end while the clerk is still typing into an event: the
+// editor then loses its focus while the windows are being destroyed, and
+// what it commits must not reach a planner that is already half gone.
+void PlannerTest::closesWithAnEditorOpen()
+{
+    PlannerWindow *planner = openPlanner(QStringLiteral("300000"), QStringLiteral("4.9"), 360);
+    QVERIFY(planner);
+    QApplication::setActiveWindow(planner);
+    QTest::mouseClick(planner->addPrepaymentButton, Qt::LeftButton);
+    auto *amount = qobject_cast<QLineEdit *>(planner->events->indexWidget(
+        planner->eventsModel->index(0, PeriodEventsModel::AmountColumn)));
+    QVERIFY(amount);
+    amount->setFocus();
+    QTest::keyClicks(amount, QStringLiteral("5000"));
+    QCOMPARE(QApplication::focusWidget(), amount);
+
+    m_ui.window.reset();
+}
+
 void PlannerTest::switchShowsEachLoan()
 {
     PlannerWindow *planner = openPlanner(QStringLiteral("700000"), QStringLiteral("4.2"), 300);
@@ -320,6 +360,31 @@ void PlannerTest::takesTheMainWindowsValues()
     planner->fundPrincipal->setFocus();
     QTest::keyClicks(planner->fundPrincipal, QString(100, QLatin1Char('1')));
     QCOMPARE(planner->fundPrincipal->text().size(), 64);
+}
+
+// Enter clicks a focused button, and Tab leaves a table instead of walking
+// its cells.
+void PlannerTest::keysWorkAsInTheMainWindow()
+{
+    PlannerWindow *planner = openPlanner(QStringLiteral("300000"), QStringLiteral("4.9"), 360);
+    QVERIFY(planner);
+    planner->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(planner));
+    planner->commercialRate->setText(QStringLiteral("x"));
+    planner->calculateButton->setFocus();
+    m_ui.boxes->expect({QMessageBox::Ok});
+    QTest::keyClick(planner->calculateButton, Qt::Key_Return);
+    QList<ModalBoxWatcher::Box> boxes;
+    QTRY_VERIFY((boxes += m_ui.boxes->takeBoxes(), !boxes.isEmpty()));
+    QCOMPARE(boxes.size(), 1);
+    QCOMPARE(boxes[0].text, QStringLiteral("请正确输入商业贷款年利率！"));
+
+    for (QAbstractItemView *view : {static_cast<QAbstractItemView *>(planner->scheduleGrid),
+                                    static_cast<QAbstractItemView *>(planner->events)}) {
+        view->setFocus();
+        QTest::keyClick(view, Qt::Key_Tab);
+        QVERIFY(!view->hasFocus());
+    }
 }
 
 // The loan of a customer's statement: 900 000 at 5.63 % (LPR 4.65 + 98 BP)
@@ -457,7 +522,7 @@ void PlannerTest::lprQuotesAreKept()
     QVERIFY(lpr->addTyped());
     QVERIFY(lpr->status->text().contains(QStringLiteral("2025年5月20日")));
     QCOMPARE(lpr->quotes().size(), shipped);
-    QVERIFY(!QFile::exists(LprStore::path()));
+    QVERIFY(!QFile::exists(LprStore::filePath()));
 
     // A new one is listed in date order and kept for the next start.
     lpr->date->setDate(QDate(2026, 1, 20));
@@ -467,19 +532,170 @@ void PlannerTest::lprQuotesAreKept()
     QCOMPARE(lpr->grid->cell(1, int(shipped) + 1), QStringLiteral("3.30%"));
     QCOMPARE(lpr->grid->cell(2, int(shipped) + 1), QStringLiteral("自行添加"));
     QString problem;
-    const std::vector<Contract::LprQuote> kept = LprStore::load(problem);
+    const std::vector<Contract::LprQuote> kept = LprStore::loadQuotes(problem);
     QVERIFY(problem.isEmpty());
     QCOMPARE(kept.size(), std::size_t(1));
     QCOMPARE(kept.front().fiveYear, 33000);
 
     // A broken file is named, and only the shipped quotes are used.
-    QFile file(LprStore::path());
+    QFile file(LprStore::filePath());
     QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
     file.write("{\"format\": \"mivo-lpr-quotes\", \"version\": 1, \"quotes\": [{\"date\": 7}]}");
     file.close();
     LprPage reopened;
     QVERIFY(reopened.loadProblem().contains(QStringLiteral("第1条报价有误")));
     QCOMPARE(reopened.quotes().size(), shipped);
+}
+
+// A customer's statement of the LPR + 98 BP loan whose bank recomputed the
+// instalment 按本期实计利息 on its 2023 repricing: the contract's defaults part
+// from it in January 2023, and 识别规则 finds that one choice.
+void PlannerTest::statementIsReconciledAndItsRulesFound()
+{
+    using namespace std::chrono;
+    Contract::Loan loan;
+    loan.principal = 90000000;
+    loan.rate = 56300;
+    loan.periods = 360;
+    loan.disbursed = 2021y / 7 / 27;
+    loan.firstDue = 2021y / 8 / 27;
+    const Contract::Floating floating{9800, Contract::Repricing::EveryJanuaryFirst, {}};
+    std::vector<Contract::RateChange> changes =
+        Contract::rateChanges(loan, floating, Contract::shippedLpr());
+    for (Contract::RateChange &change : changes) {
+        if (change.effective == 2023y / 1 / 1)
+            change.recompute = Contract::Recompute::WithPeriodInterest;
+    }
+    const Contract::Schedule bank = Contract::schedule(loan, changes, {});
+    QString text = QStringLiteral("还款日期\t应还金额\t归还本金\t归还利息\t剩余本金\n");
+    int rows = 0;
+    for (const Contract::Posting &posting : bank.rows) {
+        if (posting.date > 2024y / 12 / 27)
+            break;
+        const auto money = [](Contract::Cents c) {
+            return QString::number(c / 100) + QLatin1Char('.') +
+                   QString::number(c % 100).rightJustified(2, QLatin1Char('0'));
+        };
+        text += QString::fromStdString(Contract::chineseDate(posting.date)) + QLatin1Char('\t') +
+                money(posting.payment) + QLatin1Char('\t') + money(posting.principal) +
+                QLatin1Char('\t') + money(posting.interest) + QLatin1Char('\t') +
+                money(posting.balance) + QLatin1Char('\n');
+        ++rows;
+    }
+
+    PlannerWindow *planner = openContractPlanner();
+    QVERIFY(planner);
+    ContractLoanForm::LoanFields &commercial = planner->contract->form->loanFields[0];
+    commercial.rateMode->setCurrentIndex(1);
+    QTest::keyClicks(commercial.spread, QStringLiteral("98"));
+    ReconcilePage *page = planner->reconcile;
+    page->statementText->setPlainText(text);
+    QTest::mouseClick(page->reconcileButton, Qt::LeftButton);
+    QVERIFY2(page->summary->text().contains(QStringLiteral("首个不同：2023年1月27日")),
+             qPrintable(page->summary->text()));
+    QCOMPARE(page->grid->rowCount(), rows + 1);
+    // The figures that differ are marked: in April 2023 the interest too.
+    const int april = 20; // the grid's row 21
+    QCOMPARE(page->grid->cell(0, april + 1), QStringLiteral("2023年4月27日"));
+    for (int column : {2, 3, 6, 7, 8, 9, 10}) // bank and contract 月供, 利息, 余额; 差额
+        QVERIFY(page->grid->model()->index(april, column - 1).data(Qt::BackgroundRole).isValid());
+    QVERIFY(!page->grid->model()->index(april - 5, 1).data(Qt::BackgroundRole).isValid());
+
+    QTest::mouseClick(page->findRulesButton, Qt::LeftButton);
+    QCOMPARE(page->summary->text(), QStringLiteral("共 %1 行：%1 行一致").arg(rows));
+    QVERIFY2(page->rules->text().contains(QStringLiteral("2023年1月1日 重定价：按本期实计利息")),
+             qPrintable(page->rules->text()));
+    // The choice is the plan's now: its repricing row says so.
+    bool applied = false;
+    ContractEventsModel *events = planner->contract->eventsModel;
+    for (int row = 0; row < events->rowCount(); ++row) {
+        applied |=
+            contractCell(row, ContractEventsModel::DateColumn) == QStringLiteral("2023年1月1日") &&
+            contractCell(row, ContractEventsModel::RecomputeColumn) ==
+                QStringLiteral("按本期实计利息");
+    }
+    QVERIFY(applied);
+}
+
+// A plan saved and opened again is the same plan: inputs, events and the
+// clerk's choice on a repricing, in both 计息口径.
+void PlannerTest::planIsSavedAndOpened()
+{
+    PlannerWindow *planner = openContractPlanner();
+    QVERIFY(planner);
+    ContractLoanForm::LoanFields &commercial = planner->contract->form->loanFields[0];
+    commercial.rateMode->setCurrentIndex(1);
+    commercial.spread->setText(QStringLiteral("98"));
+    QTest::mouseClick(planner->addPrepaymentButton, Qt::LeftButton);
+    ContractEventsModel *events = planner->contract->eventsModel;
+    events->setData(events->index(0, ContractEventsModel::AmountColumn), QStringLiteral("50000"),
+                    Qt::EditRole);
+    events->setData(events->index(1, ContractEventsModel::RecomputeColumn), 1, Qt::EditRole);
+    QVERIFY2(planner->status->text().isEmpty(), qPrintable(planner->status->text()));
+    const QString last = gridCell(3, planner->scheduleGrid->rowCount() - 2);
+    const QString interest = gridCell(5, planner->scheduleGrid->rowCount() - 1);
+
+    const QString path = m_dataHome->filePath(QStringLiteral("plan.mivoplan"));
+    planner->savePlan(path);
+    QVERIFY(QFile::exists(path));
+
+    // Another customer comes, then the plan is opened again.
+    planner->prefill({200000, 4.1L, QDate(2025, 3, 1), 120, 1});
+    QCOMPARE(events->rowCount(), 0);
+    QVERIFY(!planner->openPlan(path));
+    QCOMPARE(planner->basis->currentIndex(), 1);
+    QCOMPARE(commercial.spread->text(), QStringLiteral("98"));
+    QCOMPARE(contractCell(0, ContractEventsModel::AmountColumn), QStringLiteral("50000"));
+    QCOMPARE(contractCell(1, ContractEventsModel::RecomputeColumn),
+             QStringLiteral("按本期实计利息"));
+    QCOMPARE(gridCell(3, planner->scheduleGrid->rowCount() - 2), last);
+    QCOMPARE(gridCell(5, planner->scheduleGrid->rowCount() - 1), interest);
+    // 按期试算's inputs came back too.
+    QCOMPARE(planner->commercialPrincipal->text(), QStringLiteral("900000"));
+}
+
+void PlannerTest::brokenPlanFileChangesNothing_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QString>("problem");
+    QTest::newRow("not JSON") << QByteArray("{\"format\": ") << QStringLiteral("文件已损坏");
+    QTest::newRow("another program's")
+        << QByteArray("{\"format\": \"mivo-lpr-quotes\"}") << QStringLiteral("不是方案文件");
+    QTest::newRow("a later version")
+        << QByteArray("{\"format\": \"mivo-plan\", \"version\": 2}") << QStringLiteral("版本不符");
+    QTest::newRow("no inputs") << QByteArray("{\"format\": \"mivo-plan\", \"version\": 1, "
+                                             "\"customer\": \"\", \"basis\": 0}")
+                               << QStringLiteral("缺少“periods”");
+}
+
+void PlannerTest::brokenPlanFileChangesNothing()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, problem);
+    PlannerWindow *planner = openPlanner(QStringLiteral("300000"), QStringLiteral("4.9"), 360);
+    QVERIFY(planner);
+    const QString path = m_dataHome->filePath(QStringLiteral("broken.mivoplan"));
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+    file.close();
+    const std::optional<QString> refused = planner->openPlan(path);
+    QVERIFY(refused);
+    QVERIFY2(refused->contains(problem), qPrintable(*refused));
+    QCOMPARE(planner->commercialPrincipal->text(), QStringLiteral("300000"));
+    QCOMPARE(comparisonCell(1, 5), QStringLiteral("273184.86"));
+
+    // A field out of place in a plan that is otherwise whole is named too.
+    planner->savePlan(path);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QByteArray whole = file.readAll();
+    file.close();
+    whole.replace("\"startDate\": \"2026-01-05\"", "\"startDate\": \"2026-13-05\"");
+    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write(whole);
+    file.close();
+    const std::optional<QString> dated = planner->openPlan(path);
+    QVERIFY(dated && dated->contains(QStringLiteral("按期试算的日期有误")));
 }
 
 void PlannerTest::chartPaintsAtAnySize_data()

@@ -109,7 +109,8 @@ private:
         labels << preview->pageLabel->text();
         QTest::mouseClick(preview->nextButton, Qt::LeftButton);
         labels << preview->pageLabel->text();
-        const QImage page = preview->pagePixmap().toImage().convertToFormat(QImage::Format_Grayscale8);
+        const QImage page =
+            preview->pagePixmap().toImage().convertToFormat(QImage::Format_Grayscale8);
         for (int y = 0; y < page.height() && !inked; ++y) {
             const uchar *line = page.constScanLine(y);
             for (int x = 0; x < page.width() && !inked; ++x)
@@ -424,8 +425,8 @@ void PrintTest::printsThePlan()
     QTest::mouseClick(planner->printButton, Qt::LeftButton);
     QVERIFY(preview.opened);
     const QString of = QStringLiteral("／共 %1 页").arg(preview.pages);
-    QCOMPARE(preview.labels, (QStringList{QStringLiteral("第 1 页") + of,
-                                          QStringLiteral("第 2 页") + of}));
+    QCOMPARE(preview.labels,
+             (QStringList{QStringLiteral("第 1 页") + of, QStringLiteral("第 2 页") + of}));
     QVERIFY(preview.inked);
     const QList<ModalBoxWatcher::Box> boxes = m_ui.boxes->takeBoxes();
     QCOMPARE(boxes.size(), 1);

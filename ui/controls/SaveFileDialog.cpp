@@ -1,4 +1,4 @@
-#include "ExportFileDialog.h"
+#include "SaveFileDialog.h"
 
 #include "MessageBoxes.h"
 #include "SaveErrorText.h"
@@ -23,16 +23,17 @@ long NameLimit(const QString &folder)
 
 } // namespace
 
-ExportFileDialog::ExportFileDialog(QWidget *parent, const QString &suggestedPath)
-    : QFileDialog(parent, QStringLiteral("导出"), suggestedPath)
+SaveFileDialog::SaveFileDialog(QWidget *parent, const QString &title, const QString &suggestedPath,
+                               const QStringList &filters, ExtensionFor extensionFor)
+    : QFileDialog(parent, title, suggestedPath), m_extensionFor(std::move(extensionFor))
 {
     setOption(QFileDialog::DontUseNativeDialog);
     setAcceptMode(QFileDialog::AcceptSave);
     setFileMode(QFileDialog::AnyFile);
-    setNameFilters(ScheduleExporter::nameFilters());
+    setNameFilters(filters);
 }
 
-void ExportFileDialog::accept()
+void SaveFileDialog::accept()
 {
     auto *nameEdit = findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
     if (!nameEdit) {
@@ -55,9 +56,8 @@ void ExportFileDialog::accept()
         return;
     }
 
-    const ScheduleExporter::Format format =
-        ScheduleExporter::formatFor(typed, selectedNameFilter());
-    const QString extension = ScheduleExporter::extensionOf(format);
+    const QString filter = selectedNameFilter();
+    const QString extension = m_extensionFor(typed, filter);
     QString named = typed;
     if (QFileInfo(typed).suffix().compare(extension, Qt::CaseInsensitive) != 0) {
         named += typed.endsWith(u'.') ? extension : u'.' + extension;
@@ -79,6 +79,6 @@ void ExportFileDialog::accept()
     QFileDialog::accept();
     if (result() == QDialog::Accepted && !selectedFiles().isEmpty()) {
         m_path = selectedFiles().constFirst();
-        m_format = format;
+        m_filter = filter;
     }
 }

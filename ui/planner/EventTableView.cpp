@@ -1,0 +1,21 @@
+#include "EventTableView.h"
+
+#include "EventTableDelegate.h"
+
+#include <QHeaderView>
+
+EventTableView::EventTableView(QAbstractItemModel *model, std::initializer_list<int> widths,
+                               QWidget *parent)
+    : QTableView(parent)
+{
+    setModel(model);
+    setItemDelegate(new EventTableDelegate(this));
+    verticalHeader()->hide();
+    setSelectionBehavior(QAbstractItemView::SelectRows);
+    setSelectionMode(QAbstractItemView::SingleSelection);
+    setEditTriggers(QAbstractItemView::AllEditTriggers);
+    int column = 0;
+    for (const int width : widths)
+        setColumnWidth(column++, width);
+    horizontalHeader()->setStretchLastSection(true);
+}

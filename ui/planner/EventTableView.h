@@ -1,0 +1,17 @@
+#pragma once
+
+#include <QTableView>
+
+#include <initializer_list>
+
+// An events table as the planner shows it: whole rows selected one at a
+// time, every cell opened for editing by a click or a key through
+// EventTableDelegate, columns at the widths given, the last one stretched.
+class EventTableView : public QTableView
+{
+    Q_OBJECT
+
+public:
+    EventTableView(QAbstractItemModel *model, std::initializer_list<int> widths,
+                   QWidget *parent = nullptr);
+};

@@ -1,0 +1,268 @@
+#include "PlanFile.h"
+
+#include "ContractQt.h"
+#include "EventCells.h"
+#include "LoanRules.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+
+#include <stdexcept>
+
+namespace PlanFile {
+
+namespace {
+
+const QString Format = QStringLiteral("mivo-plan");
+constexpr int Version = 1;
+// Far beyond any plan a clerk makes; a larger file is not one of ours.
+constexpr qsizetype MaxBytes = 4 << 20;
+constexpr qsizetype MaxEvents = 2000;
+
+// A field that is not what a plan holds: the reading stops with its words.
+struct Broken : std::runtime_error
+{
+    explicit Broken(const QString &what) : std::runtime_error(what.toStdString()) {}
+};
+
+QString Iso(const QDate &date)
+{
+    return date.toString(Qt::ISODate);
+}
+
+QJsonObject PeriodsJson(const PeriodInputs &p)
+{
+    QJsonArray events;
+    for (const PeriodEventsModel::Event &e : p.events) {
+        events.append(QJsonObject{{QStringLiteral("kind"), int(e.kind)},
+                                  {QStringLiteral("loan"), e.loan},
+                                  {QStringLiteral("afterPeriod"), e.afterPeriod},
+                                  {QStringLiteral("amount"), e.amount},
+                                  {QStringLiteral("choice"), e.choice}});
+    }
+    return {{QStringLiteral("commercialPrincipal"), p.commercialPrincipal},
+            {QStringLiteral("commercialRate"), p.commercialRate},
+            {QStringLiteral("fundPrincipal"), p.fundPrincipal},
+            {QStringLiteral("fundRate"), p.fundRate},
+            {QStringLiteral("startDate"), Iso(p.startDate)},
+            {QStringLiteral("periodCount"), p.periodCount},
+            {QStringLiteral("repayMethod"), p.repayMethod},
+            {QStringLiteral("events"), events}};
+}
+
+QJsonObject ContractJson(const ContractInputs &c)
+{
+    QJsonArray loans;
+    for (const ContractLoanInputs &l : c.loans) {
+        loans.append(QJsonObject{{QStringLiteral("principal"), l.principal},
+                                 {QStringLiteral("rateMode"), l.rateMode},
+                                 {QStringLiteral("rate"), l.rate},
+                                 {QStringLiteral("spread"), l.spread},
+                                 {QStringLiteral("repricing"), l.repricing},
+                                 {QStringLiteral("disbursed"), Iso(l.disbursed)},
+                                 {QStringLiteral("firstDue"), Iso(l.firstDue)}});
+    }
+    QJsonArray events;
+    for (const ContractEventsModel::Event &e : c.events) {
+        events.append(
+            QJsonObject{{QStringLiteral("kind"), int(e.kind)},
+                        {QStringLiteral("loan"), e.loan},
+                        {QStringLiteral("date"), Iso(e.date)},
+                        {QStringLiteral("amount"), e.amount},
+                        {QStringLiteral("shortenTerm"), e.adjust == Contract::Adjust::ShortenTerm},
+                        {QStringLiteral("fromNextInstalment"), e.fromNextInstalment},
+                        {QStringLiteral("withPeriodInterest"),
+                         e.recompute == Contract::Recompute::WithPeriodInterest}});
+    }
+    QJsonArray choices;
+    for (const ContractPlan::RepricingChoice &r : c.repricingChoices) {
+        choices.append(QJsonObject{{QStringLiteral("loan"), r.loan},
+                                   {QStringLiteral("date"), Iso(ToQDate(r.date))},
+                                   {QStringLiteral("fromNextInstalment"), r.fromNextInstalment},
+                                   {QStringLiteral("withPeriodInterest"),
+                                    r.recompute == Contract::Recompute::WithPeriodInterest}});
+    }
+    return {{QStringLiteral("loans"), loans},
+            {QStringLiteral("periodCount"), c.periodCount},
+            {QStringLiteral("method"), c.method},
+            {QStringLiteral("instalmentRounding"), c.instalmentRounding},
+            {QStringLiteral("interestRounding"), c.interestRounding},
+            {QStringLiteral("events"), events},
+            {QStringLiteral("repricingChoices"), choices}};
+}
+
+// Readers that refuse what a plan cannot hold, naming the field.
+QJsonObject Object(const QJsonObject &parent, const char *key, const QString &where)
+{
+    const QJsonValue value = parent.value(QLatin1String(key));
+    if (!value.isObject())
+        throw Broken(where + QStringLiteral("缺少“%1”").arg(QLatin1String(key)));
+    return value.toObject();
+}
+
+QJsonArray Array(const QJsonObject &parent, const char *key, const QString &where)
+{
+    const QJsonValue value = parent.value(QLatin1String(key));
+    if (!value.isArray() || value.toArray().size() > MaxEvents)
+        throw Broken(where + QStringLiteral("的“%1”有误").arg(QLatin1String(key)));
+    return value.toArray();
+}
+
+QString Text(const QJsonObject &o, const char *key, const QString &where)
+{
+    const QJsonValue value = o.value(QLatin1String(key));
+    if (!value.isString() || value.toString().size() > EventCells::AmountMaxLength)
+        throw Broken(where + QStringLiteral("的“%1”有误").arg(QLatin1String(key)));
+    return value.toString();
+}
+
+int Integer(const QJsonObject &o, const char *key, int low, int high, const QString &where)
+{
+    const QJsonValue value = o.value(QLatin1String(key));
+    const double number = value.toDouble(-1e18);
+    if (!value.isDouble() || number != double(int(number)) || number < low || number > high)
+        throw Broken(where + QStringLiteral("的“%1”有误").arg(QLatin1String(key)));
+    return int(number);
+}
+
+bool Flag(const QJsonObject &o, const char *key, const QString &where)
+{
+    const QJsonValue value = o.value(QLatin1String(key));
+    if (!value.isBool())
+        throw Broken(where + QStringLiteral("的“%1”有误").arg(QLatin1String(key)));
+    return value.toBool();
+}
+
+QDate Day(const QJsonObject &o, const char *key, const QString &where)
+{
+    const QDate date = QDate::fromString(Text(o, key, where), Qt::ISODate);
+    if (!date.isValid())
+        throw Broken(where + QStringLiteral("的日期有误"));
+    return date;
+}
+
+QString Nth(int i)
+{
+    return QStringLiteral("第%1个事件").arg(i + 1);
+}
+
+PeriodInputs ReadPeriods(const QJsonObject &o)
+{
+    const QString where = QStringLiteral("按期试算");
+    PeriodInputs p;
+    p.commercialPrincipal = Text(o, "commercialPrincipal", where);
+    p.commercialRate = Text(o, "commercialRate", where);
+    p.fundPrincipal = Text(o, "fundPrincipal", where);
+    p.fundRate = Text(o, "fundRate", where);
+    p.startDate = Day(o, "startDate", where);
+    p.periodCount = Integer(o, "periodCount", LoanRules::MinPeriods, LoanRules::MaxPeriods, where);
+    p.repayMethod = Integer(o, "repayMethod", 0, 1, where);
+    const QJsonArray events = Array(o, "events", where);
+    for (qsizetype i = 0; i < events.size(); ++i) {
+        const QJsonObject e = events[i].toObject();
+        const QString at = where + Nth(int(i));
+        PeriodEventsModel::Event event;
+        event.kind = PeriodEventsModel::Kind(Integer(e, "kind", 0, 1, at));
+        event.loan = Integer(e, "loan", 0, 1, at);
+        event.afterPeriod =
+            Integer(e, "afterPeriod", LoanRules::MinPeriods, LoanRules::MaxPeriods, at);
+        event.amount = Text(e, "amount", at);
+        event.choice = Integer(e, "choice", 0, 2, at);
+        p.events.push_back(event);
+    }
+    return p;
+}
+
+ContractInputs ReadContract(const QJsonObject &o)
+{
+    const QString where = QStringLiteral("按合同入账");
+    ContractInputs c;
+    const QJsonArray loans = Array(o, "loans", where);
+    if (loans.size() != 2)
+        throw Broken(where + QStringLiteral("的贷款有误"));
+    for (int i = 0; i < 2; ++i) {
+        const QJsonObject l = loans[i].toObject();
+        const QString at = where + QStringLiteral("第%1笔贷款").arg(i + 1);
+        ContractLoanInputs &loan = c.loans[i];
+        loan.principal = Text(l, "principal", at);
+        loan.rateMode = Integer(l, "rateMode", 0, 1, at);
+        loan.rate = Text(l, "rate", at);
+        loan.spread = Text(l, "spread", at);
+        loan.repricing = Integer(l, "repricing", 0, 1, at);
+        loan.disbursed = Day(l, "disbursed", at);
+        loan.firstDue = Day(l, "firstDue", at);
+    }
+    c.periodCount = Integer(o, "periodCount", LoanRules::MinPeriods, LoanRules::MaxPeriods, where);
+    c.method = Integer(o, "method", 0, 1, where);
+    c.instalmentRounding = Integer(o, "instalmentRounding", 0, 1, where);
+    c.interestRounding = Integer(o, "interestRounding", 0, 1, where);
+    const QJsonArray events = Array(o, "events", where);
+    for (qsizetype i = 0; i < events.size(); ++i) {
+        const QJsonObject e = events[i].toObject();
+        const QString at = where + Nth(int(i));
+        ContractEventsModel::Event event;
+        event.kind = ContractPlan::EventKind(Integer(e, "kind", 0, 3, at));
+        event.loan = Integer(e, "loan", 0, 1, at);
+        event.date = Day(e, "date", at);
+        event.amount = Text(e, "amount", at);
+        event.adjust = Flag(e, "shortenTerm", at) ? Contract::Adjust::ShortenTerm
+                                                  : Contract::Adjust::LowerInstalment;
+        event.fromNextInstalment = Flag(e, "fromNextInstalment", at);
+        event.recompute = Flag(e, "withPeriodInterest", at)
+                              ? Contract::Recompute::WithPeriodInterest
+                              : Contract::Recompute::FromPeriodStart;
+        c.events.push_back(event);
+    }
+    const QJsonArray choices = Array(o, "repricingChoices", where);
+    for (qsizetype i = 0; i < choices.size(); ++i) {
+        const QJsonObject r = choices[i].toObject();
+        const QString at = where + QStringLiteral("第%1个重定价").arg(i + 1);
+        c.repricingChoices.push_back(
+            {Integer(r, "loan", 0, 1, at), ToContractDate(Day(r, "date", at)),
+             Flag(r, "fromNextInstalment", at),
+             Flag(r, "withPeriodInterest", at) ? Contract::Recompute::WithPeriodInterest
+                                               : Contract::Recompute::FromPeriodStart});
+    }
+    return c;
+}
+
+} // namespace
+
+QByteArray toJson(const State &state)
+{
+    const QJsonObject root{{QStringLiteral("format"), Format},
+                           {QStringLiteral("version"), Version},
+                           {QStringLiteral("customer"), state.customer},
+                           {QStringLiteral("basis"), state.basis},
+                           {QStringLiteral("periods"), PeriodsJson(state.periods)},
+                           {QStringLiteral("contract"), ContractJson(state.contract)}};
+    return QJsonDocument(root).toJson();
+}
+
+Reading fromJson(const QByteArray &bytes)
+{
+    if (bytes.size() > MaxBytes)
+        return {std::nullopt, QStringLiteral("文件过大，不是方案文件")};
+    QJsonParseError error;
+    const QJsonDocument document = QJsonDocument::fromJson(bytes, &error);
+    if (error.error != QJsonParseError::NoError || !document.isObject())
+        return {std::nullopt, QStringLiteral("文件已损坏，不是方案文件")};
+    const QJsonObject root = document.object();
+    if (root.value(QStringLiteral("format")).toString() != Format)
+        return {std::nullopt, QStringLiteral("不是方案文件")};
+    if (root.value(QStringLiteral("version")).toInt() != Version)
+        return {std::nullopt, QStringLiteral("方案文件的版本不符（本程序读第%1版）").arg(Version)};
+    try {
+        State state;
+        state.customer = Text(root, "customer", QStringLiteral("客户姓名"));
+        state.basis = Integer(root, "basis", 0, 1, QStringLiteral("计息口径"));
+        state.periods = ReadPeriods(Object(root, "periods", QString()));
+        state.contract = ReadContract(Object(root, "contract", QString()));
+        return {state, QString()};
+    } catch (const Broken &broken) {
+        return {std::nullopt, QString::fromStdString(broken.what())};
+    }
+}
+
+} // namespace PlanFile

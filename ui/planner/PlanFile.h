@@ -1,0 +1,66 @@
+#pragma once
+
+#include "ContractEventsModel.h"
+#include "PeriodEventsModel.h"
+
+#include <QByteArray>
+#include <QDate>
+#include <QString>
+
+#include <optional>
+#include <vector>
+
+// A plan the clerk saves and opens again ("保存方案…", "打开方案…"): the
+// planner's inputs as typed and its events, in both 计息口径, as a small
+// versioned UTF-8 JSON file. Nothing computed is stored: opening a plan
+// recalculates it.
+namespace PlanFile {
+
+struct PeriodInputs
+{
+    QString commercialPrincipal, commercialRate, fundPrincipal, fundRate;
+    QDate startDate;
+    int periodCount = 1;
+    int repayMethod = 0;
+    std::vector<PeriodEventsModel::Event> events;
+};
+
+struct ContractLoanInputs
+{
+    QString principal, rate, spread;
+    int rateMode = 0;
+    int repricing = 0;
+    QDate disbursed, firstDue;
+};
+
+struct ContractInputs
+{
+    ContractLoanInputs loans[2];
+    int periodCount = 1;
+    int method = 0;
+    int instalmentRounding = 0;
+    int interestRounding = 0;
+    std::vector<ContractEventsModel::Event> events;
+    std::vector<ContractPlan::RepricingChoice> repricingChoices;
+};
+
+struct State
+{
+    QString customer;
+    int basis = 0; // 0 按期试算, 1 按合同入账
+    PeriodInputs periods;
+    ContractInputs contract;
+};
+
+QByteArray toJson(const State &state);
+
+// The state a file holds, or the first thing wrong with it in words
+// ("第2个事件的日期有误"); never a state read in part.
+struct Reading
+{
+    std::optional<State> state;
+    QString problem;
+};
+Reading fromJson(const QByteArray &bytes);
+
+} // namespace PlanFile
