@@ -154,8 +154,10 @@ CustomerCopy ContractPlanCopy(const CopyHeading &heading, const ContractPlan::Pl
                               const ContractPlan::Result &withoutEvents,
                               const ContractPlan::Result *otherMethod)
 {
-    SummaryInputs inputs =
-        InputsOf(heading, ContractTitle, "按合同入账（30/360计息，每期入账到分）");
+    std::string basis = "按合同入账（30/360计息，每期入账到分）";
+    if (!heading.rounding.isEmpty())
+        basis += "；取整：" + heading.rounding.toStdString();
+    SummaryInputs inputs = InputsOf(heading, ContractTitle, basis.c_str());
     for (std::size_t loan = 0; loan < plan.loans.size(); ++loan) {
         const Contract::Loan &contract = plan.loans[loan].loan;
         inputs.loans.push_back({ContractPlan::LoanName(int(loan)), contract.principal,

@@ -27,6 +27,7 @@ struct CopyHeading
     QString customer; // as typed; blank for none
     QDate date;
     QStringList events;
+    QString rounding; // 按合同入账's 取整 where the clerk chose other than the bank's usual
 };
 
 // 按期试算: the plan, its result, the same loans without events and under

@@ -125,6 +125,15 @@ void PlannerWindow::behaveLikeTheMainWindow()
     // Tab leaves a table rather than walking its cells; arrows move inside.
     for (QAbstractItemView *view : findChildren<QAbstractItemView *>())
         view->setTabKeyNavigation(false);
+    // 客户姓名 came after the clerk's Tab habits were formed: it is the last
+    // stop, so that every other control keeps its place in the round.
+    QWidget *last = this;
+    for (QWidget *widget = nextInFocusChain(); widget != this;
+         widget = widget->nextInFocusChain()) {
+        if (widget != customerName && widget->focusPolicy() != Qt::NoFocus)
+            last = widget;
+    }
+    setTabOrder(last, customerName);
 }
 
 bool PlannerWindow::contractMode() const
@@ -532,8 +541,13 @@ void PlannerWindow::fillComparison()
 
 CustomerCopy PlannerWindow::customerCopy() const
 {
-    CopyHeading heading{customerName->text(), QDate::currentDate(), {}};
+    CopyHeading heading{customerName->text(), QDate::currentDate(), {}, {}};
     if (contractMode()) {
+        const ContractLoanForm *form = contract->form;
+        if (form->instalmentRounding->currentIndex() != 0 ||
+            form->interestRounding->currentIndex() != 0)
+            heading.rounding = QStringLiteral("月供") + form->instalmentRounding->currentText() +
+                               QStringLiteral("，利息") + form->interestRounding->currentText();
         for (int row = 0; row < contract->eventsModel->rowCount(); ++row)
             heading.events << contract->eventsModel->describe(row);
         return ContractPlanCopy(heading, contract->plan(), contract->result(),
@@ -574,22 +588,27 @@ void PlannerWindow::exportClicked()
     }
     const QString suggested = QStringLiteral("按揭还款方案-%1.xlsx")
                                   .arg(startDate->date().toString(QStringLiteral("yyyy-MM-dd")));
-    ScheduleExporter::exportTo(this, suggested, [this](ScheduleExporter::Format) {
-        // Every schedule of the plan, whichever the window shows.
-        CustomerCopy copy = customerCopy();
-        ScheduleExporter::Content content;
-        content.table = std::move(copy.table);
-        content.reportFont = SongFont(16);
-        content.documentTitle = PrintTitle;
-        content.pages = std::move(copy.pages);
-        content.workbook = std::move(copy.workbook);
-        return content;
-    });
+    ScheduleExporter::exportTo(this, suggested,
+                               [this](ScheduleExporter::Format) { return exportContent(); });
+}
+
+ScheduleExporter::Content PlannerWindow::exportContent() const
+{
+    // Every schedule of the plan, whichever the window shows.
+    CustomerCopy copy = customerCopy();
+    ScheduleExporter::Content content;
+    content.table = std::move(copy.table);
+    content.reportFont = SongFont(16);
+    content.documentTitle = PrintTitle;
+    content.pages = std::move(copy.pages);
+    content.workbook = std::move(copy.workbook);
+    return content;
 }
 
 PlanFile::State PlannerWindow::state() const
 {
     PlanFile::State s;
+    s.customer = customerName->text();
     s.basis = basis->currentIndex();
     PlanFile::PeriodInputs &p = s.periods;
     p.commercialPrincipal = commercialPrincipal->text();
@@ -651,6 +670,7 @@ void PlannerWindow::setState(const PlanFile::State &s)
         contract->form->interestRounding->setCurrentIndex(c.interestRounding);
         contract->eventsModel->setEvents(c.events, c.repricingChoices);
         basis->setCurrentIndex(s.basis);
+        customerName->setText(s.customer);
     }
     m_filling = false;
     showBasis();

@@ -3,6 +3,7 @@
 #include "Extended.h"
 #include "PlanFile.h"
 #include "RepaymentPlan.h"
+#include "ScheduleExporter.h"
 
 #include <QDate>
 #include <QWidget>
@@ -65,6 +66,8 @@ public:
     // The printed plan's lines, without the page heads: the summary, then
     // every schedule.
     QStringList reportLines() const;
+    // What "导出…" writes of the last result, in any format.
+    ScheduleExporter::Content exportContent() const;
 
     enum class EventKind
     {
