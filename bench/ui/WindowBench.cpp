@@ -383,7 +383,7 @@ void WindowBench::plannerExport999Periods()
         folder.filePath(QStringLiteral("plan.") + ScheduleExporter::extensionOf(which));
     QBENCHMARK
     {
-        ScheduleExporter::writeContent(path, which, planner->exportContent());
+        ScheduleExporter::writeContent(path, which, planner->exportContent(which));
     }
 }
 

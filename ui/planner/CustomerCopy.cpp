@@ -62,20 +62,24 @@ QString Caption(const std::string &name)
     return QStringLiteral("还款计划：") + QString::fromStdString(name);
 }
 
-CustomerCopy Assemble(const SummaryInputs &inputs, std::vector<Part> parts)
+CustomerCopy Assemble(const SummaryInputs &inputs, CopyPart made, std::vector<Part> parts)
 {
     CustomerCopy copy;
     const SummaryTable summary = MakeSummaryTable(inputs, LocaleDecimalSeparator());
-    copy.pages.title = ReportIndent + QString::fromStdString(summary.title);
-    copy.pages.customer = summary.customer.empty()
-                              ? QString()
-                              : ReportIndent + QString::fromStdString(summary.customer);
-    PagedReport::Section first;
-    first.lines = SummaryReportLines(summary);
-    copy.pages.sections.push_back(std::move(first));
+    if (made == CopyPart::Pages) {
+        copy.pages.title = ReportIndent + QString::fromStdString(summary.title);
+        copy.pages.customer = summary.customer.empty()
+                                  ? QString()
+                                  : ReportIndent + QString::fromStdString(summary.customer);
+        PagedReport::Section first;
+        first.lines = SummaryReportLines(summary);
+        copy.pages.sections.push_back(std::move(first));
+        for (Part &part : parts)
+            copy.pages.sections.push_back(std::move(part.section));
+        return copy;
+    }
     copy.workbook.summary = summary;
     for (Part &part : parts) {
-        copy.pages.sections.push_back(std::move(part.section));
         part.table.title = summary.title;
         copy.workbook.schedules.push_back(
             {part.name, Caption(part.name).toStdString(), std::move(part.table)});
@@ -128,13 +132,18 @@ CustomerCopy PeriodPlanCopy(const CopyHeading &heading, const RepaymentPlan::Pla
                                              PlanSummary::FiguresOf(result.combined, last), other);
     inputs.otherMethod = plan.repayMethod == 0 ? "改为按月递减还款" : "改为按月等额还款";
 
+    const CopyPart made = heading.part;
     return Assemble(
-        inputs, PartsOf(result.combined, result.perLoan,
-                        [](const std::string &name, const RepaymentPlan::Schedule &schedule) {
-                            return Part{name,
-                                        MakePlanTable({}, {}, schedule, LocaleDecimalSeparator()),
-                                        PlanScheduleSection(Caption(name), schedule)};
-                        }));
+        inputs, made,
+        PartsOf(result.combined, result.perLoan,
+                [made](const std::string &name, const RepaymentPlan::Schedule &schedule) {
+                    Part part{name, {}, {}};
+                    if (made == CopyPart::Tables)
+                        part.table = MakePlanTable({}, {}, schedule, LocaleDecimalSeparator());
+                    else
+                        part.section = PlanScheduleSection(Caption(name), schedule);
+                    return part;
+                }));
 }
 
 std::string ContractRateText(const ContractPlan::Plan &plan, std::size_t loan)
@@ -176,12 +185,16 @@ CustomerCopy ContractPlanCopy(const CopyHeading &heading, const ContractPlan::Pl
         !plan.loans.empty() && plan.loans.front().loan.method == Contract::Method::EqualInstalment;
     inputs.otherMethod = level ? "改为等额本金" : "改为等额本息";
 
-    return Assemble(inputs,
+    const CopyPart made = heading.part;
+    return Assemble(inputs, made,
                     PartsOf(result.combined, result.perLoan,
-                            [](const std::string &name, const Contract::Schedule &schedule) {
-                                return Part{name,
-                                            ContractPlan::MakeContractTable(
-                                                {}, {}, schedule, LocaleDecimalSeparator()),
-                                            ContractScheduleSection(Caption(name), schedule)};
+                            [made](const std::string &name, const Contract::Schedule &schedule) {
+                                Part part{name, {}, {}};
+                                if (made == CopyPart::Tables)
+                                    part.table = ContractPlan::MakeContractTable(
+                                        {}, {}, schedule, LocaleDecimalSeparator());
+                                else
+                                    part.section = ContractScheduleSection(Caption(name), schedule);
+                                return part;
                             }));
 }

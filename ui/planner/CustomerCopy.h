@@ -20,10 +20,19 @@ struct CustomerCopy
     ScheduleTable table;   // the whole plan's schedule alone, for CSV
 };
 
+// What one use of the copy needs made: the pages (print, PDF) or the tables
+// (workbook, CSV); the other part is left empty.
+enum class CopyPart
+{
+    Pages,
+    Tables,
+};
+
 // What the copy says besides the figures: whose it is, the day it is made,
 // and the events as the events table describes them.
 struct CopyHeading
 {
+    CopyPart part = CopyPart::Pages;
     QString customer; // as typed; blank for none
     QDate date;
     QStringList events;

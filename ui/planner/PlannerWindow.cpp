@@ -539,9 +539,9 @@ void PlannerWindow::fillComparison()
     comparison->setCells(4, int(labels.size()) + 1, cells);
 }
 
-CustomerCopy PlannerWindow::customerCopy() const
+CustomerCopy PlannerWindow::customerCopy(CopyPart part) const
 {
-    CopyHeading heading{customerName->text(), QDate::currentDate(), {}, {}};
+    CopyHeading heading{part, customerName->text(), QDate::currentDate(), {}, {}};
     if (contractMode()) {
         const ContractLoanForm *form = contract->form;
         if (form->instalmentRounding->currentIndex() != 0 ||
@@ -562,7 +562,7 @@ CustomerCopy PlannerWindow::customerCopy() const
 
 QStringList PlannerWindow::reportLines() const
 {
-    return customerCopy().pages.lines();
+    return customerCopy(CopyPart::Pages).pages.lines();
 }
 
 void PlannerWindow::calculateClicked()
@@ -577,7 +577,7 @@ void PlannerWindow::printClicked()
         ShowErrorBox(this, QString::fromStdString(*problem));
         return;
     }
-    PrintWithPreview(this, customerCopy().pages, SongFont(16), PrintTitle);
+    PrintWithPreview(this, customerCopy(CopyPart::Pages).pages, SongFont(16), PrintTitle);
 }
 
 void PlannerWindow::exportClicked()
@@ -588,20 +588,23 @@ void PlannerWindow::exportClicked()
     }
     const QString suggested = QStringLiteral("按揭还款方案-%1.xlsx")
                                   .arg(startDate->date().toString(QStringLiteral("yyyy-MM-dd")));
-    ScheduleExporter::exportTo(this, suggested,
-                               [this](ScheduleExporter::Format) { return exportContent(); });
+    ScheduleExporter::exportTo(
+        this, suggested, [this](ScheduleExporter::Format format) { return exportContent(format); });
 }
 
-ScheduleExporter::Content PlannerWindow::exportContent() const
+ScheduleExporter::Content PlannerWindow::exportContent(ScheduleExporter::Format format) const
 {
     // Every schedule of the plan, whichever the window shows.
-    CustomerCopy copy = customerCopy();
+    CustomerCopy copy =
+        customerCopy(format == ScheduleExporter::Format::Pdf ? CopyPart::Pages : CopyPart::Tables);
     ScheduleExporter::Content content;
     content.table = std::move(copy.table);
     content.reportFont = SongFont(16);
     content.documentTitle = PrintTitle;
-    content.pages = std::move(copy.pages);
-    content.workbook = std::move(copy.workbook);
+    if (format == ScheduleExporter::Format::Pdf)
+        content.pages = std::move(copy.pages);
+    else
+        content.workbook = std::move(copy.workbook);
     return content;
 }
 

@@ -13,6 +13,7 @@
 
 class ContractPlanner;
 struct CustomerCopy;
+enum class CopyPart;
 class DateTimePicker;
 class LprPage;
 class PlanChart;
@@ -67,7 +68,7 @@ public:
     // every schedule.
     QStringList reportLines() const;
     // What "导出…" writes of the last result, in any format.
-    ScheduleExporter::Content exportContent() const;
+    ScheduleExporter::Content exportContent(ScheduleExporter::Format format) const;
 
     enum class EventKind
     {
@@ -136,7 +137,7 @@ private:
     void showBasis();
 
     RepaymentPlan::Plan readPlan() const;
-    CustomerCopy customerCopy() const;
+    CustomerCopy customerCopy(CopyPart part) const;
     const RepaymentPlan::Schedule &shownSchedule() const;
     void fillSchedule();
     void fillComparison();

@@ -6,7 +6,9 @@
 #include <QPaintDevice>
 
 #include <algorithm>
+#include <optional>
 #include <stdexcept>
+#include <unordered_map>
 #include <vector>
 
 const char *const PrintableAreaTooSmallMessage =
@@ -42,15 +44,68 @@ FittedReportFont FitReportFont(const QStringList &lines, const QFont &font,
     const auto measure = [&lines, device, pageWidth](const QFont &font) {
         const QFontMetricsF metrics(font, device);
         const qreal hopeless = pageWidth * font.pointSizeF() / SmallestLegiblePoints;
-        std::vector<qreal> widths;
-        widths.reserve(std::size_t(lines.size()));
-        for (const QString &line : lines) {
+        // Shaping thousands of lines costs more than the rest of a long
+        // report: a line's width is first estimated from its characters'
+        // advances, which for these lines of figures, Chinese and blanks
+        // comes within a hair of the shaped width.
+        std::unordered_map<char16_t, qreal> advances;
+        const auto estimate = [&metrics, &advances](const QString &line) -> std::optional<qreal> {
+            qreal width = 0;
+            for (const QChar c : line) {
+                if (c.isSurrogate() || c.category() == QChar::Mark_NonSpacing ||
+                    c.category() == QChar::Mark_SpacingCombining ||
+                    c.category() == QChar::Mark_Enclosing)
+                    return std::nullopt;
+                auto [at, added] = advances.try_emplace(c.unicode(), 0);
+                if (added)
+                    at->second = metrics.horizontalAdvance(c);
+                width += at->second;
+            }
+            return width;
+        };
+        std::vector<qreal> widths(std::size_t(lines.size()), 0);
+        std::vector<bool> exact(widths.size(), false);
+        for (std::size_t i = 0; i < widths.size(); ++i) {
+            const QString &line = lines[qsizetype(i)];
+            std::optional<qreal> estimated;
+            if (line.size() <= MeasuredPrefix)
+                estimated = estimate(line);
+            if (estimated) {
+                widths[i] = *estimated;
+                continue;
+            }
             qreal width = 0;
             if (line.size() > MeasuredPrefix)
                 width = metrics.horizontalAdvance(line.left(MeasuredPrefix));
             if (width <= hopeless)
                 width = metrics.horizontalAdvance(line);
-            widths.push_back(width);
+            widths[i] = width;
+            exact[i] = true;
+        }
+        // The widest estimates are shaped; the rest are scaled by the most
+        // that shaping widened one of those, so that no line is taken for
+        // narrower than it prints.
+        std::vector<std::size_t> order;
+        for (std::size_t i = 0; i < widths.size(); ++i) {
+            if (!exact[i])
+                order.push_back(i);
+        }
+        const std::size_t shaped = std::min<std::size_t>(order.size(), 32);
+        std::partial_sort(
+            order.begin(), order.begin() + std::ptrdiff_t(shaped), order.end(),
+            [&widths](std::size_t a, std::size_t b) { return widths[a] > widths[b]; });
+        qreal widening = 1;
+        for (std::size_t k = 0; k < shaped; ++k) {
+            const std::size_t i = order[k];
+            const qreal width = metrics.horizontalAdvance(lines[qsizetype(i)]);
+            if (widths[i] > 0)
+                widening = std::max(widening, width / widths[i]);
+            widths[i] = width;
+            exact[i] = true;
+        }
+        for (std::size_t i = 0; i < widths.size(); ++i) {
+            if (!exact[i])
+                widths[i] *= widening;
         }
         return widths;
     };
