@@ -87,14 +87,22 @@ SummaryTable MakeSummaryTable(const SummaryInputs &inputs, std::string_view deci
          TextCell(NoFigure), other ? DateTableCell(other->lastDue) : TextCell(NoFigure)},
     };
 
-    std::string saving = (c.savedInterest < 0 ? "多付利息：" : "节省利息：") +
-                         Yuan(c.savedInterest, decimalSeparator) + "；";
-    if (c.fewerInstalments < 0)
-        saving += "多还" + std::to_string(-c.fewerInstalments) + "期；";
-    else
-        saving += "少还" + std::to_string(c.fewerInstalments) + "期；";
-    saving += "最后还款日" + DateText(c.with.lastDue) + "。";
-    table.notes.push_back(std::move(saving));
+    // "节省利息：0.70元；少还1期；最后还款日2026年2月20日。", and for one loan
+    // of two "商业贷款节省利息…".
+    const auto saving = [decimalSeparator](const PlanSummary::Comparison &c,
+                                           const std::string &loan) {
+        std::string text = loan + (c.savedInterest < 0 ? "多付利息" : "节省利息") +
+                           (loan.empty() ? "：" : "") + Yuan(c.savedInterest, decimalSeparator) +
+                           "；";
+        if (c.fewerInstalments < 0)
+            text += "多还" + std::to_string(-c.fewerInstalments) + "期；";
+        else
+            text += "少还" + std::to_string(c.fewerInstalments) + "期；";
+        return text + "最后还款日" + DateText(c.with.lastDue) + "。";
+    };
+    table.notes.push_back(saving(c, {}));
+    for (const SummaryInputs::LoanSaving &loan : inputs.perLoan)
+        table.notes.push_back(saving(loan.comparison, loan.name));
     table.notes.push_back("原还款计划：同样的贷款，不提前还款，也不调整利率。");
     table.notes.push_back(inputs.otherMethod + "：提前还款和利率调整照本方案，只改还款方式。");
     if (!c.with.instalmentAfterLastEvent && c.without.instalmentAfterLastEvent)

@@ -32,6 +32,14 @@ struct SummaryInputs
     std::vector<std::string> events; // as the events table describes them
     PlanSummary::Comparison comparison;
     std::string otherMethod; // the heading of the other method's column
+    // For two loans, each loan's own plan against the same loan without it:
+    // a loan's shorter term is lost in the whole, which ends with the other.
+    struct LoanSaving
+    {
+        std::string name;
+        PlanSummary::Comparison comparison;
+    };
+    std::vector<LoanSaving> perLoan;
 };
 
 struct SummaryTable
@@ -48,7 +56,9 @@ struct SummaryTable
     // (what the plan saves) and under the other method; "—" where there is
     // no figure.
     std::vector<std::vector<TableCell>> comparison;
-    std::vector<std::string> notes; // 节省利息 and 少还期数 in words, and what the columns mean
+    // 节省利息 and 少还期数 in words, the whole's and then each loan's, and
+    // what the columns mean.
+    std::vector<std::string> notes;
 };
 
 // The customer line, "客户：…", or nothing for an empty name.

@@ -237,6 +237,40 @@ TEST(SummaryTableTest, ShowsTheFiguresAndTheirDifferences)
     EXPECT_EQ(table.notes.front(), "节省利息：0,70元；少还1期；最后还款日2026年2月20日。");
 }
 
+// Two loans, the first shortened: the whole keeps the second's term, so
+// each loan's own saving is told after the whole's.
+TEST(SummaryTableTest, TellsEachLoansSaving)
+{
+    RepaymentPlan::Plan plan = Small({{0, 3, 600, Adjustment::ShortenTerm}});
+    plan.loans.push_back({1200, 12});
+    RepaymentPlan::Plan plain = plan;
+    plain.prepayments.clear();
+    const RepaymentPlan::Result with = RepaymentPlan::Calculate(plan);
+    const RepaymentPlan::Result without = RepaymentPlan::Calculate(plain);
+    const int last = PlanSummary::LastEventPeriod(plan);
+    SummaryInputs inputs = InputsOf(Summarise(plan), {});
+    for (std::size_t loan = 0; loan < 2; ++loan) {
+        inputs.perLoan.push_back(
+            {RepaymentPlan::LoanName(int(loan)),
+             PlanSummary::Compare(PlanSummary::FiguresOf(without.perLoan[loan], last),
+                                  PlanSummary::FiguresOf(with.perLoan[loan], last), std::nullopt)});
+    }
+    const SummaryTable table = MakeSummaryTable(inputs, ".");
+    ASSERT_GE(table.notes.size(), 3u);
+    EXPECT_EQ(table.notes[0], "节省利息：39.00元；少还0期；最后还款日2026年12月20日。");
+    // The whole's saving is the two loans' own, to the cent.
+    EXPECT_EQ(inputs.perLoan[0].comparison.savedInterest +
+                  inputs.perLoan[1].comparison.savedInterest,
+              inputs.comparison.savedInterest);
+    EXPECT_EQ(inputs.perLoan[1].comparison.savedInterest, 0);
+    EXPECT_GT(inputs.perLoan[0].comparison.fewerInstalments, 0);
+    EXPECT_EQ(table.notes[1], "商业贷款节省利息39.00元；少还" +
+                                  std::to_string(inputs.perLoan[0].comparison.fewerInstalments) +
+                                  "期；最后还款日" +
+                                  DateText(inputs.perLoan[0].comparison.with.lastDue) + "。");
+    EXPECT_EQ(table.notes[2], "公积金贷款节省利息0.00元；少还0期；最后还款日2026年12月20日。");
+}
+
 TEST(SummaryTableTest, LeavesOutWhatThePlanDoesNotHave)
 {
     const Comparison comparison = PlanSummary::Compare(

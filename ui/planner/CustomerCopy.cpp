@@ -131,6 +131,15 @@ CustomerCopy PeriodPlanCopy(const CopyHeading &heading, const RepaymentPlan::Pla
     inputs.comparison = PlanSummary::Compare(PlanSummary::FiguresOf(withoutEvents.combined, last),
                                              PlanSummary::FiguresOf(result.combined, last), other);
     inputs.otherMethod = plan.repayMethod == 0 ? "改为按月递减还款" : "改为按月等额还款";
+    if (result.perLoan.size() > 1) {
+        for (std::size_t loan = 0; loan < result.perLoan.size(); ++loan) {
+            inputs.perLoan.push_back(
+                {RepaymentPlan::LoanName(int(loan)),
+                 PlanSummary::Compare(PlanSummary::FiguresOf(withoutEvents.perLoan[loan], last),
+                                      PlanSummary::FiguresOf(result.perLoan[loan], last),
+                                      std::nullopt)});
+        }
+    }
 
     const CopyPart made = heading.part;
     return Assemble(
@@ -184,6 +193,15 @@ CustomerCopy ContractPlanCopy(const CopyHeading &heading, const ContractPlan::Pl
     const bool level =
         !plan.loans.empty() && plan.loans.front().loan.method == Contract::Method::EqualInstalment;
     inputs.otherMethod = level ? "改为等额本金" : "改为等额本息";
+    if (result.perLoan.size() > 1) {
+        for (std::size_t loan = 0; loan < result.perLoan.size(); ++loan) {
+            inputs.perLoan.push_back(
+                {ContractPlan::LoanName(int(loan)),
+                 PlanSummary::Compare(PlanSummary::FiguresOf(withoutEvents.perLoan[loan], last),
+                                      PlanSummary::FiguresOf(result.perLoan[loan], last),
+                                      std::nullopt)});
+        }
+    }
 
     const CopyPart made = heading.part;
     return Assemble(inputs, made,
