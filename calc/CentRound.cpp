@@ -4,18 +4,51 @@
 #include <charconv>
 #include <cmath>
 
-double CentRound(Extended amount)
+namespace {
+
+// The whole number of cents that CentRound stands for.
+Extended CentsOf(Extended amount)
 {
     const double cent = 0.01;
     const Extended asDouble = static_cast<double>(amount);
-    Extended cents = std::nearbyint(asDouble / static_cast<Extended>(cent));
+    return std::nearbyint(asDouble / static_cast<Extended>(cent));
+}
+
+} // namespace
+
+double CentRound(Extended amount)
+{
+    Extended cents = CentsOf(amount);
     if (cents == 0)
         cents = 0; // drop the sign of -0
-    return static_cast<double>(cents * static_cast<Extended>(cent));
+    return static_cast<double>(cents * static_cast<Extended>(0.01));
 }
 
 std::string MoneyText(Extended amount, std::string_view decimalSeparator)
 {
+    const Extended cents = CentsOf(amount);
+    // Below 2^40 cents (some eleven billion yuan) CentRound's double lies
+    // within a millionth of a cent of k/100, so its two decimals are k's own
+    // digits: written from the integer, as an export's thousands of cells
+    // want, instead of through the general conversion.
+    if (std::fabs(cents) < 0x1p40L) {
+        const auto k = static_cast<long long>(cents);
+        const unsigned long long magnitude =
+            k < 0 ? 0ULL - static_cast<unsigned long long>(k) : static_cast<unsigned long long>(k);
+        std::array<char, 24> whole{};
+        const auto end =
+            std::to_chars(whole.data(), whole.data() + whole.size(), magnitude / 100).ptr;
+        const unsigned fraction = static_cast<unsigned>(magnitude % 100);
+        std::string text;
+        text.reserve(static_cast<std::size_t>(end - whole.data()) + decimalSeparator.size() + 3);
+        if (k < 0)
+            text += '-';
+        text.append(whole.data(), end);
+        text += decimalSeparator;
+        text += static_cast<char>('0' + fraction / 10);
+        text += static_cast<char>('0' + fraction % 10);
+        return text;
+    }
     // Wide enough for any finite double in fixed notation.
     std::array<char, 400> buffer{};
     const auto [end, error] = std::to_chars(buffer.data(), buffer.data() + buffer.size(),

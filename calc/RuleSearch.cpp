@@ -177,11 +177,16 @@ Contract::Date RuleSearch::viableFrom(std::size_t decision) const
 bool RuleSearch::explore(std::size_t decision, const Outcome &atDefaults)
 {
     std::vector<std::pair<int, Outcome>> tried;
+    const bool last = decision + 1 == m_decisions.size();
     for (int option = 0; option < 4 && m_schedules < MaxSchedules; ++option) {
         apply(decision, option);
         const Outcome outcome = option == 0 ? atDefaults : evaluate();
-        if (std::any_of(tried.begin(), tried.end(),
-                        [&](const auto &t) { return t.second.fingerprint == outcome.fingerprint; }))
+        // Two options with one schedule are one only at the last decision:
+        // before it, a later choice can tell them apart (the two roundings
+        // post alike until a rate change recomputes the instalment).
+        if (last && std::any_of(tried.begin(), tried.end(), [&](const auto &t) {
+                return t.second.fingerprint == outcome.fingerprint;
+            }))
             continue;
         keepIfBest(outcome);
         if (!outcome.firstDifference && acceptable()) {

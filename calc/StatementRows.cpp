@@ -32,6 +32,24 @@ bool startsWith(std::string_view text, std::string_view prefix)
     return text.substr(0, prefix.size()) == prefix;
 }
 
+// A cell that is a figure however it is dressed: currency signs, signs,
+// brackets, separators and blanks around digits, nothing else.
+bool looksLikeFigure(std::string text)
+{
+    for (const std::string_view dress : {"人民币", "RMB", "元", "¥", "￥", "\xE2\x88\x92"}) {
+        for (std::size_t at = text.find(dress); at != std::string::npos; at = text.find(dress))
+            text.erase(at, dress.size());
+    }
+    bool digit = false;
+    for (const char c : text) {
+        if (c >= '0' && c <= '9')
+            digit = true;
+        else if (std::string_view("+-()., ").find(c) == std::string_view::npos)
+            return false;
+    }
+    return digit;
+}
+
 // Rows a bank's export carries around its table that are no postings.
 bool isPassedOver(const TableRow &row)
 {
@@ -46,8 +64,10 @@ bool isPassedOver(const TableRow &row)
     if (startsWith(first, "合计") || startsWith(first, "总计") || startsWith(first, "小计") ||
         startsWith(first, "共计"))
         return true;
-    // A note of one cell of words; a lone figure or date is still read, and refused.
-    if (filled.size() == 1 && !filled.front()->number && !(first[0] >= '0' && first[0] <= '9'))
+    // A note of one cell of words; a lone figure or date, signed or with its
+    // currency, is still read, and refused.
+    if (filled.size() == 1 && !filled.front()->number && !(first[0] >= '0' && first[0] <= '9') &&
+        !looksLikeFigure(first))
         return true;
     return columnsOf(row.cells).found() >= 2;
 }

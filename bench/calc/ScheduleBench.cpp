@@ -1,5 +1,6 @@
 #include "OleDate.h"
 #include "RepaymentPlan.h"
+#include "ScheduleTable.h"
 #include "uDStruct.h"
 
 #include <benchmark/benchmark.h>
@@ -145,5 +146,24 @@ void BM_TwoGenerators(benchmark::State &state)
     }
 }
 BENCHMARK(BM_TwoGenerators)->Name("TwoGenerators999");
+
+// A 999-period schedule as the table value every export writes from.
+void BM_ScheduleTable(benchmark::State &state)
+{
+    uDStruct::Principal = 1000000;
+    uDStruct::AnnualRate = 4.9L;
+    uDStruct::StartDate = EncodeDate(2026, 12, 22);
+    uDStruct::PeriodCount = 999;
+    uDStruct::CalcEqualInstalment();
+    const ScheduleInputs inputs{
+        "1000000", uDStruct::Principal, "4.9", uDStruct::AnnualRate, uDStruct::StartDate, 0};
+    for (auto _ : state) {
+        ScheduleTable table = MakeScheduleTable(inputs, uDStruct::Schedule, uDStruct::PeriodCount,
+                                                uDStruct::TotalPrincipal, uDStruct::TotalInterest,
+                                                uDStruct::TotalPayment, ".");
+        benchmark::DoNotOptimize(table.rows.data());
+    }
+}
+BENCHMARK(BM_ScheduleTable)->Name("ScheduleTable999");
 
 } // namespace

@@ -12,6 +12,7 @@
 #include "ScheduleExporter.h"
 #include "SpinEdit.h"
 #include "StringGrid.h"
+#include "XlsxAnchor.h"
 #include "mivo1.h"
 #include "version.h"
 
@@ -105,9 +106,11 @@ private slots:
     void copyAll999Periods();
     void export999Periods_data();
     void export999Periods();
+    void xlsxBesideLibxlsxwriter999Periods();
     void plannerEdit999Periods();
     void plannerContractEdit360Periods();
     void openPlanFile();
+    void openPlanner999Periods();
     void plannerExport999Periods_data();
     void plannerExport999Periods();
     void paste10MbRate();
@@ -232,6 +235,41 @@ void WindowBench::export999Periods()
     }
 }
 
+// The XLSX export of 999 periods, from the table to the file committed in
+// its place, in turns with libxlsxwriter alone writing the same cells: the
+// export's price over the library's own work.
+void WindowBench::xlsxBesideLibxlsxwriter999Periods()
+{
+    QTest::mouseClick(m_window->Button1, Qt::LeftButton);
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("schedule.xlsx"));
+    const QByteArray anchorPath = QFile::encodeName(folder.filePath(QStringLiteral("anchor.xlsx")));
+    const ScheduleTable table = m_window->exportContent(ScheduleExporter::Format::Xlsx).table;
+    std::vector<qint64> ours, alone;
+    QElapsedTimer clock;
+    for (int round = 0; round < 23; ++round) {
+        clock.start();
+        ScheduleExporter::writeContent(path, ScheduleExporter::Format::Xlsx,
+                                       m_window->exportContent(ScheduleExporter::Format::Xlsx));
+        const qint64 oursNs = clock.nsecsElapsed();
+        clock.start();
+        WriteXlsxCellsAlone(table, anchorPath.constData());
+        const qint64 aloneNs = clock.nsecsElapsed();
+        if (round >= 3) { // the first rounds load the module and warm the caches
+            ours.push_back(oursNs);
+            alone.push_back(aloneNs);
+        }
+    }
+    std::sort(ours.begin(), ours.end());
+    std::sort(alone.begin(), alone.end());
+    const auto median = [](const std::vector<qint64> &v) { return double(v[v.size() / 2]); };
+    qInfo("999 periods to XLSX: min %.1f ms, median %.1f ms; libxlsxwriter alone: min %.1f ms, "
+          "median %.1f ms; %.2fx (min) / %.2fx (median), goal <= 1.20x",
+          ours.front() / 1e6, median(ours) / 1e6, alone.front() / 1e6, median(alone) / 1e6,
+          double(ours.front()) / double(alone.front()), median(ours) / median(alone));
+    QTest::setBenchmarkResult(median(ours) / median(alone), QTest::Events);
+}
+
 // One edit in the planner (a prepayment's amount), from the keystroke to the
 // schedule grid repainted and the chart drawn.
 void WindowBench::plannerEdit999Periods()
@@ -260,7 +298,10 @@ void WindowBench::paste10MbRate()
     QApplication::clipboard()->setText(pasted);
     LabeledEdit *rate = m_window->LabeledEdit2;
     rate->clear();
+    // Active before the paste: under X the activation comes later, and its
+    // repaint would fall in the time left alone.
     m_window->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(m_window));
     rate->setFocus();
     m_window->repaint();
 
@@ -328,6 +369,47 @@ void WindowBench::plannerContractEdit360Periods()
         planner->contract->eventsModel->index(0, ContractEventsModel::AmountColumn)));
     QVERIFY(amount);
     timeAmountEdits(planner, amount);
+}
+
+// "方案…" with 999 periods, from the click to the planner painted: the first
+// click of a main window (20 windows, each new) and a click again while the
+// planner is open on the same loan.
+void WindowBench::openPlanner999Periods()
+{
+    const auto clickToPainted = [](Tfrm_mivo *window) {
+        QElapsedTimer clock;
+        clock.start();
+        QTest::mouseClick(window->PlanButton, Qt::LeftButton);
+        PlannerWindow *planner = window->Planner;
+        if (!planner || !QTest::qWaitForWindowExposed(planner))
+            return qint64(-1);
+        planner->repaint();
+        return clock.nsecsElapsed();
+    };
+    const auto report = [](const char *what, std::vector<qint64> samples) {
+        std::sort(samples.begin(), samples.end());
+        qInfo("方案…, %s: min %.1f ms, median %.1f ms (%zu runs)", what, samples.front() / 1e6,
+              samples[samples.size() / 2] / 1e6, samples.size());
+        return samples[samples.size() / 2];
+    };
+
+    std::vector<qint64> first;
+    for (int i = 0; i < 20; ++i) {
+        delete m_window;
+        m_window = new Tfrm_mivo;
+        m_window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(m_window));
+        enterLoan();
+        first.push_back(clickToPainted(m_window));
+        QVERIFY(first.back() >= 0);
+    }
+    std::vector<qint64> again;
+    for (int i = 0; i < 20; ++i) {
+        again.push_back(clickToPainted(m_window));
+        QVERIFY(again.back() >= 0);
+    }
+    report("the first click", first);
+    QTest::setBenchmarkResult(report("again", again) / 1e6, QTest::WalltimeMilliseconds);
 }
 
 PlannerWindow *WindowBench::openTwoLoanPlanner()

@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
+#include <charconv>
 #include <cmath>
+#include <random>
 #include <string>
 
 namespace {
@@ -61,6 +64,38 @@ TEST(CentRoundTest, ResultCarriesNoNegativeZero)
 {
     EXPECT_FALSE(std::signbit(CentRound(-1e-12L)));
     EXPECT_FALSE(std::signbit(CentRound(-0.0L)));
+}
+
+// MoneyText as its rule reads: CentRound's double in fixed notation, two
+// decimals. Whatever path MoneyText takes, its text must be this one.
+std::string RuleText(Extended amount)
+{
+    std::array<char, 400> buffer{};
+    const auto end = std::to_chars(buffer.data(), buffer.data() + buffer.size(), CentRound(amount),
+                                   std::chars_format::fixed, 2)
+                         .ptr;
+    return std::string(buffer.data(), end);
+}
+
+TEST(CentRoundTest, TextIsCentRoundsDoubleAtEveryMagnitude)
+{
+    std::mt19937_64 random(20261222);
+    std::uniform_real_distribution<double> exponent(-4, 15); // up to a thousand trillion
+    std::uniform_int_distribution<int> near(-3, 3);
+    for (int i = 0; i < 200000; ++i) {
+        Extended amount = std::pow(10.0L, static_cast<Extended>(exponent(random)));
+        if (i % 2)
+            amount = -amount;
+        if (i % 3 == 0) // just around a half cent, where the ties fall
+            amount = std::floor(amount * 100) / 100 + 0.005L + near(random) * 1e-12L;
+        ASSERT_EQ(MoneyText(amount), RuleText(amount)) << static_cast<double>(amount);
+    }
+    // Around 2^40 cents, where the text stops being written from the integer.
+    for (long long cents = (1LL << 40) - 1000; cents < (1LL << 40) + 1000; ++cents) {
+        const Extended amount = static_cast<Extended>(cents) / 100 + 0.004L;
+        ASSERT_EQ(MoneyText(amount), RuleText(amount)) << cents;
+        ASSERT_EQ(MoneyText(-amount), RuleText(-amount)) << cents;
+    }
 }
 
 } // namespace

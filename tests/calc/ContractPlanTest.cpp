@@ -1,5 +1,6 @@
 #include "ContractPlan.h"
 #include "OleDate.h"
+#include "PostingRows.h"
 
 #include <gtest/gtest.h>
 
@@ -91,17 +92,6 @@ Event rateChange(int loan, Date day, RateUnits rate, EventKind kind = EventKind:
 Event spreadChange(int loan, Date day, RateUnits spread)
 {
     return rateChange(loan, day, spread, EventKind::SpreadChange);
-}
-
-const Posting &instalmentOf(const Contract::Schedule &schedule, int period)
-{
-    for (const Posting &row : schedule.rows) {
-        if (row.kind == Kind::Instalment && row.period == period)
-            return row;
-    }
-    static const Posting none{};
-    ADD_FAILURE() << "no instalment for period " << period;
-    return none;
 }
 
 // ---------------------------------------------------------------- invariants of the whole

@@ -1,4 +1,5 @@
 #include "ContractSchedule.h"
+#include "PostingRows.h"
 
 #include <gtest/gtest.h>
 
@@ -35,17 +36,6 @@ void PrintTo(const Figures &f, std::ostream *os)
 Figures figuresOf(const Posting &row)
 {
     return {row.payment, row.principal, row.interest, row.balance};
-}
-
-const Posting &instalmentOf(const Schedule &schedule, int period)
-{
-    for (const Posting &row : schedule.rows) {
-        if (row.kind == Kind::Instalment && row.period == period)
-            return row;
-    }
-    static const Posting none{};
-    ADD_FAILURE() << "no instalment for period " << period;
-    return none;
 }
 
 // The statement the issue starts from: 900 000 at LPR 4.65 + 98 BP, 360 months.

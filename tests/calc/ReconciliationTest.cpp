@@ -1,4 +1,5 @@
 #include "Reconciliation.h"
+#include "PostingRows.h"
 #include "StatementLoan.h"
 
 #include <gtest/gtest.h>
@@ -18,18 +19,6 @@ Contract::Posting posting(Date date, Contract::Kind kind, Cents payment, Cents p
     row.kind = kind;
     row.payment = payment, row.principal = principal, row.interest = interest;
     row.balance = balance;
-    return row;
-}
-
-StatementRow bankRow(const Contract::Posting &posting)
-{
-    StatementRow row;
-    row.date = posting.date;
-    row.kind = posting.kind == Contract::Kind::Prepayment ? RowKind::Prepayment
-               : posting.kind == Contract::Kind::PayOff   ? RowKind::PayOff
-                                                          : RowKind::Instalment;
-    row.payment = posting.payment, row.principal = posting.principal;
-    row.interest = posting.interest, row.balance = posting.balance;
     return row;
 }
 

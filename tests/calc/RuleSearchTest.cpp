@@ -1,4 +1,5 @@
 #include "RuleSearch.h"
+#include "PostingRows.h"
 #include "RuleChoices.h"
 #include "StatementReader.h"
 
@@ -23,14 +24,7 @@ BankStatement statementOf(const LoanPlan &plan, Date until)
          Contract::schedule(plan.loan, plan.rateChanges, plan.prepayments).rows) {
         if (posting.date > until)
             break;
-        StatementRow row;
-        row.date = posting.date;
-        row.kind = posting.kind == Contract::Kind::Prepayment ? RowKind::Prepayment
-                   : posting.kind == Contract::Kind::PayOff   ? RowKind::PayOff
-                                                              : RowKind::Instalment;
-        row.payment = posting.payment, row.principal = posting.principal;
-        row.interest = posting.interest, row.balance = posting.balance;
-        statement.rows.push_back(row);
+        statement.rows.push_back(bankRow(posting));
     }
     return statement;
 }
@@ -65,6 +59,20 @@ LoanPlan fixedLoan(Contract::Method method)
     plan.loan.method = method;
     plan.rateChanges = {{2021y / 5 / 3, 46500}, {2022y / 11 / 3, 44000}};
     plan.prepayments = {{2021y / 9 / 9, 20000000}, {2022y / 2 / 20, 3000000}};
+    return plan;
+}
+
+// Both roundings give the same schedule until the rate change recomputes
+// the instalment: a search that took the two for one would never find it.
+LoanPlan roundingShowsOnlyAfterARateChange()
+{
+    LoanPlan plan;
+    plan.loan.principal = 80000000;
+    plan.loan.rate = 35000;
+    plan.loan.periods = 240;
+    plan.loan.disbursed = 2020y / 3 / 12;
+    plan.loan.firstDue = 2020y / 4 / 12;
+    plan.rateChanges = {{2021y / 5 / 20, 42000}};
     return plan;
 }
 
@@ -154,6 +162,15 @@ INSTANTIATE_TEST_SUITE_P(
                     },
                     {"2021年5月3日 调整利率：月供下期调整", "2021年9月9日 提前还款：缩短期限",
                      "2022年11月3日 调整利率：按本期实计利息重算月供"}},
+        PlantedCase{"RoundingsAlikeUntilTheRateChange",
+                    roundingShowsOnlyAfterARateChange,
+                    [](LoanPlan &p) {
+                        p.loan.rounding = {Contract::InstalmentRounding::HalfUp,
+                                           Contract::InterestRounding::HalfUp};
+                        p.rateChanges[0].recompute = Recompute::WithPeriodInterest;
+                    },
+                    {"月供：四舍五入到分", "利息：四舍五入到分，不结转",
+                     "2021年5月20日 调整利率：按本期实计利息重算月供"}},
         PlantedCase{"EqualPrincipalShortenTerm",
                     [] { return fixedLoan(Contract::Method::EqualPrincipal); },
                     [](LoanPlan &p) { p.prepayments[1].adjust = Adjust::ShortenTerm; },

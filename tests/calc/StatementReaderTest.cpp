@@ -287,6 +287,13 @@ INSTANTIATE_TEST_SUITE_P(
                     "这样的日期）。"},
         RefusalCase{"NoDateInARow", Header + "\t4652.13\t901.50\t3750.63\t1\n",
                     "第 2 行缺少“还款日期”：请补上这一期的日期。"},
+        // A lone figure is no note, however it is signed or dressed.
+        RefusalCase{"NoDateBeforeACurrencySign", Header + GoodRow + "\t¥4652.13\n",
+                    "第 3 行缺少“还款日期”：请补上这一期的日期。"},
+        RefusalCase{"NoDateBeforeASignedFigure", Header + GoodRow + "\t\t-901.50\n",
+                    "第 3 行缺少“还款日期”：请补上这一期的日期。"},
+        RefusalCase{"NoDateBeforeABracketedFigure", Header + GoodRow + "\t（4652.13）\n",
+                    "第 3 行缺少“还款日期”：请补上这一期的日期。"},
         RefusalCase{"NoFigureInARow", Header + "2021-08-27\t\t-\t--\t\n",
                     "第 2 行没有金额：请补上这一期的月供、本金、利息或余额。"},
         RefusalCase{"NoDateColumn", "期数\t月供\t本金\t利息\n1\t5183.75\t961.25\t4222.50\n",
