@@ -111,10 +111,14 @@ private slots:
     void plannerContractEdit360Periods();
     void openPlanFile();
     void openPlanner999Periods();
+    void plannerExport999Periods_data();
+    void plannerExport999Periods();
     void paste10MbRate();
 
 private:
     void enterLoan();
+    // The planner on two loans of 999 periods with ten rate changes.
+    PlannerWindow *openTwoLoanPlanner();
     void timeAmountEdits(PlannerWindow *planner, QLineEdit *amount);
     Tfrm_mivo *m_window = nullptr;
 };
@@ -408,13 +412,12 @@ void WindowBench::openPlanner999Periods()
     QTest::setBenchmarkResult(report("again", again) / 1e6, QTest::WalltimeMilliseconds);
 }
 
-// "打开方案…" without its dialog: a two-loan 999-period plan with events,
-// from the file to the schedule recalculated and shown.
-void WindowBench::openPlanFile()
+PlannerWindow *WindowBench::openTwoLoanPlanner()
 {
     QTest::mouseClick(m_window->PlanButton, Qt::LeftButton);
     PlannerWindow *planner = m_window->Planner;
-    QVERIFY(planner);
+    if (!planner)
+        return nullptr;
     planner->periodCount->setValue(999);
     planner->fundPrincipal->setText(QStringLiteral("300000"));
     planner->fundRate->setText(QStringLiteral("3.1"));
@@ -424,13 +427,45 @@ void WindowBench::openPlanFile()
             planner->eventsModel->index(i, PeriodEventsModel::AmountColumn),
             QString::number(3.0 + i / 10.0), Qt::EditRole);
     }
-    QVERIFY(planner->status->text().isEmpty());
+    return planner->status->text().isEmpty() ? planner : nullptr;
+}
+
+// "打开方案…" without its dialog: a two-loan 999-period plan with events,
+// from the file to the schedule recalculated and shown.
+void WindowBench::openPlanFile()
+{
+    PlannerWindow *planner = openTwoLoanPlanner();
+    QVERIFY(planner);
     QTemporaryDir folder;
     const QString path = folder.filePath(QStringLiteral("plan.mivoplan"));
     planner->savePlan(path);
     QBENCHMARK
     {
         QVERIFY(!planner->openPlan(path));
+    }
+}
+
+void WindowBench::plannerExport999Periods_data()
+{
+    export999Periods_data();
+}
+
+// The planner's "导出…" without its dialog on a two-loan 999-period plan:
+// the customer's copy made (summary, 合计 and each loan's schedule) and
+// written. The PDF's pages are the ones its print sends.
+void WindowBench::plannerExport999Periods()
+{
+    QFETCH(int, format);
+    PlannerWindow *planner = openTwoLoanPlanner();
+    QVERIFY(planner);
+    planner->customerName->setText(QStringLiteral("张三"));
+    QTemporaryDir folder;
+    const auto which = static_cast<ScheduleExporter::Format>(format);
+    const QString path =
+        folder.filePath(QStringLiteral("plan.") + ScheduleExporter::extensionOf(which));
+    QBENCHMARK
+    {
+        ScheduleExporter::writeContent(path, which, planner->exportContent(which));
     }
 }
 

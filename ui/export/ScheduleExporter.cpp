@@ -3,6 +3,8 @@
 #include "BackgroundWait.h"
 #include "CsvWriter.h"
 #include "MessageBoxes.h"
+#include "PagedReportLayout.h"
+#include "PlanXlsxWriter.h"
 #include "PrintSpooler.h"
 #include "ReportPages.h"
 #include "SaveErrorText.h"
@@ -97,6 +99,17 @@ void ScheduleExporter::writeContent(const QString &path, Format format, const Sc
 
 void ScheduleExporter::writeContent(const QString &path, Format format, const Content &content)
 {
+    if (format == Format::Pdf && content.pages) {
+        const PagedReportLayout layout(*content.pages, content.reportFont, ExportPageLayout());
+        SaveWhole(path, layout.pdf(content.documentTitle));
+        return;
+    }
+    if (format == Format::Xlsx && content.workbook) {
+        StagedFile file(path);
+        WritePlanXlsx(*content.workbook, file.stagingPath(), content.documentTitle);
+        file.commit();
+        return;
+    }
     writeContent(path, format, content.table, content.reportLines, content.reportFont,
                  content.documentTitle);
 }

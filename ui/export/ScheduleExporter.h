@@ -1,7 +1,9 @@
 #pragma once
 
 #include "ExportFormat.h"
+#include "PagedReport.h"
 #include "ScheduleTable.h"
+#include "SummaryTable.h"
 
 #include <QFont>
 #include <QString>
@@ -23,13 +25,16 @@ public:
     using Format = ExportFormat::Format;
 
     // What one export writes: the table for a workbook or CSV, the report's
-    // lines in their font for a PDF.
+    // lines in their font for a PDF. A plan brings its pages and its sheets
+    // as well, which the PDF and the workbook then are.
     struct Content
     {
         ScheduleTable table;
         QStringList reportLines;
         QFont reportFont;
         QString documentTitle;
+        std::optional<PagedReport> pages;
+        std::optional<PlanWorkbook> workbook;
     };
 
     // The whole of "导出…": the save dialog on `suggestedName`, the content

@@ -1,6 +1,7 @@
 #include "XlsxModule.h"
 
 #include "ClerkError.h"
+#include "PlanXlsxWriter.h"
 #include "XlsxWriter.h"
 
 #include <QCoreApplication>
@@ -27,7 +28,7 @@ QStringList XlsxModule::paths()
     return paths;
 }
 
-XlsxModule::Write XlsxModule::load(const QStringList &paths)
+XlsxModule::Entries XlsxModule::load(const QStringList &paths)
 {
     QString failure;
     for (const QString &path : paths) {
@@ -39,8 +40,10 @@ XlsxModule::Write XlsxModule::load(const QStringList &paths)
             failure = QString::fromLocal8Bit(dlerror());
             continue;
         }
-        if (void *entry = dlsym(module, EntryName))
-            return reinterpret_cast<Write>(entry);
+        void *write = dlsym(module, EntryName);
+        void *writePlan = write ? dlsym(module, PlanEntryName) : nullptr;
+        if (writePlan)
+            return {reinterpret_cast<Write>(write), reinterpret_cast<WritePlan>(writePlan)};
         failure = QString::fromLocal8Bit(dlerror());
         dlclose(module);
     }
@@ -53,17 +56,39 @@ XlsxModule::Write XlsxModule::load(const QStringList &paths)
         MissingRemedy);
 }
 
-void WriteXlsx(const ScheduleTable &table, const QString &path, const QString &documentTitle)
+namespace {
+
+// Loaded once, on the first workbook; a failed load is tried again on the
+// next one.
+const XlsxModule::Entries &Module()
 {
-    // Loaded once, on the first workbook; a failed load is tried again on
-    // the next one.
-    static XlsxModule::Write write = nullptr;
-    if (!write)
-        write = XlsxModule::load(XlsxModule::paths());
-    QString problem, remedy;
-    if (write(&table, &path, &documentTitle, &problem, &remedy))
+    static XlsxModule::Entries entries;
+    if (!entries)
+        entries = XlsxModule::load(XlsxModule::paths());
+    return entries;
+}
+
+void Answer(bool written, const QString &problem, const QString &remedy)
+{
+    if (written)
         return;
     if (remedy.isEmpty())
         throw std::runtime_error(problem.toStdString());
     throw ClerkError(problem, remedy);
+}
+
+} // namespace
+
+void WriteXlsx(const ScheduleTable &table, const QString &path, const QString &documentTitle)
+{
+    const XlsxModule::Write write = Module().write;
+    QString problem, remedy;
+    Answer(write(&table, &path, &documentTitle, &problem, &remedy), problem, remedy);
+}
+
+void WritePlanXlsx(const PlanWorkbook &workbook, const QString &path, const QString &documentTitle)
+{
+    const XlsxModule::WritePlan write = Module().writePlan;
+    QString problem, remedy;
+    Answer(write(&workbook, &path, &documentTitle, &problem, &remedy), problem, remedy);
 }

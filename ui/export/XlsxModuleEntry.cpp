@@ -1,19 +1,19 @@
-// The entry of mivo-xlsx.so: WriteXlsx, with what it throws handed back as
-// text, so that no exception crosses from the module into the program.
+// The entries of mivo-xlsx.so: WriteXlsx and WritePlanXlsx, with what they
+// throw handed back as text, so that no exception crosses from the module
+// into the program.
 #include "ClerkError.h"
+#include "PlanXlsxWriter.h"
 #include "XlsxModule.h"
 #include "XlsxWriter.h"
 
 #include <exception>
 
-extern "C" __attribute__((visibility("default"))) bool
-mivo_xlsx_write(const ScheduleTable *table, const QString *path, const QString *title,
-                QString *problem, QString *remedy)
+namespace {
+
+template <typename Writing> bool Answered(Writing writing, QString *problem, QString *remedy)
 {
-    // The program calls the entry under this type.
-    [[maybe_unused]] constexpr XlsxModule::Write entry = &mivo_xlsx_write;
     try {
-        WriteXlsx(*table, *path, *title);
+        writing();
         return true;
     } catch (const ClerkError &error) {
         *problem = error.problem();
@@ -24,4 +24,23 @@ mivo_xlsx_write(const ScheduleTable *table, const QString *path, const QString *
         *problem = QStringLiteral("Excel 工作簿写入出错");
     }
     return false;
+}
+
+} // namespace
+
+extern "C" __attribute__((visibility("default"))) bool
+mivo_xlsx_write(const ScheduleTable *table, const QString *path, const QString *title,
+                QString *problem, QString *remedy)
+{
+    // The program calls the entry under this type.
+    [[maybe_unused]] constexpr XlsxModule::Write entry = &mivo_xlsx_write;
+    return Answered([&] { WriteXlsx(*table, *path, *title); }, problem, remedy);
+}
+
+extern "C" __attribute__((visibility("default"))) bool
+mivo_xlsx_write_plan(const PlanWorkbook *workbook, const QString *path, const QString *title,
+                     QString *problem, QString *remedy)
+{
+    [[maybe_unused]] constexpr XlsxModule::WritePlan entry = &mivo_xlsx_write_plan;
+    return Answered([&] { WritePlanXlsx(*workbook, *path, *title); }, problem, remedy);
 }

@@ -217,36 +217,3 @@ void ContractLoanForm::setRounding(const Contract::Rounding &rounding)
     interestRounding->setCurrentIndex(rounding.interest == Contract::InterestRounding::HalfUp ? 1
                                                                                               : 0);
 }
-
-QStringList ContractLoanForm::describe() const
-{
-    QStringList lines;
-    for (int loan = 0; loan < 2; ++loan) {
-        const LoanFields &f = loanFields[loan];
-        if (StrippedText(f.principal->text()).isEmpty())
-            continue;
-        QString line = PadRight(QString::fromStdString(ContractPlan::LoanName(loan)), 10) +
-                       QStringLiteral(": 本金") + StrippedText(f.principal->text()) +
-                       QStringLiteral("元，");
-        if (f.rateMode->currentIndex() == 0)
-            line +=
-                QStringLiteral("固定年利率") + StrippedText(f.rate->text()) + QStringLiteral("%");
-        else
-            line += QStringLiteral("LPR＋") + StrippedText(f.spread->text()) +
-                    QStringLiteral("BP（") +
-                    (f.repricing->currentIndex() == 0 ? QStringLiteral("每年1月1日")
-                                                      : QStringLiteral("每满一年")) +
-                    QStringLiteral("重定价）");
-        lines << line;
-        lines << QStringLiteral("            放款日") +
-                     ContractDateText(ToContractDate(f.disbursed->date())) +
-                     QStringLiteral("，首次还款日") +
-                     ContractDateText(ToContractDate(f.firstDue->date()));
-    }
-    lines << QStringLiteral("贷款期数  : ") + QString::number(periodCount->value());
-    lines << QStringLiteral("还款方式  : ") + method->currentText();
-    if (instalmentRounding->currentIndex() != 0 || interestRounding->currentIndex() != 0)
-        lines << QStringLiteral("取整      : 月供") + instalmentRounding->currentText() +
-                     QStringLiteral("，利息") + interestRounding->currentText();
-    return lines;
-}

@@ -55,9 +55,6 @@ public:
     Contract::Rounding rounding() const;
     void setRounding(const Contract::Rounding &rounding);
 
-    // "商业贷款：本金300000.00元，LPR＋98BP（每年1月1日重定价），放款日…"
-    QStringList describe() const;
-
 signals:
     void changed();
 

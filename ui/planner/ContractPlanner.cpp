@@ -168,18 +168,6 @@ QStringList ContractPlanner::comparisonCells() const
     return cells;
 }
 
-QStringList ContractPlanner::headerBlock() const
-{
-    QStringList block = form->describe();
-    block << QStringLiteral("计息口径  : 按合同入账（30/360计息，每期入账到分）");
-    block << QStringLiteral("事件:");
-    if (eventsModel->rowCount() == 0)
-        block << QStringLiteral("  （无）");
-    for (int row = 0; row < eventsModel->rowCount(); ++row)
-        block << QStringLiteral("  %1. ").arg(row + 1) + eventsModel->describe(row);
-    return block;
-}
-
 std::optional<Reconcile::LoanPlan> ContractPlanner::statementPlan() const
 {
     if (!m_calculated || m_plan.loans.empty())

@@ -47,8 +47,17 @@ public:
     const Contract::Schedule &schedule(int view) const;
     // The comparison tab's cells, header row first, four columns.
     QStringList comparisonCells() const;
-    // The loans and events, for the report and the workbook.
-    QStringList headerBlock() const;
+
+    // The last plan calculated, its result, the same without the clerk's
+    // events, and under the other method where that can run: for the
+    // customer's copy.
+    const ContractPlan::Plan &plan() const { return m_plan; }
+    const ContractPlan::Result &result() const { return m_result; }
+    const ContractPlan::Result &withoutEvents() const { return m_withoutEvents; }
+    const ContractPlan::Result *otherMethod() const
+    {
+        return m_otherMethod ? &*m_otherMethod : nullptr;
+    }
 
     // 商业贷款 of the last plan calculated, as a statement is held against
     // it; nothing before a plan could be calculated.

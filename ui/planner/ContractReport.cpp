@@ -15,23 +15,23 @@ QString Money(Contract::Cents amount)
 
 } // namespace
 
-QStringList ContractReportLines(const QStringList &headerBlock, const Contract::Schedule &schedule)
+PagedReport::Section ContractScheduleSection(const QString &caption,
+                                             const Contract::Schedule &schedule)
 {
     const QString &indent = ReportIndent;
     const QString rule = indent + QString(104, QLatin1Char('-'));
 
-    QStringList lines =
-        ReportTitleLines(QStringLiteral("中国Zelvane银行按揭贷款还款方案（按合同入账）"));
-    for (const QString &line : headerBlock)
-        lines << indent + line;
-    lines << QString();
-    lines << indent + PadLeft(QStringLiteral("期数"), 4) + QStringLiteral("  ") +
-                 PadRight(QStringLiteral("日期"), 16) + PadRight(QStringLiteral("类型"), 9) +
-                 PadLeft(QStringLiteral("还款额"), 13) + PadLeft(QStringLiteral("本金"), 13) +
-                 PadLeft(QStringLiteral("利息"), 13) + PadLeft(QStringLiteral("剩余本金"), 13) +
-                 QStringLiteral("  ") + PadRight(QStringLiteral("利率"), 10) +
-                 QStringLiteral("计息");
-    lines << rule;
+    PagedReport::Section section;
+    section.heading = {indent + caption, QString()};
+    section.columnHeader = {
+        indent + PadLeft(QStringLiteral("期数"), 4) + QStringLiteral("  ") +
+            PadRight(QStringLiteral("日期"), 16) + PadRight(QStringLiteral("类型"), 9) +
+            PadLeft(QStringLiteral("还款额"), 13) + PadLeft(QStringLiteral("本金"), 13) +
+            PadLeft(QStringLiteral("利息"), 13) + PadLeft(QStringLiteral("剩余本金"), 13) +
+            QStringLiteral("  ") + PadRight(QStringLiteral("利率"), 10) + QStringLiteral("计息"),
+        rule};
+    QStringList &lines = section.lines;
+    lines.reserve(qsizetype(schedule.rows.size()) + 2);
     for (const Contract::Posting &posting : schedule.rows) {
         lines << indent + PadLeft(QString::number(posting.period), 4) + QStringLiteral("  ") +
                      PadRight(ContractDateText(posting.date), 16) +
@@ -47,5 +47,5 @@ QStringList ContractReportLines(const QStringList &headerBlock, const Contract::
     lines << rule;
     lines << indent + PadRight(QStringLiteral("合计"), 31) + Money(schedule.totalPaid) +
                  Money(schedule.totalPrincipal) + Money(schedule.totalInterest);
-    return lines;
+    return section;
 }

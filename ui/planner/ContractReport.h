@@ -1,11 +1,14 @@
 #pragma once
 
 #include "ContractSchedule.h"
+#include "PagedReport.h"
 
-#include <QStringList>
+#include <QString>
 
-// The fixed-layout report of a 按合同入账 plan: title, the header block
-// (loans and events), then one line a posting — date, kind, amount paid,
-// principal, interest, balance, rate, and how a split month's interest was
-// counted — and the totals. Columns count GBK positions, as every report's.
-QStringList ContractReportLines(const QStringList &headerBlock, const Contract::Schedule &schedule);
+// A 按合同入账 schedule as a section of the plan's printed pages: `caption`,
+// the column header (repeated on every page), one line a posting — date,
+// kind, amount paid, principal, interest, balance, rate, and how a split
+// month's interest was counted — and the totals. Columns count GBK
+// positions, as every report's.
+PagedReport::Section ContractScheduleSection(const QString &caption,
+                                             const Contract::Schedule &schedule);

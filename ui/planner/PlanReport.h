@@ -1,11 +1,12 @@
 #pragma once
 
+#include "PagedReport.h"
 #include "RepaymentPlan.h"
 
-#include <QStringList>
+#include <QString>
 
-// The plan's fixed-layout report: the title, the header block the planner
-// writes (loans, start, term, method and the events), then the schedule in
-// the columns of the main report with 提前还款 added, and the totals.
-QStringList PlanReportLines(const QStringList &headerBlock,
-                            const RepaymentPlan::Schedule &schedule);
+// A plan's schedule as a section of its printed pages: `caption`, the
+// columns of the main report with 提前还款 added (repeated on every page),
+// one line a period and the totals.
+PagedReport::Section PlanScheduleSection(const QString &caption,
+                                         const RepaymentPlan::Schedule &schedule);

@@ -3,7 +3,7 @@
 #include "ContractEventsModel.h"
 #include "ContractLoanForm.h"
 #include "ContractPlanner.h"
-#include "ContractReport.h"
+#include "CustomerCopy.h"
 #include "DateTimePicker.h"
 #include "DisplayText.h"
 #include "EnterClicksButton.h"
@@ -18,7 +18,7 @@
 #include "NumberText.h"
 #include "PeriodEventsModel.h"
 #include "PlanChart.h"
-#include "PlanReport.h"
+#include "PlanPrinting.h"
 #include "PlanTable.h"
 #include "ReconcilePage.h"
 #include "ReportPages.h"
@@ -125,6 +125,15 @@ void PlannerWindow::behaveLikeTheMainWindow()
     // Tab leaves a table rather than walking its cells; arrows move inside.
     for (QAbstractItemView *view : findChildren<QAbstractItemView *>())
         view->setTabKeyNavigation(false);
+    // 客户姓名 came after the clerk's Tab habits were formed: it is the last
+    // stop, so that every other control keeps its place in the round.
+    QWidget *last = this;
+    for (QWidget *widget = nextInFocusChain(); widget != this;
+         widget = widget->nextInFocusChain()) {
+        if (widget != customerName && widget->focusPolicy() != Qt::NoFocus)
+            last = widget;
+    }
+    setTabOrder(last, customerName);
 }
 
 bool PlannerWindow::contractMode() const
@@ -144,7 +153,12 @@ QWidget *PlannerWindow::buildBasis()
         QStringLiteral("按期试算：每月按月计息，不取整；"
                        "按合同入账：按银行入账规则，30/360计息，每期到分，LPR重定价"));
     layout->addWidget(basis);
-    layout->addStretch();
+    layout->addSpacing(24);
+    layout->addWidget(new QLabel(QStringLiteral("客户姓名："), row));
+    customerName = new FirstLineEdit(row);
+    customerName->setMaxLength(64);
+    customerName->setPlaceholderText(QStringLiteral("可不填，只印在打印和导出的方案上"));
+    layout->addWidget(customerName, 1);
     return row;
 }
 
@@ -348,6 +362,7 @@ void PlannerWindow::prefill(const Inputs &inputs)
     periodCount->setValue(inputs.periodCount);
     repayMethod->setCurrentIndex(inputs.repayMethod);
     eventsModel->removeAll();
+    customerName->clear(); // the copy of the next customer must not carry this one's name
     contract->prefill(commercialPrincipal->text(), commercialRate->text(), inputs.startDate,
                       inputs.periodCount, inputs.repayMethod);
     scheduleView->setCurrentIndex(0);
@@ -524,34 +539,30 @@ void PlannerWindow::fillComparison()
     comparison->setCells(4, int(labels.size()) + 1, cells);
 }
 
-QStringList PlannerWindow::headerBlock() const
+CustomerCopy PlannerWindow::customerCopy(CopyPart part) const
 {
-    if (contractMode())
-        return contract->headerBlock();
-    QStringList block;
-    for (std::size_t i = 0; i < m_plan.loans.size(); ++i) {
-        const QLineEdit *principal = i == 0 ? commercialPrincipal : fundPrincipal;
-        const QLineEdit *rate = i == 0 ? commercialRate : fundRate;
-        block << PadRight(QString::fromStdString(LoanName(int(i))), 10) + QStringLiteral(": 本金") +
-                     StrippedText(principal->text()) + QStringLiteral("元，年利率") +
-                     StrippedText(rate->text()) + QStringLiteral("%");
+    CopyHeading heading{part, customerName->text(), QDate::currentDate(), {}, {}};
+    if (contractMode()) {
+        const ContractLoanForm *form = contract->form;
+        if (form->instalmentRounding->currentIndex() != 0 ||
+            form->interestRounding->currentIndex() != 0)
+            heading.rounding = QStringLiteral("月供") + form->instalmentRounding->currentText() +
+                               QStringLiteral("，利息") + form->interestRounding->currentText();
+        for (int row = 0; row < contract->eventsModel->rowCount(); ++row)
+            heading.events << contract->eventsModel->describe(row);
+        return ContractPlanCopy(heading, contract->plan(), contract->result(),
+                                contract->withoutEvents(), contract->otherMethod());
     }
-    block << QStringLiteral("起贷日    : ") + DateCell(m_plan.startDate);
-    block << QStringLiteral("贷款期数  : ") + QString::number(m_plan.periodCount);
-    block << QStringLiteral("还款方式  : ") + MethodName(m_plan.repayMethod);
-    block << QStringLiteral("提前还款和利率调整:");
-    if (eventsModel->rowCount() == 0)
-        block << QStringLiteral("  （无）");
     for (int row = 0; row < eventsModel->rowCount(); ++row)
-        block << QStringLiteral("  %1. ").arg(row + 1) + eventsModel->describe(row);
-    return block;
+        heading.events << eventsModel->describe(row);
+    return PeriodPlanCopy(heading, m_plan, m_result, m_withoutEvents,
+                          m_otherMethod ? &*m_otherMethod : nullptr,
+                          {commercialRate->text(), fundRate->text()});
 }
 
 QStringList PlannerWindow::reportLines() const
 {
-    if (contractMode())
-        return ContractReportLines(headerBlock(), contract->schedule(0));
-    return PlanReportLines(headerBlock(), m_result.combined);
+    return customerCopy(CopyPart::Pages).pages.lines();
 }
 
 void PlannerWindow::calculateClicked()
@@ -566,9 +577,7 @@ void PlannerWindow::printClicked()
         ShowErrorBox(this, QString::fromStdString(*problem));
         return;
     }
-    const QStringList lines = reportLines();
-    if (AskConfirmation(this, QStringLiteral("打印机准备好了吗?")))
-        PrintReportLines(lines, SongFont(16), PrintTitle);
+    PrintWithPreview(this, customerCopy(CopyPart::Pages).pages, SongFont(16), PrintTitle);
 }
 
 void PlannerWindow::exportClicked()
@@ -579,23 +588,30 @@ void PlannerWindow::exportClicked()
     }
     const QString suggested = QStringLiteral("按揭还款方案-%1.xlsx")
                                   .arg(startDate->date().toString(QStringLiteral("yyyy-MM-dd")));
-    ScheduleExporter::exportTo(this, suggested, [this](ScheduleExporter::Format) {
-        std::vector<TableInput> inputs;
-        for (const QString &line : headerBlock())
-            inputs.push_back({line.toStdString(), TextCell({}), {}});
-        ScheduleTable table =
-            contractMode()
-                ? ContractPlan::MakeContractTable(ReportTitle.toStdString(), std::move(inputs),
-                                                  contract->schedule(0), LocaleDecimalSeparator())
-                : MakePlanTable(ReportTitle.toStdString(), std::move(inputs), m_result.combined,
-                                LocaleDecimalSeparator());
-        return ScheduleExporter::Content{std::move(table), reportLines(), SongFont(16), PrintTitle};
-    });
+    ScheduleExporter::exportTo(
+        this, suggested, [this](ScheduleExporter::Format format) { return exportContent(format); });
+}
+
+ScheduleExporter::Content PlannerWindow::exportContent(ScheduleExporter::Format format) const
+{
+    // Every schedule of the plan, whichever the window shows.
+    CustomerCopy copy =
+        customerCopy(format == ScheduleExporter::Format::Pdf ? CopyPart::Pages : CopyPart::Tables);
+    ScheduleExporter::Content content;
+    content.table = std::move(copy.table);
+    content.reportFont = SongFont(16);
+    content.documentTitle = PrintTitle;
+    if (format == ScheduleExporter::Format::Pdf)
+        content.pages = std::move(copy.pages);
+    else
+        content.workbook = std::move(copy.workbook);
+    return content;
 }
 
 PlanFile::State PlannerWindow::state() const
 {
     PlanFile::State s;
+    s.customer = customerName->text();
     s.basis = basis->currentIndex();
     PlanFile::PeriodInputs &p = s.periods;
     p.commercialPrincipal = commercialPrincipal->text();
@@ -657,6 +673,7 @@ void PlannerWindow::setState(const PlanFile::State &s)
         contract->form->interestRounding->setCurrentIndex(c.interestRounding);
         contract->eventsModel->setEvents(c.events, c.repricingChoices);
         basis->setCurrentIndex(s.basis);
+        customerName->setText(s.customer);
     }
     m_filling = false;
     showBasis();

@@ -3,6 +3,7 @@
 #include "Extended.h"
 #include "PlanFile.h"
 #include "RepaymentPlan.h"
+#include "ScheduleExporter.h"
 
 #include <QDate>
 #include <QWidget>
@@ -11,6 +12,8 @@
 #include <string>
 
 class ContractPlanner;
+struct CustomerCopy;
+enum class CopyPart;
 class DateTimePicker;
 class LprPage;
 class PlanChart;
@@ -61,7 +64,11 @@ public:
     // in the window's status line, or nothing when the result is new.
     std::optional<std::string> recalculate();
     const RepaymentPlan::Result &result() const { return m_result; }
+    // The printed plan's lines, without the page heads: the summary, then
+    // every schedule.
     QStringList reportLines() const;
+    // What "导出…" writes of the last result, in any format.
+    ScheduleExporter::Content exportContent(ScheduleExporter::Format format) const;
 
     enum class EventKind
     {
@@ -73,7 +80,8 @@ public:
     // opened for typing.
     void addEvent(EventKind kind);
 
-    QComboBox *basis; // 0 按期试算, 1 按合同入账
+    QComboBox *basis;        // 0 按期试算, 1 按合同入账
+    QLineEdit *customerName; // 客户姓名, for the printed and exported plan only
     bool contractMode() const;
     ContractPlanner *contract;
     LprPage *lpr;
@@ -129,7 +137,7 @@ private:
     void showBasis();
 
     RepaymentPlan::Plan readPlan() const;
-    QStringList headerBlock() const;
+    CustomerCopy customerCopy(CopyPart part) const;
     const RepaymentPlan::Schedule &shownSchedule() const;
     void fillSchedule();
     void fillComparison();

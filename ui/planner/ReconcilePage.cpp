@@ -265,9 +265,13 @@ void ReconcilePage::exportClicked()
         std::vector<TableInput> inputs;
         for (const QString &rule : m_rules)
             inputs.push_back({rule.toStdString(), TextCell({}), {}});
-        return ScheduleExporter::Content{
-            MakeReconcileTable(Title.toStdString(), std::move(inputs), *m_reconciliation,
-                               LocaleDecimalSeparator()),
-            reportLines(), SongFont(16), QStringLiteral("Zelvane银行深圳分行按揭对账")};
+        return ScheduleExporter::Content{MakeReconcileTable(Title.toStdString(), std::move(inputs),
+                                                            *m_reconciliation,
+                                                            LocaleDecimalSeparator()),
+                                         reportLines(),
+                                         SongFont(16),
+                                         QStringLiteral("Zelvane银行深圳分行按揭对账"),
+                                         std::nullopt,
+                                         std::nullopt};
     });
 }

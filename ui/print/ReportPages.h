@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ReportFont.h"
+
 #include <QByteArray>
 #include <QPageLayout>
 #include <QStringList>
@@ -27,8 +29,6 @@ inline constexpr double MinimumMarginMm = 6.0;
 QByteArray ReportPdf(const QStringList &lines, const QFont &font, const QPageLayout &layout,
                      const QString &title);
 
-extern const char *const PrintableAreaTooSmallMessage;
-
 // Prints `lines` on the system's default printer as one job named `title`,
 // on the queue's own paper. The window goes on painting while the print
 // server is asked, and a server that does not answer ends the wait within
@@ -36,3 +36,10 @@ extern const char *const PrintableAreaTooSmallMessage;
 // job cannot be made or handed over, and ClerkError ("无法打印：…") when a
 // line cannot be printed legibly; nothing is sent then.
 void PrintReportLines(const QStringList &lines, const QFont &font, const QString &title);
+
+// The two halves of PrintReportLines for a print that shows its pages
+// before it sends them: the default queue, and later the finished job
+// handed to it. Each waits on the print server as PrintReportLines does,
+// painting meanwhile, and throws what it throws.
+PrintQueue DefaultQueueWhilePainting();
+void SubmitWhilePainting(const PrintQueue &queue, const QByteArray &pdf, const QString &title);

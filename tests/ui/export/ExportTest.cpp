@@ -1,6 +1,10 @@
 #include "ClerkError.h"
+#include "ContractEventsModel.h"
+#include "ContractLoanForm.h"
+#include "ContractPlanner.h"
 #include "DateTimePicker.h"
 #include "LabeledEdit.h"
+#include "PeriodEventsModel.h"
 #include "PlannerWindow.h"
 #include "RadioGroup.h"
 #include "RichEdit.h"
@@ -14,6 +18,7 @@
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QClipboard>
+#include <QComboBox>
 #include <QCompleter>
 #include <QCryptographicHash>
 #include <QDate>
@@ -33,6 +38,7 @@
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QStandardPaths>
+#include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -298,9 +304,16 @@ private slots:
     void cellLongerThanExcelHolds();
     void reportLineTooLongForThePaper_data();
     void reportLineTooLongForThePaper();
+    void planWorkbookHasEverySchedule_data();
+    void planWorkbookHasEverySchedule();
+    void planPdfHeadsEveryPage_data();
+    void planPdfHeadsEveryPage();
 
 private:
     void enterLoan(int periods, const QDate &start = QDate(2026, 12, 22));
+    // The planner on the main window's 30-year loan with 100000 prepaid a
+    // year on; 按合同入账 and a 公积金贷款 of 200000 at 3.1 % as asked.
+    PlannerWindow *openPlanner(bool contract, bool twoLoans);
     QStringList gridRowTexts() const;
     // Clicks "导出…" and answers the dialog with `fileName` in m_folder.
     QString exportAs(const QString &fileName, const QString &filter,
@@ -864,6 +877,234 @@ void ExportTest::reportLineTooLongForThePaper()
                  .arg(QDir::toNativeSeparators(path))
                  .arg(18 + rate.size()));
     QCOMPARE(QDir(m_folder->path()).entryList(QDir::Files | QDir::Hidden), QStringList());
+}
+
+PlannerWindow *ExportTest::openPlanner(bool contract, bool twoLoans)
+{
+    enterLoan(360);
+    QTest::mouseClick(m_ui.window->PlanButton, Qt::LeftButton);
+    PlannerWindow *planner = m_ui.window->Planner;
+    if (!planner)
+        return nullptr;
+    if (contract)
+        planner->basis->setCurrentIndex(1);
+    if (twoLoans && contract) {
+        planner->contract->form->loanFields[1].principal->setText(QStringLiteral("200000"));
+        planner->contract->form->loanFields[1].rate->setText(QStringLiteral("3.1"));
+    } else if (twoLoans) {
+        planner->fundPrincipal->setText(QStringLiteral("200000"));
+        planner->fundRate->setText(QStringLiteral("3.1"));
+    }
+    QTest::mouseClick(planner->addPrepaymentButton, Qt::LeftButton);
+    QTableView *events = contract ? planner->contract->events : planner->events;
+    const int amountColumn =
+        contract ? int(ContractEventsModel::AmountColumn) : int(PeriodEventsModel::AmountColumn);
+    auto *amount =
+        qobject_cast<QLineEdit *>(events->indexWidget(events->model()->index(0, amountColumn)));
+    if (!amount)
+        return nullptr;
+    QTest::keyClicks(amount, QStringLiteral("100000"));
+    if (!planner->status->text().isEmpty())
+        qWarning("%s", qPrintable(planner->status->text()));
+    return planner->status->text().isEmpty() ? planner : nullptr;
+}
+
+void ExportTest::planWorkbookHasEverySchedule_data()
+{
+    QTest::addColumn<bool>("contract");
+    QTest::addColumn<bool>("twoLoans");
+    QTest::addColumn<int>("shown"); // the schedule the window shows: 合计, 商业贷款, 公积金贷款
+    QTest::addColumn<QStringList>("sheets");
+    const QStringList one = {QStringLiteral("汇总"), QStringLiteral("商业贷款")};
+    const QStringList two = {QStringLiteral("汇总"), QStringLiteral("合计"),
+                             QStringLiteral("商业贷款"), QStringLiteral("公积金贷款")};
+    QTest::newRow("one loan") << false << false << 0 << one;
+    QTest::newRow("two loans, the window showing 公积金贷款") << false << true << 2 << two;
+    QTest::newRow("按合同入账, one loan") << true << false << 0 << one;
+    QTest::newRow("按合同入账, two loans, showing 商业贷款") << true << true << 1 << two;
+}
+
+void ExportTest::planWorkbookHasEverySchedule()
+{
+    QFETCH(bool, contract);
+    QFETCH(bool, twoLoans);
+    QFETCH(int, shown);
+    QFETCH(QStringList, sheets);
+
+    PlannerWindow *planner = openPlanner(contract, twoLoans);
+    QVERIFY(planner);
+    planner->customerName->setText(QStringLiteral("张三 & Co."));
+    planner->scheduleView->setCurrentIndex(shown);
+    const QString path = QDir(m_folder->path()).filePath(QStringLiteral("plan.xlsx"));
+    SaveDialogAnswer answer(path, QString());
+    QTest::mouseClick(planner->exportButton, Qt::LeftButton);
+    QVERIFY(answer.opened);
+    const QString json = Run(QStringLiteral(MIVO_SYSTEM_PYTHON),
+                             {QStringLiteral(MIVO_TEST_SOURCE_DIR "/read-plan-xlsx.py"), path});
+    const QJsonObject book = QJsonDocument::fromJson(json.toUtf8()).object();
+    QVERIFY2(!book.isEmpty(), qPrintable(json));
+    QCOMPARE(book[u"title"].toString(), QStringLiteral("Zelvane银行深圳分行按揭还款方案"));
+    const QJsonArray all = book[u"sheets"].toArray();
+    QStringList names;
+    for (const QJsonValue &sheet : all)
+        names << sheet[u"name"].toString();
+    QCOMPARE(names, sheets);
+
+    const QString title = contract ? QStringLiteral("中国Zelvane银行按揭贷款还款方案（按合同入账）")
+                                   : QStringLiteral("中国Zelvane银行按揭贷款还款方案");
+    for (const QJsonValue &value : all) {
+        const QJsonObject sheet = value.toObject();
+        const QString name = sheet[u"name"].toString();
+        const QJsonArray rows = sheet[u"rows"].toArray();
+        const auto at = [&rows](int row, int column) {
+            return rows[row].toArray()[column].toObject();
+        };
+        // Printable by a clerk: A4, one page wide, title and customer on
+        // every page, page numbers below.
+        QCOMPARE(sheet[u"paperSize"].toInt(), 9);
+        QCOMPARE(sheet[u"orientation"].toString(), QStringLiteral("portrait"));
+        QVERIFY(sheet[u"fitToPage"].toBool());
+        QCOMPARE(sheet[u"fitToWidth"].toInt(), 1);
+        QCOMPARE(sheet[u"fitToHeight"].toInt(), 0);
+        QCOMPARE(sheet[u"header"].toString(), title + QStringLiteral("|客户：张三 && Co."));
+        QVERIFY(sheet[u"footer"].toString().contains(QStringLiteral("&P")));
+        QCOMPARE(at(0, 0)[u"value"].toString(), title);
+        QCOMPARE(at(1, 0)[u"value"].toString(), QStringLiteral("客户：张三 & Co."));
+        // Every column as wide as its longest cell and a margin (stored
+        // with the 5 pixels of 7 that Excel adds); lines of text, merged
+        // across the table, widen none.
+        const QJsonObject widths = sheet[u"widths"].toObject();
+        const QJsonObject fitted = sheet[u"fitted"].toObject();
+        QCOMPARE(widths.keys(), fitted.keys());
+        for (const QString &column : fitted.keys()) {
+            QVERIFY2(qAbs(widths[column].toDouble() -
+                          (qMin(fitted[column].toDouble() + 2, 40.0) + 5.0 / 7)) < 0.01,
+                     qPrintable(name + u' ' + column + u' ' +
+                                QString::number(widths[column].toDouble())));
+        }
+        QVERIFY2(widths[u"A"].toDouble() < 20, qPrintable(name));
+
+        if (name == QStringLiteral("汇总")) {
+            // The comparison: without the plan, with it, and the saving
+            // worked out from those two as shown.
+            int total = -1;
+            for (int row = 0; row < rows.size(); ++row) {
+                if (at(row, 0)[u"value"].toString() == QStringLiteral("总利息"))
+                    total = row;
+            }
+            QVERIFY(total > 0);
+            for (int column = 1; column <= 4; ++column) {
+                QCOMPARE(at(total, column)[u"kind"].toString(), QStringLiteral("number"));
+                QCOMPARE(at(total, column)[u"format"].toString(), QStringLiteral("0.00"));
+            }
+            const qint64 without = qRound64(at(total, 1)[u"value"].toDouble() * 100);
+            const qint64 with = qRound64(at(total, 2)[u"value"].toDouble() * 100);
+            QCOMPARE(qRound64(at(total, 3)[u"value"].toDouble() * 100), without - with);
+            QVERIFY(without > with);
+            QCOMPARE(at(total - 2, 0)[u"value"].toString(), QStringLiteral("首期月供"));
+            QCOMPARE(at(total + 2, 0)[u"value"].toString(), QStringLiteral("还款期数"));
+            QCOMPARE(at(total + 2, 1)[u"format"].toString(), QStringLiteral("0"));
+            QCOMPARE(at(total + 3, 1)[u"kind"].toString(), QStringLiteral("date"));
+            continue;
+        }
+        // A schedule: its header row frozen and repeated on every page,
+        // under the caption; then one row a period or posting, as the
+        // window shows that schedule.
+        QCOMPARE(at(2, 0)[u"value"].toString(), QStringLiteral("还款计划：") + name);
+        QCOMPARE(sheet[u"freeze"].toString(), QStringLiteral("A6"));
+        QCOMPARE(sheet[u"printTitleRows"].toString(), QStringLiteral("$5:$5"));
+        const int view = name == QStringLiteral("合计")       ? 0
+                         : name == QStringLiteral("商业贷款") ? 1
+                                                              : 2;
+        planner->scheduleView->setCurrentIndex(view);
+        const StringGrid *grid = planner->scheduleGrid;
+        QCOMPARE(rows.size(), 4 + grid->rowCount());
+        for (int row = 0; row < grid->rowCount(); ++row) {
+            for (int column = 0; column < grid->colCount(); ++column) {
+                const QJsonObject cell = at(4 + row, column);
+                QCOMPARE(cell[u"text"].toString(), grid->cell(column, row));
+                if (!grid->cell(column, row).isEmpty())
+                    QCOMPARE(cell[u"bold"].toBool(), row == 0 || row == grid->rowCount() - 1);
+            }
+        }
+        QCOMPARE(at(5, 0)[u"kind"].toString(), QStringLiteral("number"));
+        QCOMPARE(at(5, 1)[u"kind"].toString(), QStringLiteral("date"));
+        QCOMPARE(at(5, 3)[u"format"].toString(), QStringLiteral("0.00"));
+    }
+}
+
+void ExportTest::planPdfHeadsEveryPage_data()
+{
+    QTest::addColumn<bool>("contract");
+    QTest::addColumn<bool>("twoLoans");
+    QTest::addColumn<QString>("customer");
+    QTest::addColumn<QStringList>("captions"); // the schedules, in order
+    const QStringList two = {QStringLiteral("还款计划：合计"), QStringLiteral("还款计划：商业贷款"),
+                             QStringLiteral("还款计划：公积金贷款")};
+    QTest::newRow("two loans") << false << true << QStringLiteral("张三") << two;
+    QTest::newRow("one loan, no customer")
+        << false << false << QString() << QStringList{QStringLiteral("还款计划：商业贷款")};
+    QTest::newRow("按合同入账, two loans") << true << true << QStringLiteral("李四") << two;
+}
+
+void ExportTest::planPdfHeadsEveryPage()
+{
+    QFETCH(bool, contract);
+    QFETCH(bool, twoLoans);
+    QFETCH(QString, customer);
+    QFETCH(QStringList, captions);
+
+    PlannerWindow *planner = openPlanner(contract, twoLoans);
+    QVERIFY(planner);
+    // A name pasted with a line break keeps its first line.
+    QApplication::clipboard()->setText(customer + QStringLiteral("\n第二行"));
+    planner->customerName->setFocus();
+    QTest::keyClick(planner->customerName, Qt::Key_V, Qt::ControlModifier);
+    QCOMPARE(planner->customerName->text(), customer);
+    const QString path = QDir(m_folder->path()).filePath(QStringLiteral("plan.pdf"));
+    SaveDialogAnswer answer(path, QString());
+    QTest::mouseClick(planner->exportButton, Qt::LeftButton);
+    QVERIFY(answer.opened);
+
+    const QString info = Run(QStringLiteral("pdfinfo"), {path});
+    static const QRegularExpression pagesPattern(QStringLiteral("Pages:\\s+(\\d+)"));
+    const int pages = pagesPattern.match(info).captured(1).toInt();
+    QVERIFY2(pages > 5, qPrintable(info));
+    const QString title = contract ? QStringLiteral("中国Zelvane银行按揭贷款还款方案（按合同入账）")
+                                   : QStringLiteral("中国Zelvane银行按揭贷款还款方案");
+    const QString columns = contract ? QStringLiteral("期数 日期 类型 还款额 本金 利息")
+                                     : QStringLiteral("期数 还款日期 月供本金 月供利息 月供额");
+    QStringList seen;
+    for (int page = 1; page <= pages; ++page) {
+        const QStringList lines = NonBlankFoldedLines(
+            Run(QStringLiteral("pdftotext"),
+                {QStringLiteral("-layout"), QStringLiteral("-f"), QString::number(page),
+                 QStringLiteral("-l"), QString::number(page), path, QStringLiteral("-")}));
+        QVERIFY(lines.size() > 3);
+        // The head: title and page number, then the customer if named.
+        QCOMPARE(lines[0], title + QStringLiteral(" 第 %1 页／共 %2 页").arg(page).arg(pages));
+        if (customer.isEmpty())
+            QVERIFY(!lines.join(u'\n').contains(QStringLiteral("客户")));
+        else
+            QCOMPARE(lines[1], QStringLiteral("客户：") + customer);
+        const int body = customer.isEmpty() ? 1 : 2;
+        if (page == 1) {
+            // The summary comes first, on a page of its own.
+            QCOMPARE(lines[body], QStringLiteral("方案汇总"));
+            QVERIFY(lines.filter(QStringLiteral("节省利息：")).size() == 1);
+            QVERIFY(lines.filter(QRegularExpression(QStringLiteral("^还款计划："))).isEmpty());
+            continue;
+        }
+        // Every schedule page starts with its column header, under the
+        // schedule's caption where it starts.
+        int header = body;
+        if (lines[body].startsWith(QStringLiteral("还款计划："))) {
+            seen << lines[body];
+            header = body + 1;
+        }
+        QVERIFY2(lines[header].startsWith(columns), qPrintable(lines[header]));
+    }
+    QCOMPARE(seen, captions);
 }
 
 MIVO_UI_TEST_MAIN(ExportTest)

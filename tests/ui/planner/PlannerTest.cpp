@@ -385,6 +385,24 @@ void PlannerTest::keysWorkAsInTheMainWindow()
         QTest::keyClick(view, Qt::Key_Tab);
         QVERIFY(!view->hasFocus());
     }
+
+    // 客户姓名 is the round's last stop: the stops before it keep their order.
+    QWidgetList stops;
+    for (QWidget *widget = planner->nextInFocusChain(); widget != planner;
+         widget = widget->nextInFocusChain()) {
+        if ((widget->focusPolicy() & Qt::TabFocus) && widget->isVisibleTo(planner) &&
+            widget->isEnabled())
+            stops << widget;
+    }
+    QVERIFY(stops.size() > 2);
+    QCOMPARE(stops.last(), planner->customerName);
+    planner->basis->setFocus();
+    QTest::keyClick(planner->basis, Qt::Key_Tab);
+    QCOMPARE(planner->focusWidget(), stops[stops.indexOf(planner->basis) + 1]);
+    QVERIFY(planner->focusWidget() != planner->customerName);
+    stops[stops.size() - 2]->setFocus();
+    QTest::keyClick(stops[stops.size() - 2], Qt::Key_Tab);
+    QCOMPARE(planner->focusWidget(), planner->customerName);
 }
 
 // The loan of a customer's statement: 900 000 at 5.63 % (LPR 4.65 + 98 BP)
@@ -450,6 +468,15 @@ void PlannerTest::contractBasisPostsWhatTheBankPosts()
     QCOMPARE(gridCell(6, row), QStringLiteral("881957.60"));
     QCOMPARE(gridCell(8, row), QStringLiteral("4天×5.63%＋26天×5.28%"));
     QCOMPARE(gridCell(6, row - 1), QStringLiteral("883030.78"));
+
+    // The customer's copy names a rounding other than the bank's usual one.
+    const auto basisLine = [planner] {
+        return planner->reportLines().filter(QStringLiteral("计息口径：")).join(u'|').trimmed();
+    };
+    QCOMPARE(basisLine(), QStringLiteral("计息口径：按合同入账（30/360计息，每期入账到分）"));
+    planner->contract->form->interestRounding->setCurrentIndex(1);
+    QCOMPARE(basisLine(), QStringLiteral("计息口径：按合同入账（30/360计息，每期入账到分）；"
+                                         "取整：月供进位到分，利息四舍五入到分，不结转"));
 
     // Back to 按期试算: the figures of the engine the main window shares.
     planner->basis->setCurrentIndex(0);
@@ -635,6 +662,7 @@ void PlannerTest::planIsSavedAndOpened()
     const QString last = gridCell(3, planner->scheduleGrid->rowCount() - 2);
     const QString interest = gridCell(5, planner->scheduleGrid->rowCount() - 1);
 
+    planner->customerName->setText(QStringLiteral("张三"));
     const QString path = m_dataHome->filePath(QStringLiteral("plan.mivoplan"));
     planner->savePlan(path);
     QVERIFY(QFile::exists(path));
@@ -642,7 +670,9 @@ void PlannerTest::planIsSavedAndOpened()
     // Another customer comes, then the plan is opened again.
     planner->prefill({200000, 4.1L, QDate(2025, 3, 1), 120, 1});
     QCOMPARE(events->rowCount(), 0);
+    QCOMPARE(planner->customerName->text(), QString());
     QVERIFY(!planner->openPlan(path));
+    QCOMPARE(planner->customerName->text(), QStringLiteral("张三"));
     QCOMPARE(planner->basis->currentIndex(), 1);
     QCOMPARE(commercial.spread->text(), QStringLiteral("98"));
     QCOMPARE(contractCell(0, ContractEventsModel::AmountColumn), QStringLiteral("50000"));

@@ -2,6 +2,7 @@
 #include "LabeledEdit.h"
 #include "PeriodEventsModel.h"
 #include "PlannerWindow.h"
+#include "PrintPreviewDialog.h"
 #include "RadioGroup.h"
 #include "RichEdit.h"
 #include "SpinEdit.h"
@@ -10,6 +11,7 @@
 #include "WindowFixture.h"
 #include "mivo1.h"
 
+#include <QApplication>
 #include <QDate>
 #include <QDir>
 #include <QFile>
@@ -48,6 +50,8 @@ private slots:
     void tooSmallAreaIsRefused();
     void frozenServerEndsInTime();
     void printsThePlan();
+    void closingThePreviewPrintsNothing();
+    void noDefaultPrinterForThePlan();
     void lineTooLongForThePaper_data();
     void lineTooLongForThePaper();
 
@@ -60,6 +64,7 @@ private:
           QMessageBox::StandardButton errorAnswer = QMessageBox::NoButton,
           const QString &rate = QStringLiteral("4.9"));
     QStringList jobTitles() const;
+    PlannerWindow *openPlanner();
 
     QDir m_jobs;
     WindowFixture m_ui;
@@ -75,6 +80,49 @@ QString Run(const QString &program, const QStringList &arguments)
         return QString();
     return QString::fromUtf8(process.readAllStandardOutput());
 }
+
+// Answers the planner's print preview once it opens: notes what it shows,
+// turns to the second page and back, then clicks 打印 or 关闭.
+class PreviewAnswer : public QObject
+{
+public:
+    explicit PreviewAnswer(bool print) : m_print(print)
+    {
+        m_timer.setInterval(5);
+        connect(&m_timer, &QTimer::timeout, this, &PreviewAnswer::poll);
+        m_timer.start();
+    }
+
+    bool opened = false;
+    int pages = 0;
+    QStringList labels; // the page label on the first page, then on the second
+    bool inked = false; // the page shown has something painted on it
+
+private:
+    void poll()
+    {
+        auto *preview = qobject_cast<PrintPreviewDialog *>(QApplication::activeModalWidget());
+        if (!preview || opened)
+            return;
+        opened = true;
+        pages = preview->pageCount();
+        labels << preview->pageLabel->text();
+        QTest::mouseClick(preview->nextButton, Qt::LeftButton);
+        labels << preview->pageLabel->text();
+        const QImage page =
+            preview->pagePixmap().toImage().convertToFormat(QImage::Format_Grayscale8);
+        for (int y = 0; y < page.height() && !inked; ++y) {
+            const uchar *line = page.constScanLine(y);
+            for (int x = 0; x < page.width() && !inked; ++x)
+                inked = line[x] < 128;
+        }
+        QTest::keyClick(preview, Qt::Key_PageUp);
+        QTest::mouseClick(m_print ? preview->printButton : preview->closeButton, Qt::LeftButton);
+    }
+
+    bool m_print;
+    QTimer m_timer;
+};
 
 // Text with its runs of blanks folded, for comparing layouts that a PDF
 // text extractor reconstructs only approximately.
@@ -346,31 +394,94 @@ void PrintTest::frozenServerEndsInTime()
     QVERIFY(m_ui.window->RichEdit1->isVisible());
 }
 
-void PrintTest::printsThePlan()
+PlannerWindow *PrintTest::openPlanner()
 {
     m_ui.window->LabeledEdit1->setText(QStringLiteral("300000"));
     m_ui.window->LabeledEdit2->setText(QStringLiteral("4.9"));
     m_ui.window->SpinEdit1->setValue(360);
     QTest::mouseClick(m_ui.window->PlanButton, Qt::LeftButton);
     PlannerWindow *planner = m_ui.window->Planner;
-    QVERIFY(planner);
+    if (!planner)
+        return nullptr;
+    planner->fundPrincipal->setText(QStringLiteral("200000"));
+    planner->fundRate->setText(QStringLiteral("3.1"));
     QTest::mouseClick(planner->addPrepaymentButton, Qt::LeftButton);
     // Adding the event opens its amount for typing.
     QTest::keyClicks(qobject_cast<QLineEdit *>(planner->events->indexWidget(
                          planner->eventsModel->index(0, PeriodEventsModel::AmountColumn))),
                      QStringLiteral("100000"));
+    planner->customerName->setText(QStringLiteral("王五"));
+    return planner;
+}
 
+void PrintTest::printsThePlan()
+{
+    PlannerWindow *planner = openPlanner();
+    QVERIFY(planner);
+    // The preview comes first, on the queue's paper; its 打印 asks the
+    // question the main window asks.
+    PreviewAnswer preview(true);
     m_ui.boxes->expect({QMessageBox::Yes});
     QTest::mouseClick(planner->printButton, Qt::LeftButton);
+    QVERIFY(preview.opened);
+    const QString of = QStringLiteral("／共 %1 页").arg(preview.pages);
+    QCOMPARE(preview.labels,
+             (QStringList{QStringLiteral("第 1 页") + of, QStringLiteral("第 2 页") + of}));
+    QVERIFY(preview.inked);
     const QList<ModalBoxWatcher::Box> boxes = m_ui.boxes->takeBoxes();
     QCOMPARE(boxes.size(), 1);
     QCOMPARE(boxes[0].text, QStringLiteral("打印机准备好了吗?"));
     QTRY_COMPARE_WITH_TIMEOUT(jobTitles().size(), 1, 30000);
     QCOMPARE(jobTitles(), QStringList{QStringLiteral("Zelvane银行深圳分行按揭还款方案")});
+
+    // The pages the preview showed, each headed, the summary and every
+    // schedule in them.
+    const QString pdf = onlyJobPdf();
+    const QRegularExpressionMatch pages = QRegularExpression(QStringLiteral("Pages:\\s+(\\d+)"))
+                                              .match(Run(QStringLiteral("pdfinfo"), {pdf}));
+    QCOMPARE(pages.captured(1).toInt(), preview.pages);
+    for (const int page : {1, 2, preview.pages}) {
+        const QString text =
+            Run(QStringLiteral("pdftotext"),
+                {QStringLiteral("-layout"), QStringLiteral("-f"), QString::number(page),
+                 QStringLiteral("-l"), QString::number(page), pdf, QStringLiteral("-")});
+        const QStringList head = Folded(text).split(u' ').mid(0, 7);
+        QCOMPARE(head, (QStringList{QStringLiteral("中国Zelvane银行按揭贷款还款方案"),
+                                    QStringLiteral("第"), QString::number(page),
+                                    QStringLiteral("页／共"), QString::number(preview.pages),
+                                    QStringLiteral("页"), QStringLiteral("客户：王五")}));
+    }
     const QStringList lines = planner->reportLines();
-    QVERIFY(lines.contains(QStringLiteral("     提前还款和利率调整:")));
-    QVERIFY(lines.size() > 360);
-    verifyEveryLinePrinted(onlyJobPdf(), lines);
+    QVERIFY(lines.contains(QStringLiteral("     提前还款和利率调整")));
+    QCOMPARE(lines.filter(QRegularExpression(QStringLiteral("^ *还款计划："))).size(), 3);
+    QVERIFY(lines.size() > 3 * 360);
+    verifyEveryLinePrinted(pdf, lines);
+}
+
+void PrintTest::closingThePreviewPrintsNothing()
+{
+    PlannerWindow *planner = openPlanner();
+    QVERIFY(planner);
+    PreviewAnswer preview(false);
+    QTest::mouseClick(planner->printButton, Qt::LeftButton);
+    QVERIFY(preview.opened);
+    QCOMPARE(m_ui.boxes->takeBoxes().size(), 0);
+    QTest::qWait(1500);
+    QCOMPARE(jobTitles(), QStringList());
+}
+
+void PrintTest::noDefaultPrinterForThePlan()
+{
+    PlannerWindow *planner = openPlanner();
+    QVERIFY(planner);
+    PreviewAnswer preview(true);
+    m_ui.boxes->expect({QMessageBox::Ok});
+    QTest::mouseClick(planner->printButton, Qt::LeftButton);
+    const QList<ModalBoxWatcher::Box> boxes = m_ui.boxes->takeBoxes();
+    QCOMPARE(boxes.size(), 1);
+    QCOMPARE(boxes[0].text, QStringLiteral("There is no default printer currently selected."));
+    // Nothing to preview on: the pages are laid out on the queue's paper.
+    QVERIFY(!preview.opened);
 }
 
 void PrintTest::lineTooLongForThePaper_data()

@@ -1,0 +1,290 @@
+#include "PlanSummary.h"
+#include "ContractPlan.h"
+#include "OleDate.h"
+#include "RepaymentPlan.h"
+#include "SummaryTable.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace {
+
+using PlanSummary::Cents;
+using PlanSummary::Comparison;
+
+// A 按期试算 plan against itself without events and under the other
+// method, as the planner runs them.
+Comparison Summarise(const RepaymentPlan::Plan &plan)
+{
+    const int last = PlanSummary::LastEventPeriod(plan);
+    RepaymentPlan::Plan plain = plan;
+    plain.prepayments.clear();
+    plain.rateChanges.clear();
+    RepaymentPlan::Plan other = plan;
+    other.repayMethod = 1 - plan.repayMethod;
+    return PlanSummary::Compare(
+        PlanSummary::FiguresOf(RepaymentPlan::Calculate(plain).combined, last),
+        PlanSummary::FiguresOf(RepaymentPlan::Calculate(plan).combined, last),
+        PlanSummary::FiguresOf(RepaymentPlan::Calculate(other).combined, last));
+}
+
+Comparison Summarise(const ContractPlan::Plan &plan)
+{
+    const std::optional<Contract::Date> last = PlanSummary::LastEventDate(plan);
+    ContractPlan::Plan plain = plan;
+    plain.events.clear();
+    return PlanSummary::Compare(
+        PlanSummary::FiguresOf(ContractPlan::Calculate(plain).combined, last),
+        PlanSummary::FiguresOf(ContractPlan::Calculate(plan).combined, last), std::nullopt);
+}
+
+// 1200 yuan at 12 % a year (1 % a month) over 12 months, in equal principal
+// shares of 100: the interest is 12, 11, … 1, 78 yuan in all.
+RepaymentPlan::Plan Small(std::vector<RepaymentPlan::Prepayment> prepayments,
+                          std::vector<RepaymentPlan::RateChange> rateChanges = {})
+{
+    RepaymentPlan::Plan plan;
+    plan.loans = {{1200, 12}};
+    plan.startDate = EncodeDate(2026, 1, 5);
+    plan.periodCount = 12;
+    plan.repayMethod = 1;
+    plan.prepayments = std::move(prepayments);
+    plan.rateChanges = std::move(rateChanges);
+    return plan;
+}
+
+Contract::Date On(int year, unsigned month, unsigned day)
+{
+    return Contract::Date{std::chrono::year{year}, std::chrono::month{month},
+                          std::chrono::day{day}};
+}
+
+// The same loan under the contract: lent on 20 January 2026, due every 20th
+// from February, 30 days at 1 % a month each.
+ContractPlan::Plan SmallContract(std::vector<ContractPlan::Event> events)
+{
+    ContractPlan::LoanTerms terms;
+    terms.loan = {
+        120000, 120000, 12, On(2026, 1, 20), On(2026, 2, 20), Contract::Method::EqualPrincipal, {}};
+    return {{terms}, std::move(events), {}, Contract::shippedLpr()};
+}
+
+ContractPlan::Event ContractPrepayment(Contract::Date day, Cents amount)
+{
+    ContractPlan::Event event;
+    event.kind = ContractPlan::EventKind::Prepayment;
+    event.date = day;
+    event.amount = amount;
+    event.adjust = Contract::Adjust::ShortenTerm;
+    event.recompute = Contract::Recompute::WithPeriodInterest;
+    return event;
+}
+
+struct Case
+{
+    const char *name;
+    std::function<Comparison()> summarise;
+    Cents savedInterest;
+    int fewerInstalments;
+    std::optional<Cents> withoutAfter, withAfter; // the instalment after the last event
+    TDateTime lastDue;                            // with the plan
+};
+
+void PrintTo(const Case &c, std::ostream *out)
+{
+    *out << c.name;
+}
+
+class SavingTest : public testing::TestWithParam<Case>
+{};
+
+TEST_P(SavingTest, AddsUpToTheCentAsShown)
+{
+    const Case &c = GetParam();
+    const Comparison s = c.summarise();
+    EXPECT_EQ(s.savedInterest, c.savedInterest);
+    EXPECT_EQ(s.fewerInstalments, c.fewerInstalments);
+    EXPECT_EQ(s.without.instalmentAfterLastEvent, c.withoutAfter);
+    EXPECT_EQ(s.with.instalmentAfterLastEvent, c.withAfter);
+    EXPECT_EQ(DateText(s.with.lastDue), DateText(c.lastDue));
+    // The same principal is repaid either way: what all paid saves is the
+    // interest saved, to the cent.
+    EXPECT_EQ(s.savedPaid, s.savedInterest);
+    EXPECT_EQ(s.without.totalPaid - s.without.totalInterest,
+              s.with.totalPaid - s.with.totalInterest);
+    if (c.withoutAfter && c.withAfter)
+        EXPECT_EQ(s.lowerInstalmentAfterLastEvent, *c.withoutAfter - *c.withAfter);
+    else
+        EXPECT_EQ(s.lowerInstalmentAfterLastEvent, std::nullopt);
+}
+
+using RepaymentPlan::Adjustment;
+
+INSTANTIATE_TEST_SUITE_P(
+    HandComputed, SavingTest,
+    testing::Values(
+        // 600 prepaid after period 3 leaves 300: interest 3, 2, 1 after it.
+        Case{"shorten_term",
+             [] {
+                 return Summarise(Small({{0, 3, 600, Adjustment::ShortenTerm}}));
+             },
+             7800 - 3900, 6, 10900, 10300, EncodeDate(2026, 6, 20)},
+        // The 300 left in nine shares of 33.33…: 3 + 2.67 + … + 0.33 = 15.
+        Case{"lower_instalment",
+             [] {
+                 return Summarise(Small({{0, 3, 600, Adjustment::LowerInstalment}}));
+             },
+             7800 - 4800, 0, 10900, 3633, EncodeDate(2026, 12, 20)},
+        Case{"pay_off",
+             [] {
+                 return Summarise(
+                     Small({{0, 3, RepaymentPlan::PayOffAmount, Adjustment::ShortenTerm}}));
+             },
+             7800 - 3300, 9, 10900, std::nullopt, EncodeDate(2026, 3, 20)},
+        // 2 % a month from period 7 on: 12 + 10 + … + 2 = 42 instead of 21,
+        // and period 7 pays 100 + 12 instead of 100 + 6.
+        Case{"rate_rise_costs_more",
+             [] {
+                 return Summarise(Small({}, {{0, 6, 24}}));
+             },
+             -2100, 0, 10600, 11200, EncodeDate(2026, 12, 20)},
+        Case{"no_events", [] { return Summarise(Small({})); }, 0, 0, std::nullopt, std::nullopt,
+             EncodeDate(2026, 12, 20)},
+        // 100 yuan at 10 %, three months: interest 0.8333 + 0.5556 +
+        // 0.2778 = 1.6667, shown 1.67; with 50 prepaid after the first,
+        // 0.8333 + 0.1389 = 0.9722, shown 0.97. The difference unrounded
+        // is 0.6944, 0.69 — a fen off the 0.70 the two shown figures make.
+        Case{"shown_figures_not_their_unrounded_difference",
+             [] {
+                 RepaymentPlan::Plan plan;
+                 plan.loans = {{100, 10}};
+                 plan.startDate = EncodeDate(2026, 1, 5);
+                 plan.periodCount = 3;
+                 plan.repayMethod = 1;
+                 plan.prepayments = {{0, 1, 50, Adjustment::ShortenTerm}};
+                 return Summarise(plan);
+             },
+             70, 1, 3389, 1681, EncodeDate(2026, 2, 20)},
+        // Two loans: the shortened one ends early, the whole does not.
+        Case{"second_loan_keeps_the_term",
+             [] {
+                 RepaymentPlan::Plan plan = Small({{0, 3, 600, Adjustment::ShortenTerm}});
+                 plan.loans.push_back({1200, 12});
+                 return Summarise(plan);
+             },
+             3900, 0, 21800, 21200, EncodeDate(2026, 12, 20)},
+        Case{"contract_shorten_term",
+             [] { return Summarise(SmallContract({ContractPrepayment(On(2026, 4, 20), 60000)})); },
+             3900, 6, 10900, 10300, EncodeDate(2026, 7, 20)}),
+    [](const testing::TestParamInfo<Case> &info) { return std::string(info.param.name); });
+
+std::vector<std::string> Texts(const std::vector<TableCell> &cells)
+{
+    std::vector<std::string> texts;
+    for (const TableCell &cell : cells)
+        texts.push_back(cell.text);
+    return texts;
+}
+
+SummaryInputs InputsOf(const Comparison &comparison, std::string customer)
+{
+    SummaryInputs inputs;
+    inputs.title = "中国Zelvane银行按揭贷款还款方案";
+    inputs.customer = std::move(customer);
+    inputs.copyDate = EncodeDate(2026, 1, 5);
+    inputs.basis = "按期试算";
+    inputs.loans = {{"商业贷款", 100000, "10%", 3, "按月递减还款", EncodeDate(2026, 1, 20),
+                     EncodeDate(2026, 3, 20)}};
+    inputs.comparison = comparison;
+    inputs.otherMethod = "改为按月等额还款";
+    return inputs;
+}
+
+TEST(SummaryTableTest, ShowsTheFiguresAndTheirDifferences)
+{
+    RepaymentPlan::Plan plan;
+    plan.loans = {{100, 10}};
+    plan.startDate = EncodeDate(2026, 1, 5);
+    plan.periodCount = 3;
+    plan.repayMethod = 1;
+    plan.prepayments = {{0, 1, 50, Adjustment::ShortenTerm}};
+    SummaryInputs inputs = InputsOf(Summarise(plan), "张三");
+    inputs.events = {"提前还款  商业贷款  第1期后（2026年1月20日）  50元  缩短期限"};
+    const SummaryTable table = MakeSummaryTable(inputs, ",");
+
+    EXPECT_EQ(table.customer, "客户：张三");
+    EXPECT_EQ(table.heading,
+              (std::vector<std::string>{"制表日期：2026年1月5日", "计息口径：按期试算"}));
+    ASSERT_EQ(table.loans.size(), 1u);
+    EXPECT_EQ(Texts(table.loans[0]),
+              (std::vector<std::string>{"商业贷款", "1000,00", "10%", "3", "按月递减还款",
+                                        "2026年1月20日", "2026年3月20日"}));
+    EXPECT_EQ(table.events, (std::vector<std::string>{"1. " + inputs.events[0]}));
+    ASSERT_EQ(table.comparison.size(), 6u);
+    EXPECT_EQ(Texts(table.comparison[2]),
+              (std::vector<std::string>{"总利息", "1,67", "0,97", "0,70",
+                                        Texts(table.comparison[2])[4]}));
+    EXPECT_EQ(Texts(table.comparison[4]),
+              (std::vector<std::string>{"还款期数", "3", "2", "1", "2"}));
+    EXPECT_EQ(table.comparison[5][1].kind, TableCell::Kind::Date);
+    EXPECT_EQ(table.comparison[5][3].text, "—");
+    EXPECT_EQ(table.comparison[2][3].kind, TableCell::Kind::Money);
+    EXPECT_DOUBLE_EQ(table.comparison[2][3].value, 0.70);
+    EXPECT_EQ(table.notes.front(), "节省利息：0,70元；少还1期；最后还款日2026年2月20日。");
+}
+
+// Two loans, the first shortened: the whole keeps the second's term, so
+// each loan's own saving is told after the whole's.
+TEST(SummaryTableTest, TellsEachLoansSaving)
+{
+    RepaymentPlan::Plan plan = Small({{0, 3, 600, Adjustment::ShortenTerm}});
+    plan.loans.push_back({1200, 12});
+    RepaymentPlan::Plan plain = plan;
+    plain.prepayments.clear();
+    const RepaymentPlan::Result with = RepaymentPlan::Calculate(plan);
+    const RepaymentPlan::Result without = RepaymentPlan::Calculate(plain);
+    const int last = PlanSummary::LastEventPeriod(plan);
+    SummaryInputs inputs = InputsOf(Summarise(plan), {});
+    for (std::size_t loan = 0; loan < 2; ++loan) {
+        inputs.perLoan.push_back(
+            {RepaymentPlan::LoanName(int(loan)),
+             PlanSummary::Compare(PlanSummary::FiguresOf(without.perLoan[loan], last),
+                                  PlanSummary::FiguresOf(with.perLoan[loan], last), std::nullopt)});
+    }
+    const SummaryTable table = MakeSummaryTable(inputs, ".");
+    ASSERT_GE(table.notes.size(), 3u);
+    EXPECT_EQ(table.notes[0], "节省利息：39.00元；少还0期；最后还款日2026年12月20日。");
+    // The whole's saving is the two loans' own, to the cent.
+    EXPECT_EQ(inputs.perLoan[0].comparison.savedInterest +
+                  inputs.perLoan[1].comparison.savedInterest,
+              inputs.comparison.savedInterest);
+    EXPECT_EQ(inputs.perLoan[1].comparison.savedInterest, 0);
+    EXPECT_GT(inputs.perLoan[0].comparison.fewerInstalments, 0);
+    EXPECT_EQ(table.notes[1], "商业贷款节省利息39.00元；少还" +
+                                  std::to_string(inputs.perLoan[0].comparison.fewerInstalments) +
+                                  "期；最后还款日" +
+                                  DateText(inputs.perLoan[0].comparison.with.lastDue) + "。");
+    EXPECT_EQ(table.notes[2], "公积金贷款节省利息0.00元；少还0期；最后还款日2026年12月20日。");
+}
+
+TEST(SummaryTableTest, LeavesOutWhatThePlanDoesNotHave)
+{
+    const Comparison comparison = PlanSummary::Compare(
+        PlanSummary::FiguresOf(RepaymentPlan::Calculate(Small({})).combined, 0),
+        PlanSummary::FiguresOf(RepaymentPlan::Calculate(Small({}, {{0, 6, 24}})).combined, 6),
+        std::nullopt);
+    const SummaryTable table = MakeSummaryTable(InputsOf(comparison, {}), ".");
+    // No customer, no line for one.
+    EXPECT_EQ(table.customer, "");
+    EXPECT_EQ(table.events, std::vector<std::string>{"（无）"});
+    // The other method could not run: its column is empty.
+    for (const std::vector<TableCell> &row : table.comparison)
+        EXPECT_EQ(row[4].text, "—") << row[0].text;
+    EXPECT_EQ(table.notes.front(), "多付利息：21.00元；少还0期；最后还款日2026年12月20日。");
+}
+
+} // namespace

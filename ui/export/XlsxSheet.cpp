@@ -1,0 +1,130 @@
+#include "XlsxSheet.h"
+
+#include "ClerkError.h"
+
+#include <QList>
+#include <QString>
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+// Spreadsheets count days as OLE Automation does only from 1 March 1900
+// (earlier serials are off by Excel's phantom 29 February 1900), and hold
+// none after 31 December 9999.
+constexpr double FirstSpreadsheetDay = 61;
+constexpr double LastSpreadsheetDay = 2958465;
+// Room a column keeps beside its longest cell.
+constexpr double ColumnMargin = 2;
+
+// A cell's text the sheet refused; too long a text is the clerk's to shorten.
+void CheckCell(lxw_error error, lxw_row_t row, lxw_col_t column, const std::string &text)
+{
+    if (error == LXW_ERROR_MAX_STRING_LENGTH_EXCEEDED) {
+        char cell[LXW_MAX_CELL_NAME_LENGTH];
+        lxw_rowcol_to_cell(cell, row, column);
+        throw ClerkError(
+            QStringLiteral("单元格 %1 的文字有 %2 个字符，Excel 的一格最多只能存 %3 个字符")
+                .arg(QString::fromLatin1(cell))
+                .arg(QString::fromStdString(text).toUcs4().size())
+                .arg(XlsxCellCharacterLimit),
+            QStringLiteral("请删去输入中多余的字符后再导出！"));
+    }
+    XlsxCheck(error);
+}
+
+// Display width in character cells: Chinese characters take two.
+double TextWidth(const std::string &utf8)
+{
+    const QString text = QString::fromStdString(utf8);
+    double width = 0;
+    for (const QChar c : text)
+        width += c.unicode() < 0x80 ? 1 : 2;
+    return width;
+}
+
+} // namespace
+
+XlsxSheet::XlsxSheet(const XlsxBook &book, lxw_worksheet *worksheet)
+    : m_book(book), m_worksheet(worksheet)
+{}
+
+void XlsxSheet::title(lxw_row_t row, lxw_col_t lastColumn, const std::string &text)
+{
+    CheckCell(
+        worksheet_merge_range(m_worksheet, row, 0, row, lastColumn, text.c_str(), m_book.title),
+        row, 0, text);
+}
+
+void XlsxSheet::line(lxw_row_t row, lxw_col_t lastColumn, const std::string &text, bool bold)
+{
+    lxw_format *format = bold ? m_book.boldWrapped : m_book.wrapped;
+    if (lastColumn == 0)
+        CheckCell(worksheet_write_string(m_worksheet, row, 0, text.c_str(), format), row, 0, text);
+    else
+        CheckCell(worksheet_merge_range(m_worksheet, row, 0, row, lastColumn, text.c_str(), format),
+                  row, 0, text);
+    m_lines.push_back({row, lastColumn, TextWidth(text)});
+}
+
+void XlsxSheet::text(lxw_row_t row, lxw_col_t column, const std::string &text, bool bold)
+{
+    if (!text.empty())
+        CheckCell(worksheet_write_string(m_worksheet, row, column, text.c_str(),
+                                         bold ? m_book.bold : nullptr),
+                  row, column, text);
+    fit(column, TextWidth(text));
+}
+
+void XlsxSheet::cell(lxw_row_t row, lxw_col_t column, const TableCell &cell, bool bold)
+{
+    switch (cell.kind) {
+    case TableCell::Kind::Integer:
+        XlsxCheck(worksheet_write_number(m_worksheet, row, column, cell.value, m_book.integer));
+        break;
+    case TableCell::Kind::Number:
+        XlsxCheck(worksheet_write_number(m_worksheet, row, column, cell.value,
+                                         bold ? m_book.bold : nullptr));
+        break;
+    case TableCell::Kind::Money:
+        XlsxCheck(worksheet_write_number(m_worksheet, row, column, cell.value,
+                                         bold ? m_book.boldMoney : m_book.money));
+        break;
+    case TableCell::Kind::Date:
+        if (cell.value >= FirstSpreadsheetDay && cell.value <= LastSpreadsheetDay) {
+            XlsxCheck(worksheet_write_number(m_worksheet, row, column, cell.value, m_book.date));
+            break;
+        }
+        [[fallthrough]];
+    case TableCell::Kind::Text:
+        text(row, column, cell.text, bold);
+        return;
+    }
+    fit(column, TextWidth(cell.text));
+}
+
+void XlsxSheet::setWidths(double widest)
+{
+    std::vector<double> widths(m_widths.size());
+    for (std::size_t column = 0; column < m_widths.size(); ++column) {
+        widths[column] = std::min(m_widths[column] + ColumnMargin, widest);
+        XlsxCheck(worksheet_set_column(m_worksheet, static_cast<lxw_col_t>(column),
+                                       static_cast<lxw_col_t>(column), widths[column], nullptr));
+    }
+    for (const Line &line : m_lines) {
+        double across = 0;
+        for (lxw_col_t column = 0; column <= line.lastColumn; ++column)
+            across += column < widths.size() ? widths[column] : LXW_DEF_COL_WIDTH;
+        const double rows = std::ceil(line.width / std::max(across - 1, 1.0));
+        if (rows > 1)
+            XlsxCheck(worksheet_set_row(m_worksheet, line.row, LXW_DEF_ROW_HEIGHT * rows, nullptr));
+    }
+}
+
+void XlsxSheet::fit(lxw_col_t column, double width)
+{
+    if (m_widths.size() <= column)
+        m_widths.resize(column + 1, 0);
+    m_widths[column] = std::max(m_widths[column], width);
+}

@@ -1,0 +1,48 @@
+#pragma once
+
+#include "ScheduleTable.h"
+#include "XlsxBook.h"
+
+#include <string>
+#include <vector>
+
+// One sheet being written: cells by kind (amounts as numbers in "0.00",
+// dates as date cells where a spreadsheet can hold them), each column as
+// wide as its longest cell in characters, a Chinese character counting two.
+class XlsxSheet
+{
+public:
+    XlsxSheet(const XlsxBook &book, lxw_worksheet *worksheet);
+
+    lxw_worksheet *worksheet() const { return m_worksheet; }
+
+    // The title, merged over the columns up to `lastColumn`.
+    void title(lxw_row_t row, lxw_col_t lastColumn, const std::string &text);
+    // A line of text merged over the columns up to `lastColumn`, broken
+    // into as many lines as it needs there: it widens no column.
+    void line(lxw_row_t row, lxw_col_t lastColumn, const std::string &text, bool bold = false);
+    void text(lxw_row_t row, lxw_col_t column, const std::string &text, bool bold = false);
+    void cell(lxw_row_t row, lxw_col_t column, const TableCell &cell, bool bold = false);
+
+    // Sets each column's width to its longest cell and a margin, at most
+    // `widest` characters, and the merged lines' heights for those widths.
+    void setWidths(double widest);
+
+private:
+    void fit(lxw_col_t column, double width);
+
+    const XlsxBook &m_book;
+    lxw_worksheet *m_worksheet;
+    std::vector<double> m_widths;
+    struct Line
+    {
+        lxw_row_t row;
+        lxw_col_t lastColumn;
+        double width;
+    };
+    std::vector<Line> m_lines;
+};
+
+// What Excel holds in one cell, in characters, and as a column's width.
+inline constexpr int XlsxCellCharacterLimit = 32767;
+inline constexpr double XlsxWidestColumn = 255;

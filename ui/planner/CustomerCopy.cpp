@@ -1,0 +1,218 @@
+#include "CustomerCopy.h"
+
+#include "ContractPlanInputs.h"
+#include "ContractReport.h"
+#include "DisplayText.h"
+#include "OleDate.h"
+#include "PlanReport.h"
+#include "PlanSummary.h"
+#include "PlanTable.h"
+#include "ScheduleReport.h"
+#include "SummaryReport.h"
+
+#include <utility>
+
+namespace {
+
+const char *const Title = "中国Zelvane银行按揭贷款还款方案";
+const char *const ContractTitle = "中国Zelvane银行按揭贷款还款方案（按合同入账）";
+
+TDateTime DayNumber(const QDate &date)
+{
+    return EncodeDate(date.year(), unsigned(date.month()), unsigned(date.day()));
+}
+
+SummaryInputs InputsOf(const CopyHeading &heading, const char *title, const char *basis)
+{
+    SummaryInputs inputs;
+    inputs.title = title;
+    inputs.customer = StrippedText(heading.customer).toStdString();
+    inputs.copyDate = DayNumber(heading.date);
+    inputs.basis = basis;
+    for (const QString &event : heading.events)
+        inputs.events.push_back(event.toStdString());
+    return inputs;
+}
+
+// One schedule of the copy, as the workbook and the pages take it.
+struct Part
+{
+    std::string name;
+    ScheduleTable table;
+    PagedReport::Section section;
+};
+
+// The whole first where there are two loans, then each loan's own.
+template <typename Schedule, typename Make>
+std::vector<Part> PartsOf(const Schedule &combined, const std::vector<Schedule> &perLoan, Make make)
+{
+    std::vector<std::pair<std::string, const Schedule *>> shown;
+    if (perLoan.size() > 1)
+        shown.emplace_back("合计", &combined);
+    for (std::size_t loan = 0; loan < perLoan.size(); ++loan)
+        shown.emplace_back(RepaymentPlan::LoanName(int(loan)), &perLoan[loan]);
+    std::vector<Part> parts;
+    for (const auto &[name, schedule] : shown)
+        parts.push_back(make(name, *schedule));
+    return parts;
+}
+
+QString Caption(const std::string &name)
+{
+    return QStringLiteral("还款计划：") + QString::fromStdString(name);
+}
+
+CustomerCopy Assemble(const SummaryInputs &inputs, CopyPart made, std::vector<Part> parts)
+{
+    CustomerCopy copy;
+    const SummaryTable summary = MakeSummaryTable(inputs, LocaleDecimalSeparator());
+    if (made == CopyPart::Pages) {
+        copy.pages.title = ReportIndent + QString::fromStdString(summary.title);
+        copy.pages.customer = summary.customer.empty()
+                                  ? QString()
+                                  : ReportIndent + QString::fromStdString(summary.customer);
+        PagedReport::Section first;
+        first.lines = SummaryReportLines(summary);
+        copy.pages.sections.push_back(std::move(first));
+        for (Part &part : parts)
+            copy.pages.sections.push_back(std::move(part.section));
+        return copy;
+    }
+    copy.workbook.summary = summary;
+    for (Part &part : parts) {
+        part.table.title = summary.title;
+        copy.workbook.schedules.push_back(
+            {part.name, Caption(part.name).toStdString(), std::move(part.table)});
+    }
+    // The CSV holds one table: the whole plan's, the first schedule.
+    if (!copy.workbook.schedules.empty())
+        copy.table = copy.workbook.schedules.front().table;
+    return copy;
+}
+
+std::string MethodText(Contract::Method method)
+{
+    return method == Contract::Method::EqualInstalment ? "等额本息" : "等额本金";
+}
+
+// 加点 in BP: "98", "12.5", "-30".
+std::string BasisPoints(ContractPlan::RateUnits spread)
+{
+    const ContractPlan::RateUnits magnitude = spread < 0 ? -spread : spread;
+    std::string text = std::to_string(magnitude / 100);
+    if (const int hundredths = magnitude % 100; hundredths != 0) {
+        text += '.' + std::to_string(hundredths / 10);
+        if (hundredths % 10 != 0)
+            text += std::to_string(hundredths % 10);
+    }
+    return (spread < 0 ? "－" : "＋") + text;
+}
+
+} // namespace
+
+CustomerCopy PeriodPlanCopy(const CopyHeading &heading, const RepaymentPlan::Plan &plan,
+                            const RepaymentPlan::Result &result,
+                            const RepaymentPlan::Result &withoutEvents,
+                            const RepaymentPlan::Result *otherMethod, const QStringList &rates)
+{
+    SummaryInputs inputs = InputsOf(heading, Title, "按期试算");
+    for (std::size_t loan = 0; loan < plan.loans.size(); ++loan) {
+        const RepaymentPlan::Schedule &plain = withoutEvents.perLoan[loan];
+        inputs.loans.push_back({RepaymentPlan::LoanName(int(loan)),
+                                PlanSummary::ShownCents(plan.loans[loan].principal),
+                                StrippedText(rates.value(qsizetype(loan))).toStdString() + "%",
+                                plan.periodCount, RepayMethodName(plan.repayMethod),
+                                plain.rows.front().dueDate, plain.rows.back().dueDate});
+    }
+    const int last = PlanSummary::LastEventPeriod(plan);
+    std::optional<PlanSummary::Figures> other;
+    if (otherMethod)
+        other = PlanSummary::FiguresOf(otherMethod->combined, last);
+    inputs.comparison = PlanSummary::Compare(PlanSummary::FiguresOf(withoutEvents.combined, last),
+                                             PlanSummary::FiguresOf(result.combined, last), other);
+    inputs.otherMethod = plan.repayMethod == 0 ? "改为按月递减还款" : "改为按月等额还款";
+    if (result.perLoan.size() > 1) {
+        for (std::size_t loan = 0; loan < result.perLoan.size(); ++loan) {
+            inputs.perLoan.push_back(
+                {RepaymentPlan::LoanName(int(loan)),
+                 PlanSummary::Compare(PlanSummary::FiguresOf(withoutEvents.perLoan[loan], last),
+                                      PlanSummary::FiguresOf(result.perLoan[loan], last),
+                                      std::nullopt)});
+        }
+    }
+
+    const CopyPart made = heading.part;
+    return Assemble(
+        inputs, made,
+        PartsOf(result.combined, result.perLoan,
+                [made](const std::string &name, const RepaymentPlan::Schedule &schedule) {
+                    Part part{name, {}, {}};
+                    if (made == CopyPart::Tables)
+                        part.table = MakePlanTable({}, {}, schedule, LocaleDecimalSeparator());
+                    else
+                        part.section = PlanScheduleSection(Caption(name), schedule);
+                    return part;
+                }));
+}
+
+std::string ContractRateText(const ContractPlan::Plan &plan, std::size_t loan)
+{
+    const ContractPlan::LoanTerms &terms = plan.loans[loan];
+    const Contract::Loan engine = ContractPlan::EngineLoan(plan, loan);
+    if (terms.mode == ContractPlan::RateMode::Fixed)
+        return ContractPlan::RateText(engine.rate);
+    return "LPR" + BasisPoints(terms.floating.spread) + "BP（" +
+           (terms.floating.repricing == Contract::Repricing::EveryJanuaryFirst ? "每年1月1日"
+                                                                               : "每满一年") +
+           "重定价，放款日" + ContractPlan::RateText(engine.rate) + "）";
+}
+
+CustomerCopy ContractPlanCopy(const CopyHeading &heading, const ContractPlan::Plan &plan,
+                              const ContractPlan::Result &result,
+                              const ContractPlan::Result &withoutEvents,
+                              const ContractPlan::Result *otherMethod)
+{
+    std::string basis = "按合同入账（30/360计息，每期入账到分）";
+    if (!heading.rounding.isEmpty())
+        basis += "；取整：" + heading.rounding.toStdString();
+    SummaryInputs inputs = InputsOf(heading, ContractTitle, basis.c_str());
+    for (std::size_t loan = 0; loan < plan.loans.size(); ++loan) {
+        const Contract::Loan &contract = plan.loans[loan].loan;
+        inputs.loans.push_back({ContractPlan::LoanName(int(loan)), contract.principal,
+                                ContractRateText(plan, loan), contract.periods,
+                                MethodText(contract.method),
+                                PlanSummary::DayNumber(Contract::dueDate(contract, 1)),
+                                PlanSummary::DayNumber(Contract::lastDueDate(contract))});
+    }
+    const std::optional<Contract::Date> last = PlanSummary::LastEventDate(plan);
+    std::optional<PlanSummary::Figures> other;
+    if (otherMethod)
+        other = PlanSummary::FiguresOf(otherMethod->combined, last);
+    inputs.comparison = PlanSummary::Compare(PlanSummary::FiguresOf(withoutEvents.combined, last),
+                                             PlanSummary::FiguresOf(result.combined, last), other);
+    const bool level =
+        !plan.loans.empty() && plan.loans.front().loan.method == Contract::Method::EqualInstalment;
+    inputs.otherMethod = level ? "改为等额本金" : "改为等额本息";
+    if (result.perLoan.size() > 1) {
+        for (std::size_t loan = 0; loan < result.perLoan.size(); ++loan) {
+            inputs.perLoan.push_back(
+                {ContractPlan::LoanName(int(loan)),
+                 PlanSummary::Compare(PlanSummary::FiguresOf(withoutEvents.perLoan[loan], last),
+                                      PlanSummary::FiguresOf(result.perLoan[loan], last),
+                                      std::nullopt)});
+        }
+    }
+
+    const CopyPart made = heading.part;
+    return Assemble(inputs, made,
+                    PartsOf(result.combined, result.perLoan,
+                            [made](const std::string &name, const Contract::Schedule &schedule) {
+                                Part part{name, {}, {}};
+                                if (made == CopyPart::Tables)
+                                    part.table = ContractPlan::MakeContractTable(
+                                        {}, {}, schedule, LocaleDecimalSeparator());
+                                else
+                                    part.section = ContractScheduleSection(Caption(name), schedule);
+                                return part;
+                            }));
+}
