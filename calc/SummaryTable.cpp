@@ -28,6 +28,67 @@ std::string Yuan(Cents amount, std::string_view decimalSeparator)
     return ContractPlan::MoneyText(amount < 0 ? -amount : amount, decimalSeparator) + "元";
 }
 
+// Without plan, with plan, the difference and the other method, row by row.
+std::vector<std::vector<TableCell>> ComparisonRows(const PlanSummary::Comparison &c,
+                                                   std::string_view decimalSeparator)
+{
+    const std::optional<PlanSummary::Figures> &other = c.otherMethod;
+    const auto money = [decimalSeparator](Cents amount) {
+        return CentsCell(amount, decimalSeparator);
+    };
+    const auto otherMoney = [&](Cents PlanSummary::Figures::*figure) {
+        return other ? money((*other).*figure) : TextCell(NoFigure);
+    };
+    return {
+        {TextCell("首期月供"), money(c.without.firstInstalment), money(c.with.firstInstalment),
+         money(c.lowerFirstInstalment), otherMoney(&PlanSummary::Figures::firstInstalment)},
+        {TextCell("末次调整后月供"),
+         OptionalCents(c.without.instalmentAfterLastEvent, decimalSeparator),
+         OptionalCents(c.with.instalmentAfterLastEvent, decimalSeparator),
+         OptionalCents(c.lowerInstalmentAfterLastEvent, decimalSeparator),
+         other ? OptionalCents(other->instalmentAfterLastEvent, decimalSeparator)
+               : TextCell(NoFigure)},
+        {TextCell("总利息"), money(c.without.totalInterest), money(c.with.totalInterest),
+         money(c.savedInterest), otherMoney(&PlanSummary::Figures::totalInterest)},
+        {TextCell("还款总额"), money(c.without.totalPaid), money(c.with.totalPaid),
+         money(c.savedPaid), otherMoney(&PlanSummary::Figures::totalPaid)},
+        {TextCell("还款期数"), IntegerCell(c.without.instalments), IntegerCell(c.with.instalments),
+         IntegerCell(c.fewerInstalments),
+         other ? IntegerCell(other->instalments) : TextCell(NoFigure)},
+        {TextCell("最后还款日"), DateTableCell(c.without.lastDue), DateTableCell(c.with.lastDue),
+         TextCell(NoFigure), other ? DateTableCell(other->lastDue) : TextCell(NoFigure)},
+    };
+}
+
+// The saving in words, for the whole and for each loan, and what the
+// columns compare.
+std::vector<std::string> Notes(const SummaryInputs &inputs, std::string_view decimalSeparator)
+{
+    const PlanSummary::Comparison &c = inputs.comparison;
+    std::vector<std::string> notes;
+    // "节省利息：0.70元；少还1期；最后还款日2026年2月20日。", and for one loan
+    // of two "商业贷款节省利息…".
+    const auto saving = [decimalSeparator](const PlanSummary::Comparison &c,
+                                           const std::string &loan) {
+        std::string text = loan + (c.savedInterest < 0 ? "多付利息" : "节省利息") +
+                           (loan.empty() ? "：" : "") + Yuan(c.savedInterest, decimalSeparator) +
+                           "；";
+        if (c.fewerInstalments < 0)
+            text += "多还" + std::to_string(-c.fewerInstalments) + "期；";
+        else
+            text += "少还" + std::to_string(c.fewerInstalments) + "期；";
+        return text + "最后还款日" + DateText(c.with.lastDue) + "。";
+    };
+    notes.push_back(saving(c, {}));
+    for (const SummaryInputs::LoanSaving &loan : inputs.perLoan)
+        notes.push_back(saving(loan.comparison, loan.name));
+    notes.push_back("原还款计划：同样的贷款，不提前还款，也不调整利率。");
+    notes.push_back(inputs.otherMethod + "：提前还款和利率调整照本方案，只改还款方式。");
+    if (!c.with.instalmentAfterLastEvent && c.without.instalmentAfterLastEvent)
+        notes.push_back("末次调整后月供：本方案在最后一次调整时还清，此后不再还款。");
+    return notes;
+}
+
 } // namespace
 
 std::string CustomerLine(const std::string &customer)
@@ -58,54 +119,8 @@ SummaryTable MakeSummaryTable(const SummaryInputs &inputs, std::string_view deci
     if (table.events.empty())
         table.events.push_back("（无）");
 
-    const PlanSummary::Comparison &c = inputs.comparison;
-    const std::optional<PlanSummary::Figures> &other = c.otherMethod;
-    const auto money = [decimalSeparator](Cents amount) {
-        return CentsCell(amount, decimalSeparator);
-    };
-    const auto otherMoney = [&](Cents PlanSummary::Figures::*figure) {
-        return other ? money((*other).*figure) : TextCell(NoFigure);
-    };
     table.comparisonHeader = {"项目", "原还款计划", "本方案", "减少", inputs.otherMethod};
-    table.comparison = {
-        {TextCell("首期月供"), money(c.without.firstInstalment), money(c.with.firstInstalment),
-         money(c.lowerFirstInstalment), otherMoney(&PlanSummary::Figures::firstInstalment)},
-        {TextCell("末次调整后月供"),
-         OptionalCents(c.without.instalmentAfterLastEvent, decimalSeparator),
-         OptionalCents(c.with.instalmentAfterLastEvent, decimalSeparator),
-         OptionalCents(c.lowerInstalmentAfterLastEvent, decimalSeparator),
-         other ? OptionalCents(other->instalmentAfterLastEvent, decimalSeparator)
-               : TextCell(NoFigure)},
-        {TextCell("总利息"), money(c.without.totalInterest), money(c.with.totalInterest),
-         money(c.savedInterest), otherMoney(&PlanSummary::Figures::totalInterest)},
-        {TextCell("还款总额"), money(c.without.totalPaid), money(c.with.totalPaid),
-         money(c.savedPaid), otherMoney(&PlanSummary::Figures::totalPaid)},
-        {TextCell("还款期数"), IntegerCell(c.without.instalments), IntegerCell(c.with.instalments),
-         IntegerCell(c.fewerInstalments),
-         other ? IntegerCell(other->instalments) : TextCell(NoFigure)},
-        {TextCell("最后还款日"), DateTableCell(c.without.lastDue), DateTableCell(c.with.lastDue),
-         TextCell(NoFigure), other ? DateTableCell(other->lastDue) : TextCell(NoFigure)},
-    };
-
-    // "节省利息：0.70元；少还1期；最后还款日2026年2月20日。", and for one loan
-    // of two "商业贷款节省利息…".
-    const auto saving = [decimalSeparator](const PlanSummary::Comparison &c,
-                                           const std::string &loan) {
-        std::string text = loan + (c.savedInterest < 0 ? "多付利息" : "节省利息") +
-                           (loan.empty() ? "：" : "") + Yuan(c.savedInterest, decimalSeparator) +
-                           "；";
-        if (c.fewerInstalments < 0)
-            text += "多还" + std::to_string(-c.fewerInstalments) + "期；";
-        else
-            text += "少还" + std::to_string(c.fewerInstalments) + "期；";
-        return text + "最后还款日" + DateText(c.with.lastDue) + "。";
-    };
-    table.notes.push_back(saving(c, {}));
-    for (const SummaryInputs::LoanSaving &loan : inputs.perLoan)
-        table.notes.push_back(saving(loan.comparison, loan.name));
-    table.notes.push_back("原还款计划：同样的贷款，不提前还款，也不调整利率。");
-    table.notes.push_back(inputs.otherMethod + "：提前还款和利率调整照本方案，只改还款方式。");
-    if (!c.with.instalmentAfterLastEvent && c.without.instalmentAfterLastEvent)
-        table.notes.push_back("末次调整后月供：本方案在最后一次调整时还清，此后不再还款。");
+    table.comparison = ComparisonRows(inputs.comparison, decimalSeparator);
+    table.notes = Notes(inputs, decimalSeparator);
     return table;
 }
