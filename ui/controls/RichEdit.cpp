@@ -5,7 +5,7 @@
 
 RichEdit::RichEdit(QWidget *parent) : QWidget(parent) {}
 
-ReportTextEdit *RichEdit::edit()
+ReportTextEdit *RichEdit::textEdit()
 {
     if (m_edit)
         return m_edit;
@@ -29,7 +29,7 @@ QStringList RichEdit::lines() const
 
 void RichEdit::setLines(const QStringList &lines)
 {
-    edit()->setPlainText(lines.join(QLatin1Char('\n')));
+    textEdit()->setPlainText(lines.join(QLatin1Char('\n')));
 }
 
 void RichEdit::print(const QString &title) const
@@ -53,6 +53,6 @@ void RichEdit::resizeEvent(QResizeEvent *event)
 
 void RichEdit::showEvent(QShowEvent *event)
 {
-    edit();
+    textEdit();
     QWidget::showEvent(event);
 }

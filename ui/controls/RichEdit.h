@@ -37,7 +37,7 @@ protected:
     void showEvent(QShowEvent *event) override;
 
 private:
-    ReportTextEdit *edit();
+    ReportTextEdit *textEdit();
 
     ReportTextEdit *m_edit = nullptr;
     QList<QAction *> m_contextActions;
