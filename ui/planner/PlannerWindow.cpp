@@ -263,9 +263,6 @@ QWidget *PlannerWindow::buildResults()
     scheduleGrid->setColCount(columns);
     scheduleGrid->setRowCount(2);
     scheduleGrid->setDefaultRowHeight(24);
-    const int widths[] = {50, 130, 100, 100, 100, 100, 120};
-    for (int column = 0; column < columns; ++column)
-        scheduleGrid->setColWidth(column, widths[column]);
     scheduleLayout->addWidget(scheduleGrid);
     tabs->addTab(schedulePage, QStringLiteral("还款计划"));
 
@@ -462,13 +459,14 @@ void PlannerWindow::showBasis()
     m_eventPages->setCurrentIndex(contractBasis ? 1 : 0);
     addRateChangeButton->setText(contractBasis ? QStringLiteral("添加利率/加点调整")
                                                : QStringLiteral("添加利率调整"));
-    static const int periodWidths[] = {50, 130, 100, 100, 100, 100, 120};
-    static const int contractWidths[] = {50, 130, 80, 100, 100, 100, 120, 70, 200};
+    // The columns take the width of their widest text (the grid fits them
+    // to what it shows); these are only the least, small enough that the
+    // figures of the usual loans leave no column cut in the window's width.
+    static const int periodWidths[] = {44, 120, 84, 84, 84, 84, 96};
     const int columns = contractBasis ? 9 : int(LoanRules::PlanColumns.size());
     scheduleGrid->setColCount(columns);
     for (int column = 0; column < columns; ++column)
-        scheduleGrid->setColWidth(column,
-                                  contractBasis ? contractWidths[column] : periodWidths[column]);
+        scheduleGrid->setColWidth(column, contractBasis ? 40 : periodWidths[column]);
 }
 
 const Schedule &PlannerWindow::shownSchedule() const
