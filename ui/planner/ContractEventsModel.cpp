@@ -222,73 +222,93 @@ QVariant ContractEventsModel::data(const QModelIndex &index, int role) const
     return repricingData(m_repricings[row - m_events.size()], index.column(), role);
 }
 
-QVariant ContractEventsModel::eventData(const Event &event, int column, int role) const
+namespace {
+
+// Which editor a cell of `event` opens: none where the column does not apply.
+Editor EditorOf(const ContractEventsModel::Event &event, int column)
 {
-    const bool rateKind = IsRateKind(event.kind);
     const bool payOff = event.kind == EventKind::PayOff;
-    if (role == EventCells::EditorRole) {
-        switch (column) {
-        case KindColumn:
-        case LoanColumn:
-            return int(Editor::Choice);
-        case DateColumn:
-            return int(Editor::Date);
-        case AmountColumn:
-            return int(payOff ? Editor::None : Editor::Amount);
-        case AdjustColumn:
-            return int(event.kind == EventKind::Prepayment ? Editor::Choice : Editor::None);
-        case InstalmentColumn:
-            return int(rateKind ? Editor::Choice : Editor::None);
-        case RecomputeColumn:
-            return int(payOff ? Editor::None : Editor::Choice);
-        default:
-            return int(Editor::None);
-        }
-    }
-    if (role == EventCells::ChoicesRole) {
-        switch (column) {
-        case KindColumn:
-            return KindNames();
-        case LoanColumn:
-            return LoanNames();
-        case AdjustColumn:
-            return AdjustNames();
-        case InstalmentColumn:
-            return InstalmentNames();
-        default:
-            return RecomputeNames();
-        }
-    }
-    if (role == Qt::ToolTipRole && column == AmountColumn)
-        return AmountHint(event.kind);
-    if (role != Qt::DisplayRole && role != Qt::EditRole)
-        return {};
     switch (column) {
-    case KindColumn:
+    case ContractEventsModel::KindColumn:
+    case ContractEventsModel::LoanColumn:
+        return Editor::Choice;
+    case ContractEventsModel::DateColumn:
+        return Editor::Date;
+    case ContractEventsModel::AmountColumn:
+        return payOff ? Editor::None : Editor::Amount;
+    case ContractEventsModel::AdjustColumn:
+        return event.kind == EventKind::Prepayment ? Editor::Choice : Editor::None;
+    case ContractEventsModel::InstalmentColumn:
+        return IsRateKind(event.kind) ? Editor::Choice : Editor::None;
+    case ContractEventsModel::RecomputeColumn:
+        return payOff ? Editor::None : Editor::Choice;
+    default:
+        return Editor::None;
+    }
+}
+
+QStringList ChoicesOf(int column)
+{
+    switch (column) {
+    case ContractEventsModel::KindColumn:
+        return KindNames();
+    case ContractEventsModel::LoanColumn:
+        return LoanNames();
+    case ContractEventsModel::AdjustColumn:
+        return AdjustNames();
+    case ContractEventsModel::InstalmentColumn:
+        return InstalmentNames();
+    default:
+        return RecomputeNames();
+    }
+}
+
+// The text a cell shows (DisplayRole) or its editor starts from (EditRole).
+QVariant ValueOf(const ContractEventsModel::Event &event, int column, int role)
+{
+    switch (column) {
+    case ContractEventsModel::KindColumn:
         return Choice(KindNames(), int(event.kind), role);
-    case LoanColumn:
+    case ContractEventsModel::LoanColumn:
         return Choice(LoanNames(), event.loan, role);
-    case DateColumn:
+    case ContractEventsModel::DateColumn:
         return role == Qt::EditRole ? QVariant(event.date)
                                     : QVariant(ContractDateText(ToContractDate(event.date)));
-    case AmountColumn:
-        return payOff && role == Qt::DisplayRole ? QStringLiteral("全部余额") : event.amount;
-    case AdjustColumn:
+    case ContractEventsModel::AmountColumn:
+        return event.kind == EventKind::PayOff && role == Qt::DisplayRole
+                   ? QVariant(QStringLiteral("全部余额"))
+                   : QVariant(event.amount);
+    case ContractEventsModel::AdjustColumn:
         if (event.kind != EventKind::Prepayment)
             return {};
         return Choice(AdjustNames(), event.adjust == Contract::Adjust::ShortenTerm ? 1 : 0, role);
-    case InstalmentColumn:
-        if (!rateKind)
+    case ContractEventsModel::InstalmentColumn:
+        if (!IsRateKind(event.kind))
             return {};
         return Choice(InstalmentNames(), event.fromNextInstalment ? 1 : 0, role);
-    case RecomputeColumn:
-        if (payOff)
+    case ContractEventsModel::RecomputeColumn:
+        if (event.kind == EventKind::PayOff)
             return {};
         return Choice(RecomputeNames(),
                       event.recompute == Contract::Recompute::WithPeriodInterest ? 1 : 0, role);
     default:
         return {};
     }
+}
+
+} // namespace
+
+QVariant ContractEventsModel::eventData(const Event &event, int column, int role) const
+{
+    if (role == EventCells::EditorRole)
+        return int(EditorOf(event, column));
+    if (role == EventCells::ChoicesRole)
+        return ChoicesOf(column);
+    if (role == Qt::ToolTipRole && column == AmountColumn)
+        return AmountHint(event.kind);
+    if (role != Qt::DisplayRole && role != Qt::EditRole)
+        return {};
+    return ValueOf(event, column, role);
 }
 
 QVariant ContractEventsModel::repricingData(const ContractPlan::Repricing &repricing, int column,
