@@ -56,33 +56,80 @@ Figures FiguresOf(const RepaymentPlan::Schedule &schedule, int lastEventPeriod)
     return figures;
 }
 
-std::optional<Contract::Date> LastEventDate(const ContractPlan::Plan &plan)
+std::optional<LastEvent> LastEventOf(const ContractPlan::Plan &plan)
 {
-    std::optional<Contract::Date> last;
+    std::optional<LastEvent> last;
+    // The latest by date, then by order given, as the engine recomputes.
     for (const ContractPlan::Event &event : plan.events) {
-        if (!last || event.date > *last)
-            last = event.date;
+        if (!last || event.date >= last->date)
+            last = LastEvent{event.date, event.loan, event.fromNextInstalment};
     }
     return last;
 }
 
-Figures FiguresOf(const Contract::Schedule &schedule, std::optional<Contract::Date> lastEvent)
+namespace {
+
+// What one loan's postings add to the plan's figures.
+struct LoanPart
 {
-    Figures figures;
+    std::optional<Cents> first, afterLastEvent;
+    int instalments = 0;
+};
+
+LoanPart PartOf(const Contract::Schedule &schedule, int loan,
+                const std::optional<LastEvent> &lastEvent)
+{
+    LoanPart part;
+    // 月供下期调整 leaves the instalment of the event's own period as it was.
+    int skip = lastEvent && lastEvent->loan == loan && lastEvent->fromNextInstalment ? 1 : 0;
     for (const Contract::Posting &posting : schedule.rows) {
         if (posting.kind != Contract::Kind::Instalment)
             continue;
-        if (figures.instalments == 0)
-            figures.firstInstalment = posting.payment;
-        if (lastEvent && !figures.instalmentAfterLastEvent && posting.date > *lastEvent)
-            figures.instalmentAfterLastEvent = posting.payment;
-        ++figures.instalments;
+        if (!part.first)
+            part.first = posting.payment;
+        if (lastEvent && !part.afterLastEvent && posting.date > lastEvent->date && skip-- <= 0)
+            part.afterLastEvent = posting.payment;
+        ++part.instalments;
     }
-    figures.totalInterest = schedule.totalInterest;
-    figures.totalPaid = schedule.totalPaid;
-    if (!schedule.rows.empty())
-        figures.lastDue = DayNumber(schedule.rows.back().date);
+    return part;
+}
+
+Figures FiguresOfLoans(const ContractPlan::Result &result, std::size_t from, std::size_t to,
+                       const std::optional<LastEvent> &lastEvent)
+{
+    Figures figures;
+    const auto add = [](std::optional<Cents> &sum, const std::optional<Cents> &part) {
+        if (part)
+            sum = sum.value_or(0) + *part;
+    };
+    Contract::Date lastDue{};
+    for (std::size_t loan = from; loan < to; ++loan) {
+        const Contract::Schedule &schedule = result.perLoan[loan];
+        const LoanPart part = PartOf(schedule, static_cast<int>(loan), lastEvent);
+        add(figures.firstInstalment, part.first);
+        add(figures.instalmentAfterLastEvent, part.afterLastEvent);
+        figures.instalments = std::max(figures.instalments, part.instalments);
+        figures.totalInterest += schedule.totalInterest;
+        figures.totalPaid += schedule.totalPaid;
+        if (!schedule.rows.empty())
+            lastDue = std::max(lastDue, schedule.rows.back().date);
+    }
+    if (lastDue != Contract::Date{})
+        figures.lastDue = DayNumber(lastDue);
     return figures;
+}
+
+} // namespace
+
+Figures FiguresOf(const ContractPlan::Result &result, const std::optional<LastEvent> &lastEvent)
+{
+    return FiguresOfLoans(result, 0, result.perLoan.size(), lastEvent);
+}
+
+Figures LoanFiguresOf(const ContractPlan::Result &result, std::size_t loan,
+                      const std::optional<LastEvent> &lastEvent)
+{
+    return FiguresOfLoans(result, loan, std::min(loan + 1, result.perLoan.size()), lastEvent);
 }
 
 Comparison Compare(const Figures &without, const Figures &with,
@@ -94,7 +141,8 @@ Comparison Compare(const Figures &without, const Figures &with,
     comparison.otherMethod = otherMethod;
     comparison.savedInterest = without.totalInterest - with.totalInterest;
     comparison.savedPaid = without.totalPaid - with.totalPaid;
-    comparison.lowerFirstInstalment = without.firstInstalment - with.firstInstalment;
+    if (without.firstInstalment && with.firstInstalment)
+        comparison.lowerFirstInstalment = *without.firstInstalment - *with.firstInstalment;
     if (without.instalmentAfterLastEvent && with.instalmentAfterLastEvent)
         comparison.lowerInstalmentAfterLastEvent =
             *without.instalmentAfterLastEvent - *with.instalmentAfterLastEvent;

@@ -18,7 +18,8 @@ using Cents = std::int64_t;
 
 struct Figures
 {
-    Cents firstInstalment = 0;
+    // Nothing when no instalment falls due (结清 before the first).
+    std::optional<Cents> firstInstalment;
     // The first instalment due after the plan's last event; nothing for a
     // plan without events, or when none is due after it (结清).
     std::optional<Cents> instalmentAfterLastEvent;
@@ -33,10 +34,24 @@ struct Figures
 Figures FiguresOf(const RepaymentPlan::Schedule &schedule, int lastEventPeriod);
 int LastEventPeriod(const RepaymentPlan::Plan &plan);
 
-// 按合同入账: a plan's postings, with the day of its last event (the
-// clerk's; the LPR's repricings come with the loan).
-Figures FiguresOf(const Contract::Schedule &schedule, std::optional<Contract::Date> lastEvent);
-std::optional<Contract::Date> LastEventDate(const ContractPlan::Plan &plan);
+// 按合同入账: the clerk's last event (the LPR's repricings come with the
+// loan): its day, its loan, and whether it changes the instalment only from
+// the next one (月供下期调整).
+struct LastEvent
+{
+    Contract::Date date;
+    int loan = 0;
+    bool fromNextInstalment = false;
+};
+std::optional<LastEvent> LastEventOf(const ContractPlan::Plan &plan);
+
+// 按合同入账: a plan's figures from each loan's own postings, as the loans
+// may fall due on different days: an instalment is the sum of the loans'
+// instalments of the same number, the instalments are the longer loan's.
+// LoanFiguresOf: one loan's alone.
+Figures FiguresOf(const ContractPlan::Result &result, const std::optional<LastEvent> &lastEvent);
+Figures LoanFiguresOf(const ContractPlan::Result &result, std::size_t loan,
+                      const std::optional<LastEvent> &lastEvent);
 
 struct Comparison
 {
@@ -45,7 +60,7 @@ struct Comparison
     std::optional<Figures> otherMethod; // the plan under the other method, where it can run
     Cents savedInterest = 0;            // 节省利息: negative when the plan costs more
     Cents savedPaid = 0;
-    Cents lowerFirstInstalment = 0;
+    std::optional<Cents> lowerFirstInstalment;
     std::optional<Cents> lowerInstalmentAfterLastEvent;
     int fewerInstalments = 0; // 少还期数
 };

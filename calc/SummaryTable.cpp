@@ -40,8 +40,10 @@ std::vector<std::vector<TableCell>> ComparisonRows(const PlanSummary::Comparison
         return other ? money((*other).*figure) : TextCell(NoFigure);
     };
     return {
-        {TextCell("首期月供"), money(c.without.firstInstalment), money(c.with.firstInstalment),
-         money(c.lowerFirstInstalment), otherMoney(&PlanSummary::Figures::firstInstalment)},
+        {TextCell("首期月供"), OptionalCents(c.without.firstInstalment, decimalSeparator),
+         OptionalCents(c.with.firstInstalment, decimalSeparator),
+         OptionalCents(c.lowerFirstInstalment, decimalSeparator),
+         other ? OptionalCents(other->firstInstalment, decimalSeparator) : TextCell(NoFigure)},
         {TextCell("末次调整后月供"),
          OptionalCents(c.without.instalmentAfterLastEvent, decimalSeparator),
          OptionalCents(c.with.instalmentAfterLastEvent, decimalSeparator),

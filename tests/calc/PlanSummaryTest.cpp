@@ -34,12 +34,12 @@ Comparison Summarise(const RepaymentPlan::Plan &plan)
 
 Comparison Summarise(const ContractPlan::Plan &plan)
 {
-    const std::optional<Contract::Date> last = PlanSummary::LastEventDate(plan);
+    const std::optional<PlanSummary::LastEvent> last = PlanSummary::LastEventOf(plan);
     ContractPlan::Plan plain = plan;
     plain.events.clear();
-    return PlanSummary::Compare(
-        PlanSummary::FiguresOf(ContractPlan::Calculate(plain).combined, last),
-        PlanSummary::FiguresOf(ContractPlan::Calculate(plan).combined, last), std::nullopt);
+    return PlanSummary::Compare(PlanSummary::FiguresOf(ContractPlan::Calculate(plain), last),
+                                PlanSummary::FiguresOf(ContractPlan::Calculate(plan), last),
+                                std::nullopt);
 }
 
 // 1200 yuan at 12 % a year (1 % a month) over 12 months, in equal principal
@@ -92,7 +92,12 @@ struct Case
     int fewerInstalments;
     std::optional<Cents> withoutAfter, withAfter; // the instalment after the last event
     TDateTime lastDue;                            // with the plan
+    // The first instalment with the plan where it is not the plain loans'
+    // (NoInstalment: none falls due).
+    std::optional<Cents> withFirst = {};
 };
+
+constexpr Cents NoInstalment = -1;
 
 void PrintTo(const Case &c, std::ostream *out)
 {
@@ -120,6 +125,16 @@ TEST_P(SavingTest, AddsUpToTheCentAsShown)
         EXPECT_EQ(s.lowerInstalmentAfterLastEvent, *c.withoutAfter - *c.withAfter);
     else
         EXPECT_EQ(s.lowerInstalmentAfterLastEvent, std::nullopt);
+    if (!c.withFirst)
+        EXPECT_EQ(s.with.firstInstalment, s.without.firstInstalment);
+    else if (*c.withFirst == NoInstalment)
+        EXPECT_EQ(s.with.firstInstalment, std::nullopt);
+    else
+        EXPECT_EQ(s.with.firstInstalment, c.withFirst);
+    if (s.with.firstInstalment)
+        EXPECT_EQ(s.lowerFirstInstalment, *s.without.firstInstalment - *s.with.firstInstalment);
+    else
+        EXPECT_EQ(s.lowerFirstInstalment, std::nullopt);
 }
 
 using RepaymentPlan::Adjustment;
@@ -179,7 +194,32 @@ INSTANTIATE_TEST_SUITE_P(
              3900, 0, 21800, 21200, EncodeDate(2026, 12, 20)},
         Case{"contract_shorten_term",
              [] { return Summarise(SmallContract({ContractPrepayment(On(2026, 4, 20), 60000)})); },
-             3900, 6, 10900, 10300, EncodeDate(2026, 7, 20)}),
+             3900, 6, 10900, 10300, EncodeDate(2026, 7, 20)},
+        // A second loan falling due on the 15th: each month the customer pays
+        // both, 112 + 112 at first; after the prepayment on 20 April 商业贷款
+        // pays 100 + 3 and 公积金贷款 still 100 + 9; the whole keeps its 12
+        // instalments and ends with 公积金贷款 on 15 January 2027.
+        Case{"contract_loans_due_on_other_days",
+             [] {
+                 ContractPlan::Plan plan =
+                     SmallContract({ContractPrepayment(On(2026, 4, 20), 60000)});
+                 ContractPlan::LoanTerms fund = plan.loans.front();
+                 fund.loan.disbursed = On(2026, 1, 15);
+                 fund.loan.firstDue = On(2026, 2, 15);
+                 plan.loans.push_back(fund);
+                 return Summarise(plan);
+             },
+             3900, 0, 21800, 21200, EncodeDate(2027, 1, 15), 22400},
+        // 结清 on 5 February, before the first due date: 15 days at 1 % a
+        // month on 1200 is 6.00 of interest, and no instalment at all.
+        Case{"contract_pay_off_before_the_first_instalment",
+             [] {
+                 ContractPlan::Event payOff;
+                 payOff.kind = ContractPlan::EventKind::PayOff;
+                 payOff.date = On(2026, 2, 5);
+                 return Summarise(SmallContract({payOff}));
+             },
+             7800 - 600, 12, 11200, std::nullopt, EncodeDate(2026, 2, 5), NoInstalment}),
     [](const testing::TestParamInfo<Case> &info) { return std::string(info.param.name); });
 
 std::vector<std::string> Texts(const std::vector<TableCell> &cells)
@@ -285,6 +325,33 @@ TEST(SummaryTableTest, LeavesOutWhatThePlanDoesNotHave)
     for (const std::vector<TableCell> &row : table.comparison)
         EXPECT_EQ(row[4].text, "—") << row[0].text;
     EXPECT_EQ(table.notes.front(), "多付利息：21.00元；少还0期；最后还款日2026年12月20日。");
+}
+
+// 月供下期调整: the period the rate changes in pays its old instalment (5/20:
+// 106.62), and the instalment after the event is the next one, the first at
+// the new rate (6/20: 111.37).
+TEST(PlanSummaryTest, AfterANextInstalmentChangeComesTheNextInstalment)
+{
+    ContractPlan::Event change;
+    change.kind = ContractPlan::EventKind::RateChange;
+    change.date = On(2026, 5, 5);
+    change.rate = 240000;
+    change.fromNextInstalment = true;
+    ContractPlan::Plan plan = SmallContract({change});
+    plan.loans.front().loan.method = Contract::Method::EqualInstalment;
+    const ContractPlan::Result result = ContractPlan::Calculate(plan);
+    const auto paymentOn = [&result](Contract::Date day) -> std::optional<Cents> {
+        for (const Contract::Posting &posting : result.combined.rows) {
+            if (posting.date == day && posting.kind == Contract::Kind::Instalment)
+                return posting.payment;
+        }
+        return std::nullopt;
+    };
+    EXPECT_EQ(paymentOn(On(2026, 5, 20)), 10662);
+    EXPECT_EQ(paymentOn(On(2026, 6, 20)), 11137);
+    const PlanSummary::Figures figures =
+        PlanSummary::FiguresOf(result, PlanSummary::LastEventOf(plan));
+    EXPECT_EQ(figures.instalmentAfterLastEvent, 11137);
 }
 
 } // namespace

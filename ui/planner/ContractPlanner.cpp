@@ -8,6 +8,7 @@
 #include "DisplayText.h"
 #include "EventTableView.h"
 #include "LprPage.h"
+#include "PlanSummary.h"
 
 #include <QComboBox>
 #include <QHeaderView>
@@ -28,19 +29,18 @@ QStringList Column(const ContractPlan::Result *result, Contract::Cents baseline)
 {
     if (!result || result->combined.rows.empty())
         return QStringList(7, QStringLiteral("—"));
+    // The first instalment and the instalments as the customer's copy counts
+    // them: each loan's own, as the loans may fall due on different days.
+    const PlanSummary::Figures figures = PlanSummary::FiguresOf(*result, std::nullopt);
     const Contract::Schedule &s = result->combined;
-    const Contract::Posting *first = nullptr, *last = nullptr;
-    int instalments = 0;
+    const Contract::Posting *last = nullptr;
     for (const Contract::Posting &posting : s.rows) {
-        if (posting.kind != Contract::Kind::Instalment)
-            continue;
-        first = first ? first : &posting;
-        last = &posting;
-        ++instalments;
+        if (posting.kind == Contract::Kind::Instalment)
+            last = &posting;
     }
-    return {first ? Money(first->payment) : QStringLiteral("—"),
+    return {figures.firstInstalment ? Money(*figures.firstInstalment) : QStringLiteral("—"),
             last ? Money(last->payment) : QStringLiteral("—"),
-            QString::number(instalments),
+            QString::number(figures.instalments),
             ContractDateText(s.rows.back().date),
             Money(s.totalInterest),
             Money(s.totalPaid),

@@ -184,12 +184,12 @@ CustomerCopy ContractPlanCopy(const CopyHeading &heading, const ContractPlan::Pl
                                 PlanSummary::DayNumber(Contract::dueDate(contract, 1)),
                                 PlanSummary::DayNumber(Contract::lastDueDate(contract))});
     }
-    const std::optional<Contract::Date> last = PlanSummary::LastEventDate(plan);
+    const std::optional<PlanSummary::LastEvent> last = PlanSummary::LastEventOf(plan);
     std::optional<PlanSummary::Figures> other;
     if (otherMethod)
-        other = PlanSummary::FiguresOf(otherMethod->combined, last);
-    inputs.comparison = PlanSummary::Compare(PlanSummary::FiguresOf(withoutEvents.combined, last),
-                                             PlanSummary::FiguresOf(result.combined, last), other);
+        other = PlanSummary::FiguresOf(*otherMethod, last);
+    inputs.comparison = PlanSummary::Compare(PlanSummary::FiguresOf(withoutEvents, last),
+                                             PlanSummary::FiguresOf(result, last), other);
     const bool level =
         !plan.loans.empty() && plan.loans.front().loan.method == Contract::Method::EqualInstalment;
     inputs.otherMethod = level ? "改为等额本金" : "改为等额本息";
@@ -197,8 +197,8 @@ CustomerCopy ContractPlanCopy(const CopyHeading &heading, const ContractPlan::Pl
         for (std::size_t loan = 0; loan < result.perLoan.size(); ++loan) {
             inputs.perLoan.push_back(
                 {ContractPlan::LoanName(int(loan)),
-                 PlanSummary::Compare(PlanSummary::FiguresOf(withoutEvents.perLoan[loan], last),
-                                      PlanSummary::FiguresOf(result.perLoan[loan], last),
+                 PlanSummary::Compare(PlanSummary::LoanFiguresOf(withoutEvents, loan, last),
+                                      PlanSummary::LoanFiguresOf(result, loan, last),
                                       std::nullopt)});
         }
     }
