@@ -1,12 +1,11 @@
 #include "PagedReportLayout.h"
 
 #include "ReportFont.h"
+#include "ReportPdfDocument.h"
 
-#include <QBuffer>
 #include <QFontMetricsF>
 #include <QImage>
 #include <QPainter>
-#include <QPdfWriter>
 
 #include <algorithm>
 #include <cmath>
@@ -15,7 +14,7 @@
 namespace {
 
 // The PDF's resolution, and the one the layout is measured at.
-constexpr int Resolution = 1200;
+constexpr int Resolution = ReportPdfDocument::Resolution;
 
 // A device that measures text as a PDF of Resolution does.
 QImage MeasuringDevice()
@@ -135,26 +134,13 @@ void PagedReportLayout::paintPage(QPainter &painter, int page) const
 
 QByteArray PagedReportLayout::pdf(const QString &title) const
 {
-    QByteArray pdf;
-    QBuffer buffer(&pdf);
-    buffer.open(QIODevice::WriteOnly);
-    QPdfWriter writer(&buffer);
-    writer.setTitle(title);
-    writer.setCreator(title);
-    writer.setResolution(Resolution);
-    if (!writer.setPageLayout(m_layout))
-        throw std::runtime_error(PrintableAreaTooSmallMessage);
-    QPainter painter;
-    if (!painter.begin(&writer))
-        throw std::runtime_error("Printing failed: the print document could not be made");
+    ReportPdfDocument document(title, m_layout);
     for (int page = 0; page < pageCount(); ++page) {
         if (page > 0)
-            writer.newPage();
-        paintPage(painter, page);
+            document.newPage();
+        paintPage(document.painter(), page);
     }
-    if (!painter.end() || !buffer.isOpen())
-        throw std::runtime_error("Printing failed: the print document could not be made");
-    return pdf;
+    return document.finish();
 }
 
 QImage PagedReportLayout::pageImage(int page, qreal dpi) const

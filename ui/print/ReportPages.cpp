@@ -4,12 +4,11 @@
 #include "ClerkError.h"
 #include "PrintSpooler.h"
 #include "ReportFont.h"
+#include "ReportPdfDocument.h"
 
-#include <QBuffer>
 #include <QFont>
 #include <QFontMetricsF>
 #include <QPainter>
-#include <QPdfWriter>
 
 #include <stdexcept>
 
@@ -52,56 +51,32 @@ QPageLayout PageLayoutFor(const PrintQueue &queue)
 QByteArray ReportPdf(const QStringList &lines, const QFont &font, const QPageLayout &layout,
                      const QString &title)
 {
-    QByteArray pdf;
-    QBuffer buffer(&pdf);
-    buffer.open(QIODevice::WriteOnly);
-    QPdfWriter writer(&buffer);
-    writer.setTitle(title);
-    writer.setCreator(title);
-    writer.setResolution(1200);
-
-    const QRectF paint = layout.paintRect(QPageLayout::Point);
-    if (paint.width() <= 0 || paint.height() <= 0 || !writer.setPageLayout(layout))
-        throw std::runtime_error(PrintableAreaTooSmallMessage);
-
-    QPainter painter;
-    if (!painter.begin(&writer))
-        throw std::runtime_error("Printing failed: the print document could not be made");
+    ReportPdfDocument document(title, layout);
+    QPainter &painter = document.painter();
     const qreal pageWidth = painter.viewport().width();
     const qreal pageHeight = painter.viewport().height();
 
     // On paper narrower than the report (A5, say) the whole font is made
     // smaller; where that would take it below a legible size, nothing is
     // printed.
-    FittedReportFont fitted;
-    try {
-        fitted = FitReportFont(lines, font, &writer, pageWidth);
-    } catch (...) {
-        painter.end();
-        throw;
-    }
+    const FittedReportFont fitted = FitReportFont(lines, font, &document.writer(), pageWidth);
     const QFont &paperFont = fitted.font;
-    const qreal widest = fitted.widest;
     painter.setFont(paperFont);
-    const QFontMetricsF metrics(paperFont, &writer);
+    const QFontMetricsF metrics(paperFont, &document.writer());
     const qreal lineHeight = metrics.lineSpacing();
-    if (pageHeight < lineHeight || widest > pageWidth) {
-        painter.end();
+    if (pageHeight < lineHeight || fitted.widest > pageWidth)
         throw std::runtime_error(PrintableAreaTooSmallMessage);
-    }
 
     qreal y = 0;
     for (const QString &line : lines) {
         if (y > 0 && y + lineHeight > pageHeight) {
-            writer.newPage();
+            document.newPage();
             y = 0;
         }
         painter.drawText(QPointF(0, y + metrics.ascent()), line);
         y += lineHeight;
     }
-    if (!painter.end() || !buffer.isOpen())
-        throw std::runtime_error("Printing failed: the print document could not be made");
-    return pdf;
+    return document.finish();
 }
 
 void PrintReportLines(const QStringList &lines, const QFont &font, const QString &title)

@@ -1,0 +1,40 @@
+#include "ReportPdfDocument.h"
+
+#include "ReportFont.h"
+
+#include <stdexcept>
+
+namespace {
+
+const char *const DocumentFailedMessage = "Printing failed: the print document could not be made";
+
+} // namespace
+
+ReportPdfDocument::ReportPdfDocument(const QString &title, const QPageLayout &layout)
+    : m_buffer(&m_pdf)
+{
+    m_buffer.open(QIODevice::WriteOnly);
+    m_writer = std::make_unique<QPdfWriter>(&m_buffer);
+    m_writer->setTitle(title);
+    m_writer->setCreator(title);
+    m_writer->setResolution(Resolution);
+    const QRectF paint = layout.paintRect(QPageLayout::Point);
+    if (paint.width() <= 0 || paint.height() <= 0 || !m_writer->setPageLayout(layout))
+        throw std::runtime_error(PrintableAreaTooSmallMessage);
+    if (!m_painter.begin(m_writer.get()))
+        throw std::runtime_error(DocumentFailedMessage);
+}
+
+ReportPdfDocument::~ReportPdfDocument()
+{
+    // A document given up half-way (a refusal thrown while it was painted).
+    if (m_painter.isActive())
+        m_painter.end();
+}
+
+QByteArray ReportPdfDocument::finish()
+{
+    if (!m_painter.end() || !m_buffer.isOpen())
+        throw std::runtime_error(DocumentFailedMessage);
+    return m_pdf;
+}
