@@ -79,7 +79,7 @@ ContractEventsModel::ContractEventsModel(QObject *parent)
                       parent)
 {}
 
-int ContractEventsModel::addEvent(EventKind kind, const QDate &date)
+int ContractEventsModel::appendEvent(EventKind kind, const QDate &date)
 {
     Event event;
     event.kind = kind;

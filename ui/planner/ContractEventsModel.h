@@ -46,7 +46,7 @@ public:
 
     const std::vector<Event> &events() const { return m_events; }
     // A row after the clerk's last, on `date`.
-    int addEvent(ContractPlan::EventKind kind, const QDate &date);
+    int appendEvent(ContractPlan::EventKind kind, const QDate &date);
     void removeEvent(int row); // a repricing's row cannot be removed
     void removeAll();
     // The clerk's events and repricing choices of a saved plan.

@@ -117,8 +117,8 @@ void ContractLoanForm::showRateMode(int loan)
     form->setRowVisible(4, floating);
 }
 
-void ContractLoanForm::prefill(const QString &principal, const QString &rate, const QDate &start,
-                               int periods, int repayMethod)
+void ContractLoanForm::startFrom(const QString &principal, const QString &rate, const QDate &start,
+                                 int periods, int repayMethod)
 {
     const QSignalBlocker quiet(this);
     for (int loan = 0; loan < 2; ++loan) {

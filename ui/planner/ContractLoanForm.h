@@ -45,8 +45,8 @@ public:
 
     // Fills 商业贷款 from the main window's loan: a fixed rate, lent on the
     // start date, first due a month later; 公积金贷款 left empty.
-    void prefill(const QString &principal, const QString &rate, const QDate &start, int periods,
-                 int method);
+    void startFrom(const QString &principal, const QString &rate, const QDate &start, int periods,
+                   int method);
 
     // The loans as typed; a figure that is not one gives the message naming
     // the field, and nothing.

@@ -57,20 +57,20 @@ ContractPlanner::ContractPlanner(QWidget *parent, const LprPage *lpr) : QObject(
 
     const auto edited = [this] {
         if (!m_applying)
-            emit changed();
+            emit inputsChanged();
     };
     connect(form, &ContractLoanForm::changed, this, edited);
     connect(eventsModel, &ContractEventsModel::edited, this, edited);
 }
 
-void ContractPlanner::prefill(const QString &principal, const QString &rate, const QDate &start,
-                              int periods, int method)
+void ContractPlanner::startFrom(const QString &principal, const QString &rate, const QDate &start,
+                                int periods, int method)
 {
-    form->prefill(principal, rate, start, periods, method);
+    form->startFrom(principal, rate, start, periods, method);
     eventsModel->removeAll();
 }
 
-void ContractPlanner::addEvent(bool prepayment)
+void ContractPlanner::addDatedEvent(bool prepayment)
 {
     const std::vector<ContractEventsModel::Event> &all = eventsModel->events();
     const QDate date = all.empty() ? form->loanFields[0].firstDue->date().addYears(1)
@@ -79,7 +79,7 @@ void ContractPlanner::addEvent(bool prepayment)
     const auto kind = prepayment ? ContractPlan::EventKind::Prepayment
                       : floating ? ContractPlan::EventKind::SpreadChange
                                  : ContractPlan::EventKind::RateChange;
-    const int row = eventsModel->addEvent(kind, date);
+    const int row = eventsModel->appendEvent(kind, date);
     const QModelIndex amount = eventsModel->index(row, ContractEventsModel::AmountColumn);
     events->setFocus();
     events->setCurrentIndex(amount);
@@ -94,7 +94,7 @@ void ContractPlanner::removeCurrentEvent()
         eventsModel->removeEvent(current.row());
 }
 
-std::optional<ContractPlan::Plan> ContractPlanner::readPlan(std::string &problem) const
+std::optional<ContractPlan::Plan> ContractPlanner::planOfInputs(std::string &problem) const
 {
     const std::optional<std::vector<ContractPlan::LoanTerms>> loans = form->read(problem);
     if (!loans)
@@ -107,10 +107,10 @@ std::optional<ContractPlan::Plan> ContractPlanner::readPlan(std::string &problem
     return plan;
 }
 
-std::optional<std::string> ContractPlanner::recalculate()
+std::optional<std::string> ContractPlanner::calculate()
 {
     std::string problem;
-    std::optional<ContractPlan::Plan> plan = readPlan(problem);
+    std::optional<ContractPlan::Plan> plan = planOfInputs(problem);
     if (plan) {
         // The repricings are listed even while an event is refused, so that
         // the clerk sees what the LPR brings.
@@ -249,7 +249,7 @@ void ContractPlanner::applyRules(const Reconcile::LoanPlan &found)
     // A 加点 change's options ride on the rate change of its day.
     applyPrepayments(found.prepayments);
     m_applying = false;
-    emit changed();
+    emit inputsChanged();
 }
 
 void ContractPlanner::takeLoanFrom(const Contract::Loan &loan)
@@ -260,5 +260,5 @@ void ContractPlanner::takeLoanFrom(const Contract::Loan &loan)
         QString::fromStdString(ContractPlan::MoneyText(loan.principal, LocaleDecimalSeparator())));
     fields.firstDue->setDate(ToQDate(loan.firstDue));
     m_applying = false;
-    emit changed();
+    emit inputsChanged();
 }

@@ -31,16 +31,16 @@ public:
     QTableView *events;
     ContractEventsModel *eventsModel;
 
-    void prefill(const QString &principal, const QString &rate, const QDate &start, int periods,
-                 int method);
+    void startFrom(const QString &principal, const QString &rate, const QDate &start, int periods,
+                   int method);
     // 提前还款, or a rate change of 商业贷款 (调整加点 where it floats), a
     // year after the last event or the first due date; its amount is opened.
-    void addEvent(bool prepayment);
+    void addDatedEvent(bool prepayment);
     void removeCurrentEvent();
 
     // Reads the inputs and recalculates; the refusal when the plan cannot
     // be calculated, and the last result stays.
-    std::optional<std::string> recalculate();
+    std::optional<std::string> calculate();
 
     int loanCount() const { return int(m_plan.loans.size()); }
     // 0 the whole, 1 商业贷款, 2 公积金贷款.
@@ -71,10 +71,10 @@ public:
 
 signals:
     // The clerk changed an input or an event.
-    void changed();
+    void inputsChanged();
 
 private:
-    std::optional<ContractPlan::Plan> readPlan(std::string &problem) const;
+    std::optional<ContractPlan::Plan> planOfInputs(std::string &problem) const;
     void applyRateChange(const Contract::RateChange &change);
     void applyPrepayments(const std::vector<Contract::Prepayment> &prepayments);
     void setCell(int row, int column, int choice);

@@ -309,7 +309,7 @@ void PlannerWindow::connectSignals()
     connect(periodCount, &QSpinBox::valueChanged, this, &PlannerWindow::changed);
     connect(repayMethod, &QComboBox::currentIndexChanged, this, &PlannerWindow::changed);
     connect(eventsModel, &QAbstractItemModel::dataChanged, this, &PlannerWindow::changed);
-    connect(contract, &ContractPlanner::changed, this, &PlannerWindow::changed);
+    connect(contract, &ContractPlanner::inputsChanged, this, &PlannerWindow::changed);
     connect(lpr, &LprPage::quotesChanged, this, &PlannerWindow::changed);
     connect(reconcile, &ReconcilePage::contractBasisWanted, this,
             [this] { basis->setCurrentIndex(1); });
@@ -360,8 +360,8 @@ void PlannerWindow::prefill(const Inputs &inputs)
     repayMethod->setCurrentIndex(inputs.repayMethod);
     eventsModel->removeAll();
     customerName->clear(); // the copy of the next customer must not carry this one's name
-    contract->prefill(commercialPrincipal->text(), commercialRate->text(), inputs.startDate,
-                      inputs.periodCount, inputs.repayMethod);
+    contract->startFrom(commercialPrincipal->text(), commercialRate->text(), inputs.startDate,
+                        inputs.periodCount, inputs.repayMethod);
     scheduleView->setCurrentIndex(0);
     m_filling = false;
     recalculate();
@@ -375,7 +375,7 @@ bool PlannerWindow::hasEvents() const
 void PlannerWindow::addEvent(EventKind kind)
 {
     if (contractMode()) {
-        contract->addEvent(kind == EventKind::Prepayment);
+        contract->addDatedEvent(kind == EventKind::Prepayment);
         return;
     }
     const int row =
@@ -410,7 +410,7 @@ Plan PlannerWindow::readPlan() const
 std::optional<std::string> PlannerWindow::recalculate()
 {
     std::optional<std::string> problem =
-        contractMode() ? contract->recalculate() : recalculatePeriods();
+        contractMode() ? contract->calculate() : recalculatePeriods();
     if (problem) {
         status->setText(QString::fromStdString(*problem));
         return problem;
