@@ -16,8 +16,10 @@
 #include "mivo1.h"
 #include "version.h"
 
+#include <QAbstractScrollArea>
 #include <QClipboard>
 #include <QComboBox>
+#include <QDeadlineTimer>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QLabel>
@@ -29,6 +31,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <QWindow>
 
 #include <algorithm>
 #include <vector>
@@ -80,6 +83,43 @@ protected:
             ++count;
         return false;
     }
+};
+
+// Handles events until the X server has shown the window, as soon as it has:
+// QTest::qWaitForWindowExposed sleeps 10 ms between its looks, which a
+// window's first show would be charged with. Gives up after 5 s.
+bool WaitUntilExposed(QWidget *widget)
+{
+    QDeadlineTimer deadline(5000);
+    QTimer wake; // so that a wait for events cannot outlast the deadline
+    wake.start(50);
+    while (!(widget->windowHandle() && widget->windowHandle()->isExposed())) {
+        if (deadline.hasExpired())
+            return false;
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    }
+    return true;
+}
+
+// Counts the paints of the viewport of the grid of a name, in any window.
+class GridPaintWatch : public QObject
+{
+public:
+    explicit GridPaintWatch(QString gridName) : m_gridName(std::move(gridName)) {}
+    int count = 0;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Paint && watched->parent() &&
+            watched->parent()->objectName() == m_gridName &&
+            watched == static_cast<QAbstractScrollArea *>(watched->parent())->viewport())
+            ++count;
+        return false;
+    }
+
+private:
+    QString m_gridName;
 };
 
 // Writing 5 to clear_refs starts the peak resident size afresh.
@@ -376,15 +416,21 @@ void WindowBench::plannerContractEdit360Periods()
 // planner is open on the same loan.
 void WindowBench::openPlanner999Periods()
 {
-    const auto clickToPainted = [](Tfrm_mivo *window) {
+    // The schedule the click shows is painted when its grid's viewport is.
+    GridPaintWatch scheduleGridPaints(QStringLiteral("PlanScheduleGrid"));
+    qApp->installEventFilter(&scheduleGridPaints);
+    const auto clickToPainted = [&scheduleGridPaints](Tfrm_mivo *window) {
+        scheduleGridPaints.count = 0;
         QElapsedTimer clock;
         clock.start();
         QTest::mouseClick(window->PlanButton, Qt::LeftButton);
         PlannerWindow *planner = window->Planner;
-        if (!planner || !QTest::qWaitForWindowExposed(planner))
+        if (!planner || !WaitUntilExposed(planner))
             return qint64(-1);
-        planner->repaint();
-        return clock.nsecsElapsed();
+        // A window already shown paints the new schedule on its next turn.
+        QCoreApplication::processEvents();
+        const qint64 elapsed = clock.nsecsElapsed();
+        return scheduleGridPaints.count > 0 ? elapsed : qint64(-1);
     };
     const auto report = [](const char *what, std::vector<qint64> samples) {
         std::sort(samples.begin(), samples.end());
@@ -408,6 +454,7 @@ void WindowBench::openPlanner999Periods()
         again.push_back(clickToPainted(m_window));
         QVERIFY(again.back() >= 0);
     }
+    qApp->removeEventFilter(&scheduleGridPaints);
     report("the first click", first);
     QTest::setBenchmarkResult(report("again", again) / 1e6, QTest::WalltimeMilliseconds);
 }
@@ -481,7 +528,7 @@ void WindowBench::timeAmountEdits(PlannerWindow *planner, QLineEdit *amount)
         QTest::keyClick(amount, Qt::Key_Backspace);
         QTest::keyClick(amount, char('0' + digit++ % 10));
         planner->scheduleGrid->viewport()->repaint();
-        const QPixmap chart = planner->chart->grab();
+        const QPixmap chart = planner->chart()->grab();
         Q_UNUSED(chart);
     }
     QVERIFY(planner->status->text().isEmpty());

@@ -185,7 +185,9 @@ void StringGrid::fitColWidths()
     for (int row = 0; row < rowCount(); ++row) {
         for (int column = 0; column < m_fitWidths.size(); ++column) {
             int width = 0;
-            for (const QChar c : m_model->cell(column, row))
+            // Const, or the loop would copy every text to read it.
+            const QString text = m_model->cell(column, row);
+            for (const QChar c : text)
                 width += advance(c);
             // The inset on the left, a little room on the right and the
             // grid line.

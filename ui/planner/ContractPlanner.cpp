@@ -7,7 +7,6 @@
 #include "DateTimePicker.h"
 #include "DisplayText.h"
 #include "EventTableView.h"
-#include "LprPage.h"
 #include "PlanSummary.h"
 
 #include <QComboBox>
@@ -49,7 +48,9 @@ QStringList Column(const ContractPlan::Result *result, Contract::Cents baseline)
 
 } // namespace
 
-ContractPlanner::ContractPlanner(QWidget *parent, const LprPage *lpr) : QObject(parent), m_lpr(lpr)
+ContractPlanner::ContractPlanner(QWidget *parent,
+                                 std::function<std::vector<Contract::LprQuote>()> quotes)
+    : QObject(parent), m_quotes(std::move(quotes))
 {
     form = new ContractLoanForm(parent);
     eventsModel = new ContractEventsModel(this);
@@ -101,7 +102,7 @@ std::optional<ContractPlan::Plan> ContractPlanner::planOfInputs(std::string &pro
         return std::nullopt;
     ContractPlan::Plan plan;
     plan.loans = *loans;
-    plan.quotes = m_lpr->quotes();
+    plan.quotes = m_quotes();
     if (!eventsModel->addTo(plan, problem))
         return std::nullopt;
     return plan;

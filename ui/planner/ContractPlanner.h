@@ -6,12 +6,12 @@
 #include <QObject>
 #include <QStringList>
 
+#include <functional>
 #include <optional>
 #include <string>
 
 class ContractEventsModel;
 class ContractLoanForm;
-class LprPage;
 class QDate;
 class QTableView;
 class QWidget;
@@ -25,7 +25,8 @@ class ContractPlanner : public QObject
     Q_OBJECT
 
 public:
-    ContractPlanner(QWidget *parent, const LprPage *lpr);
+    // `quotes` gives the LPR quotes the floating loans are repriced from.
+    ContractPlanner(QWidget *parent, std::function<std::vector<Contract::LprQuote>()> quotes);
 
     ContractLoanForm *form;
     QTableView *events;
@@ -79,7 +80,7 @@ private:
     void applyPrepayments(const std::vector<Contract::Prepayment> &prepayments);
     void setCell(int row, int column, int choice);
 
-    const LprPage *m_lpr;
+    std::function<std::vector<Contract::LprQuote>()> m_quotes;
     ContractPlan::Plan m_plan;
     ContractPlan::Result m_result;
     ContractPlan::Result m_withoutEvents;

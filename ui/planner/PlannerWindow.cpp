@@ -11,6 +11,7 @@
 #include "EventCells.h"
 #include "EventTableView.h"
 #include "FirstLineEdit.h"
+#include "LazyPage.h"
 #include "Fonts.h"
 #include "LoanRules.h"
 #include "LprPage.h"
@@ -94,9 +95,8 @@ PlannerWindow::PlannerWindow(QWidget *parent) : QWidget(parent, Qt::Window)
     warning.setColor(QPalette::WindowText, QColor(0xb0, 0x00, 0x00));
     status->setPalette(warning);
 
-    // The LPR page is made first: the contract's plans read its quotes.
-    lpr = new LprPage(this);
-    contract = new ContractPlanner(this, lpr);
+    // The contract's plans read the LPR tab's quotes, which makes it.
+    contract = new ContractPlanner(this, [this] { return lpr()->quotes(); });
 
     auto *left = new QVBoxLayout;
     left->addWidget(buildBasis());
@@ -113,20 +113,21 @@ PlannerWindow::PlannerWindow(QWidget *parent) : QWidget(parent, Qt::Window)
     layout->addWidget(buildResults(), 1);
     resize(1410, 700);
     connectSignals();
-    behaveLikeTheMainWindow();
+    behaveLikeTheMainWindow(this);
     showBasis();
 }
 
-void PlannerWindow::behaveLikeTheMainWindow()
+void PlannerWindow::behaveLikeTheMainWindow(QWidget *part)
 {
     // Enter clicks a focused button, as in the main window.
-    for (QPushButton *button : findChildren<QPushButton *>())
+    for (QPushButton *button : part->findChildren<QPushButton *>())
         EnterClicksButton::install(button);
     // Tab leaves a table rather than walking its cells; arrows move inside.
-    for (QAbstractItemView *view : findChildren<QAbstractItemView *>())
+    for (QAbstractItemView *view : part->findChildren<QAbstractItemView *>())
         view->setTabKeyNavigation(false);
     // 客户姓名 came after the clerk's Tab habits were formed: it is the last
-    // stop, so that every other control keeps its place in the round.
+    // stop, so that every other control keeps its place in the round. A tab
+    // made later joins the round before it.
     QWidget *last = this;
     for (QWidget *widget = nextInFocusChain(); widget != this;
          widget = widget->nextInFocusChain()) {
@@ -266,22 +267,73 @@ QWidget *PlannerWindow::buildResults()
     scheduleLayout->addWidget(scheduleGrid);
     tabs->addTab(schedulePage, QStringLiteral("还款计划"));
 
-    chart = new PlanChart(tabs);
-    tabs->addTab(chart, QStringLiteral("图表"));
-
-    comparison = new StringGrid(tabs);
-    comparison->setObjectName(QStringLiteral("PlanComparisonGrid"));
-    comparison->setFont(song);
-    comparison->setColCount(4);
-    comparison->setDefaultRowHeight(24);
-    comparison->setColWidth(0, 100);
-    for (int column = 1; column < 4; ++column)
-        comparison->setColWidth(column, 180);
-    tabs->addTab(comparison, QStringLiteral("对比"));
-    reconcile = new ReconcilePage(contract, tabs);
-    tabs->addTab(reconcile, QStringLiteral("对账"));
-    tabs->addTab(lpr, QStringLiteral("LPR"));
+    // The other tabs are made when the clerk first turns to them.
+    const auto lazyTab = [this](const QString &title, auto make) {
+        auto *page = new LazyPage(
+            [this, make](QWidget *parent) {
+                QWidget *made = make(parent);
+                behaveLikeTheMainWindow(made);
+                return made;
+            },
+            tabs);
+        tabs->addTab(page, title);
+        return page;
+    };
+    m_chartTab = lazyTab(QStringLiteral("图表"), [this](QWidget *parent) {
+        m_chart = new PlanChart(parent);
+        if (m_hasResult)
+            fillChart();
+        return m_chart;
+    });
+    m_comparisonTab = lazyTab(QStringLiteral("对比"), [this, song](QWidget *parent) {
+        m_comparison = new StringGrid(parent);
+        m_comparison->setObjectName(QStringLiteral("PlanComparisonGrid"));
+        m_comparison->setFont(song);
+        m_comparison->setColCount(4);
+        m_comparison->setDefaultRowHeight(24);
+        m_comparison->setColWidth(0, 100);
+        for (int column = 1; column < 4; ++column)
+            m_comparison->setColWidth(column, 180);
+        if (m_hasResult)
+            fillComparison();
+        return m_comparison;
+    });
+    m_reconcileTab = lazyTab(QStringLiteral("对账"), [this](QWidget *parent) {
+        m_reconcile = new ReconcilePage(contract, parent);
+        connect(m_reconcile, &ReconcilePage::contractBasisWanted, this,
+                [this] { basis->setCurrentIndex(1); });
+        return m_reconcile;
+    });
+    m_lprTab = lazyTab(QStringLiteral("LPR"), [this](QWidget *parent) {
+        m_lpr = new LprPage(parent);
+        connect(m_lpr, &LprPage::quotesChanged, this, &PlannerWindow::changed);
+        return m_lpr;
+    });
     return tabs;
+}
+
+PlanChart *PlannerWindow::chart()
+{
+    m_chartTab->build();
+    return m_chart;
+}
+
+StringGrid *PlannerWindow::comparison()
+{
+    m_comparisonTab->build();
+    return m_comparison;
+}
+
+ReconcilePage *PlannerWindow::reconcile()
+{
+    m_reconcileTab->build();
+    return m_reconcile;
+}
+
+LprPage *PlannerWindow::lpr()
+{
+    m_lprTab->build();
+    return m_lpr;
 }
 
 PlannerWindow::~PlannerWindow()
@@ -310,9 +362,6 @@ void PlannerWindow::connectSignals()
     connect(repayMethod, &QComboBox::currentIndexChanged, this, &PlannerWindow::changed);
     connect(eventsModel, &QAbstractItemModel::dataChanged, this, &PlannerWindow::changed);
     connect(contract, &ContractPlanner::inputsChanged, this, &PlannerWindow::changed);
-    connect(lpr, &LprPage::quotesChanged, this, &PlannerWindow::changed);
-    connect(reconcile, &ReconcilePage::contractBasisWanted, this,
-            [this] { basis->setCurrentIndex(1); });
     connect(basis, &QComboBox::currentIndexChanged, this, [this] {
         showBasis();
         changed();
@@ -424,10 +473,12 @@ std::optional<std::string> PlannerWindow::recalculate()
         const QSignalBlocker quiet(scheduleView);
         scheduleView->setCurrentIndex(0);
     }
+    m_hasResult = true;
     fillSchedule();
-    fillComparison();
-    if (contractMode())
-        reconcile->planChanged();
+    if (m_comparison)
+        fillComparison();
+    if (contractMode() && m_reconcile)
+        m_reconcile->planChanged();
     return std::nullopt;
 }
 
@@ -497,16 +548,22 @@ void PlannerWindow::fillSchedule()
     for (const TableCell &cell : table.totals)
         cells << QString::fromStdString(cell.text);
     scheduleGrid->setCells(columns, int(table.rows.size()) + 2, cells);
+    if (m_chart)
+        fillChart();
+}
+
+void PlannerWindow::fillChart()
+{
     // The chart shows what the switch chose, like the grid.
-    chart->setYears(contractMode() ? ContractPlan::TotalsByYear(
-                                         contract->schedule(scheduleView->currentIndex()))
-                                   : TotalsByYear(shownSchedule()));
+    m_chart->setYears(contractMode() ? ContractPlan::TotalsByYear(
+                                           contract->schedule(scheduleView->currentIndex()))
+                                     : TotalsByYear(shownSchedule()));
 }
 
 void PlannerWindow::fillComparison()
 {
     if (contractMode()) {
-        comparison->setCells(4, 8, contract->comparisonCells());
+        m_comparison->setCells(4, 8, contract->comparisonCells());
         return;
     }
     const QString other = m_plan.repayMethod == 0 ? QStringLiteral("改为按月递减还款")
@@ -534,7 +591,7 @@ void PlannerWindow::fillComparison()
         for (const QStringList &values : columns)
             cells << values[row];
     }
-    comparison->setCells(4, int(labels.size()) + 1, cells);
+    m_comparison->setCells(4, int(labels.size()) + 1, cells);
 }
 
 CustomerCopy PlannerWindow::customerCopy(CopyPart part) const

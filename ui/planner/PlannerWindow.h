@@ -15,6 +15,7 @@ class ContractPlanner;
 struct CustomerCopy;
 enum class CopyPart;
 class DateTimePicker;
+class LazyPage;
 class LprPage;
 class PlanChart;
 class ReconcilePage;
@@ -84,8 +85,11 @@ public:
     QLineEdit *customerName; // 客户姓名, for the printed and exported plan only
     bool contractMode() const;
     ContractPlanner *contract;
-    LprPage *lpr;
-    ReconcilePage *reconcile;
+    // The tabs not shown first, made when first shown or asked for.
+    PlanChart *chart();
+    StringGrid *comparison();
+    ReconcilePage *reconcile();
+    LprPage *lpr();
 
     QLineEdit *commercialPrincipal;
     QLineEdit *commercialRate;
@@ -103,8 +107,6 @@ public:
     QTabWidget *tabs;
     QComboBox *scheduleView; // 0 合计, 1 商业贷款, 2 公积金贷款
     StringGrid *scheduleGrid;
-    PlanChart *chart;
-    StringGrid *comparison;
     QPushButton *calculateButton;
     QPushButton *printButton;
     QPushButton *exportButton;
@@ -129,7 +131,7 @@ private:
     QWidget *buildResults();
     QLayout *buildButtons();
     void connectSignals();
-    void behaveLikeTheMainWindow();
+    void behaveLikeTheMainWindow(QWidget *part);
     void changed();
 
     std::optional<std::string> recalculatePeriods();
@@ -140,6 +142,7 @@ private:
     CustomerCopy customerCopy(CopyPart part) const;
     const RepaymentPlan::Schedule &shownSchedule() const;
     void fillSchedule();
+    void fillChart();
     void fillComparison();
     void calculateClicked();
     void printClicked();
@@ -152,6 +155,15 @@ private:
     RepaymentPlan::Result m_withoutEvents;
     std::optional<RepaymentPlan::Result> m_otherMethod;
     bool m_filling = false;
+    bool m_hasResult = false; // a calculation has filled the tabs once
+    LazyPage *m_chartTab;
+    LazyPage *m_comparisonTab;
+    LazyPage *m_reconcileTab;
+    LazyPage *m_lprTab;
+    PlanChart *m_chart = nullptr;
+    StringGrid *m_comparison = nullptr;
+    ReconcilePage *m_reconcile = nullptr;
+    LprPage *m_lpr = nullptr;
     QWidget *m_periodInputs;
     QWidget *m_contractInputs;
     QStackedWidget *m_eventPages;

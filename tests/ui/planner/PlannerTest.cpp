@@ -108,7 +108,7 @@ QString PlannerTest::gridCell(int column, int row) const
 
 QString PlannerTest::comparisonCell(int column, int row) const
 {
-    return m_ui.window->Planner->comparison->cell(column, row);
+    return m_ui.window->Planner->comparison()->cell(column, row);
 }
 
 // Opens the editor of an event's cell, as a click on it would.
@@ -292,11 +292,11 @@ void PlannerTest::switchShowsEachLoan()
     planner->fundRate->setText(QStringLiteral("3.1"));
     QVERIFY(views->item(2)->isEnabled());
     QCOMPARE(gridCell(4, 1), QStringLiteral("5210.88"));
-    const Extended wholeFirstYear = planner->chart->years().front().principal;
+    const Extended wholeFirstYear = planner->chart()->years().front().principal;
     planner->scheduleView->setCurrentIndex(1);
     const QString commercial = gridCell(4, 1);
     // The chart follows the switch.
-    QVERIFY(planner->chart->years().front().principal < wholeFirstYear);
+    QVERIFY(planner->chart()->years().front().principal < wholeFirstYear);
     planner->scheduleView->setCurrentIndex(2);
     const QString fund = gridCell(4, 1);
     // Each is rounded on its own, so their sum may be a cent off the whole's.
@@ -403,6 +403,27 @@ void PlannerTest::keysWorkAsInTheMainWindow()
     stops[stops.size() - 2]->setFocus();
     QTest::keyClick(stops[stops.size() - 2], Qt::Key_Tab);
     QCOMPARE(planner->focusWidget(), planner->customerName);
+
+    // A tab made when the clerk first turns to it behaves the same way, and
+    // 客户姓名 stays the round's last stop.
+    planner->tabs->setCurrentIndex(planner->tabs->count() - 1);
+    LprPage *lpr = planner->lpr();
+    QVERIFY(lpr->addButton->isVisible());
+    lpr->rate->setText(QStringLiteral("x"));
+    lpr->addButton->setFocus();
+    QTest::keyClick(lpr->addButton, Qt::Key_Return);
+    QTRY_COMPARE(lpr->status->text(), QStringLiteral("请正确输入LPR（%，至多四位小数）！"));
+    lpr->grid->setFocus();
+    QTest::keyClick(lpr->grid, Qt::Key_Tab);
+    QVERIFY(!lpr->grid->hasFocus());
+    QWidget *last = nullptr;
+    for (QWidget *widget = planner->nextInFocusChain(); widget != planner;
+         widget = widget->nextInFocusChain()) {
+        if ((widget->focusPolicy() & Qt::TabFocus) && widget->isVisibleTo(planner) &&
+            widget->isEnabled())
+            last = widget;
+    }
+    QCOMPARE(last, planner->customerName);
 }
 
 // The loan of a customer's statement: 900 000 at 5.63 % (LPR 4.65 + 98 BP)
@@ -539,7 +560,7 @@ void PlannerTest::lprQuotesAreKept()
 {
     PlannerWindow *planner = openContractPlanner();
     QVERIFY(planner);
-    LprPage *lpr = planner->lpr;
+    LprPage *lpr = planner->lpr();
     const std::size_t shipped = lpr->quotes().size();
     QCOMPARE(lpr->grid->cell(0, 1), QStringLiteral("2019年8月20日"));
 
@@ -615,7 +636,10 @@ void PlannerTest::statementIsReconciledAndItsRulesFound()
     ContractLoanForm::LoanFields &commercial = planner->contract->form->loanFields[0];
     commercial.rateMode->setCurrentIndex(1);
     QTest::keyClicks(commercial.spread, QStringLiteral("98"));
-    ReconcilePage *page = planner->reconcile;
+    // The clerk turns to the tab, which makes it.
+    planner->tabs->setCurrentIndex(planner->tabs->count() - 2);
+    ReconcilePage *page = planner->reconcile();
+    QVERIFY(page->isVisible());
     page->statementText->setPlainText(text);
     QTest::mouseClick(page->reconcileButton, Qt::LeftButton);
     QVERIFY2(page->summary->text().contains(QStringLiteral("首个不同：2023年1月27日")),
@@ -743,7 +767,7 @@ void PlannerTest::chartPaintsAtAnySize()
     QTest::mouseClick(planner->addPrepaymentButton, Qt::LeftButton);
     QTest::keyClicks(editEvent<QLineEdit>(0, PeriodEventsModel::AmountColumn),
                      QStringLiteral("50000"));
-    PlanChart *chart = planner->chart;
+    PlanChart *chart = planner->chart();
     QVERIFY(chart->years().size() >= 83);
     chart->resize(size);
     const QImage image = chart->grab().toImage();
