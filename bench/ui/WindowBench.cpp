@@ -401,11 +401,11 @@ void WindowBench::plannerContractEdit360Periods()
     QVERIFY(planner);
     QVERIFY(QTest::qWaitForWindowExposed(planner));
     planner->basis->setCurrentIndex(1);
-    ContractLoanForm::LoanFields &commercial = planner->contract->form->loanFields[0];
+    ContractLoanForm::LoanFields &commercial = planner->contract->form()->loanFields[0];
     commercial.rateMode->setCurrentIndex(1);
     commercial.spread->setText(QStringLiteral("98"));
     QTest::mouseClick(planner->addPrepaymentButton, Qt::LeftButton);
-    auto *amount = qobject_cast<QLineEdit *>(planner->contract->events->indexWidget(
+    auto *amount = qobject_cast<QLineEdit *>(planner->contract->events()->indexWidget(
         planner->contract->eventsModel->index(0, ContractEventsModel::AmountColumn)));
     QVERIFY(amount);
     timeAmountEdits(planner, amount);

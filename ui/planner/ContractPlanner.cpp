@@ -50,54 +50,77 @@ QStringList Column(const ContractPlan::Result *result, Contract::Cents baseline)
 
 ContractPlanner::ContractPlanner(QWidget *parent,
                                  std::function<std::vector<Contract::LprQuote>()> quotes)
-    : QObject(parent), m_quotes(std::move(quotes))
+    : QObject(parent), m_parent(parent), m_quotes(std::move(quotes))
 {
-    form = new ContractLoanForm(parent);
     eventsModel = new ContractEventsModel(this);
-    events = new EventTableView(eventsModel, {80, 72, 112, 120, 72, 76, 112}, parent);
-
-    const auto edited = [this] {
+    connect(eventsModel, &ContractEventsModel::edited, this, [this] {
         if (!m_applying)
             emit inputsChanged();
-    };
-    connect(form, &ContractLoanForm::changed, this, edited);
-    connect(eventsModel, &ContractEventsModel::edited, this, edited);
+    });
+}
+
+ContractLoanForm *ContractPlanner::form()
+{
+    if (m_form)
+        return m_form;
+    m_form = new ContractLoanForm(m_parent);
+    m_form->hide();
+    if (m_start) {
+        m_form->startFrom(m_start->principal, m_start->rate, m_start->date, m_start->periods,
+                          m_start->method);
+    }
+    connect(m_form, &ContractLoanForm::changed, this, [this] {
+        if (!m_applying)
+            emit inputsChanged();
+    });
+    return m_form;
+}
+
+QTableView *ContractPlanner::events()
+{
+    if (!m_events) {
+        m_events = new EventTableView(eventsModel, {80, 72, 112, 120, 72, 76, 112}, m_parent);
+        m_events->hide();
+    }
+    return m_events;
 }
 
 void ContractPlanner::startFrom(const QString &principal, const QString &rate, const QDate &start,
                                 int periods, int method)
 {
-    form->startFrom(principal, rate, start, periods, method);
+    m_start = Start{principal, rate, start, periods, method};
+    if (m_form)
+        m_form->startFrom(principal, rate, start, periods, method);
     eventsModel->removeAll();
 }
 
 void ContractPlanner::addDatedEvent(bool prepayment)
 {
     const std::vector<ContractEventsModel::Event> &all = eventsModel->events();
-    const QDate date = all.empty() ? form->loanFields[0].firstDue->date().addYears(1)
+    const QDate date = all.empty() ? form()->loanFields[0].firstDue->date().addYears(1)
                                    : all.back().date.addYears(1);
-    const bool floating = form->loanFields[0].rateMode->currentIndex() == 1;
+    const bool floating = form()->loanFields[0].rateMode->currentIndex() == 1;
     const auto kind = prepayment ? ContractPlan::EventKind::Prepayment
                       : floating ? ContractPlan::EventKind::SpreadChange
                                  : ContractPlan::EventKind::RateChange;
     const int row = eventsModel->appendEvent(kind, date);
     const QModelIndex amount = eventsModel->index(row, ContractEventsModel::AmountColumn);
-    events->setFocus();
-    events->setCurrentIndex(amount);
-    if (!events->indexWidget(amount))
-        events->edit(amount);
+    events()->setFocus();
+    events()->setCurrentIndex(amount);
+    if (!events()->indexWidget(amount))
+        events()->edit(amount);
 }
 
 void ContractPlanner::removeCurrentEvent()
 {
-    const QModelIndex current = events->currentIndex();
+    const QModelIndex current = events()->currentIndex();
     if (current.isValid())
         eventsModel->removeEvent(current.row());
 }
 
-std::optional<ContractPlan::Plan> ContractPlanner::planOfInputs(std::string &problem) const
+std::optional<ContractPlan::Plan> ContractPlanner::planOfInputs(std::string &problem)
 {
-    const std::optional<std::vector<ContractPlan::LoanTerms>> loans = form->read(problem);
+    const std::optional<std::vector<ContractPlan::LoanTerms>> loans = form()->read(problem);
     if (!loans)
         return std::nullopt;
     ContractPlan::Plan plan;
@@ -244,7 +267,7 @@ void ContractPlanner::applyPrepayments(const std::vector<Contract::Prepayment> &
 void ContractPlanner::applyRules(const Reconcile::LoanPlan &found)
 {
     m_applying = true;
-    form->setRounding(found.loan.rounding);
+    form()->setRounding(found.loan.rounding);
     for (const Contract::RateChange &change : found.rateChanges)
         applyRateChange(change);
     // A 加点 change's options ride on the rate change of its day.
@@ -255,7 +278,7 @@ void ContractPlanner::applyRules(const Reconcile::LoanPlan &found)
 
 void ContractPlanner::takeLoanFrom(const Contract::Loan &loan)
 {
-    ContractLoanForm::LoanFields &fields = form->loanFields[0];
+    ContractLoanForm::LoanFields &fields = form()->loanFields[0];
     m_applying = true;
     fields.principal->setText(
         QString::fromStdString(ContractPlan::MoneyText(loan.principal, LocaleDecimalSeparator())));

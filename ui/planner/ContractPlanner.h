@@ -3,7 +3,9 @@
 #include "ContractPlan.h"
 #include "StatementPlan.h"
 
+#include <QDate>
 #include <QObject>
+#include <QString>
 #include <QStringList>
 
 #include <functional>
@@ -12,7 +14,6 @@
 
 class ContractEventsModel;
 class ContractLoanForm;
-class QDate;
 class QTableView;
 class QWidget;
 
@@ -28,8 +29,10 @@ public:
     // `quotes` gives the LPR quotes the floating loans are repriced from.
     ContractPlanner(QWidget *parent, std::function<std::vector<Contract::LprQuote>()> quotes);
 
-    ContractLoanForm *form;
-    QTableView *events;
+    // The form and the events table are made when first shown or asked
+    // for: 按期试算 opens without them. Made before, they wait hidden.
+    ContractLoanForm *form();
+    QTableView *events();
     ContractEventsModel *eventsModel;
 
     void startFrom(const QString &principal, const QString &rate, const QDate &start, int periods,
@@ -75,11 +78,25 @@ signals:
     void inputsChanged();
 
 private:
-    std::optional<ContractPlan::Plan> planOfInputs(std::string &problem) const;
+    std::optional<ContractPlan::Plan> planOfInputs(std::string &problem);
     void applyRateChange(const Contract::RateChange &change);
     void applyPrepayments(const std::vector<Contract::Prepayment> &prepayments);
     void setCell(int row, int column, int choice);
 
+    struct Start
+    {
+        QString principal;
+        QString rate;
+        QDate date;
+        int periods;
+        int method;
+    };
+
+    QWidget *m_parent;
+    ContractLoanForm *m_form = nullptr;
+    QTableView *m_events = nullptr;
+    // What the form starts from when it is made.
+    std::optional<Start> m_start;
     std::function<std::vector<Contract::LprQuote>()> m_quotes;
     ContractPlan::Plan m_plan;
     ContractPlan::Result m_result;

@@ -51,6 +51,7 @@
 #include <QTableView>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -137,6 +138,31 @@ void PlannerWindow::behaveLikeTheMainWindow(QWidget *part)
     setTabOrder(last, customerName);
 }
 
+QWidget *PlannerWindow::joinTabRound(QWidget *part, QWidget *after)
+{
+    behaveLikeTheMainWindow(part);
+    // A widget made late joins the round at its end: move the part's stops,
+    // in their order, to follow `after`, as they stand on screen. A stop
+    // inside another one moves with it.
+    QWidgetList stops;
+    for (QWidget *widget = nextInFocusChain(); widget != this;
+         widget = widget->nextInFocusChain()) {
+        if (widget->focusPolicy() == Qt::NoFocus || !(widget == part || part->isAncestorOf(widget)))
+            continue;
+        const bool inner = std::any_of(stops.cbegin(), stops.cend(), [widget](QWidget *stop) {
+            return stop->isAncestorOf(widget);
+        });
+        if (!inner)
+            stops << widget;
+    }
+    QWidget *previous = after;
+    for (QWidget *stop : stops) {
+        setTabOrder(previous, stop);
+        previous = stop;
+    }
+    return part;
+}
+
 bool PlannerWindow::contractMode() const
 {
     return basis->currentIndex() == 1;
@@ -169,7 +195,8 @@ void PlannerWindow::buildInputs(QVBoxLayout *left)
     m_periodInputs = buildPeriodInputs();
     left->addWidget(m_periodInputs);
     auto *scroll = new QScrollArea(this);
-    scroll->setWidget(contract->form);
+    scroll->setWidget(
+        new LazyPage([this](QWidget *) { return joinTabRound(contract->form(), basis); }, scroll));
     scroll->setWidgetResizable(true);
     scroll->setFrameShape(QFrame::NoFrame);
     m_contractInputs = scroll;
@@ -212,7 +239,8 @@ QWidget *PlannerWindow::buildEvents()
     events = new EventTableView(eventsModel, {76, 104, 68, 124, 106, 96}, box);
     m_eventPages = new QStackedWidget(box);
     m_eventPages->addWidget(events);
-    m_eventPages->addWidget(contract->events);
+    m_eventPages->addWidget(
+        new LazyPage([this](QWidget *) { return joinTabRound(contract->events(), events); }, box));
     layout->addWidget(m_eventPages);
 
     auto *buttons = new QHBoxLayout;
@@ -598,7 +626,7 @@ CustomerCopy PlannerWindow::customerCopy(CopyPart part) const
 {
     CopyHeading heading{part, customerName->text(), QDate::currentDate(), {}, {}};
     if (contractMode()) {
-        const ContractLoanForm *form = contract->form;
+        const ContractLoanForm *form = contract->form();
         if (form->instalmentRounding->currentIndex() != 0 ||
             form->interestRounding->currentIndex() != 0)
             heading.rounding = QStringLiteral("月供") + form->instalmentRounding->currentText() +
@@ -679,7 +707,7 @@ PlanFile::State PlannerWindow::state() const
     p.events = eventsModel->events();
     PlanFile::ContractInputs &c = s.contract;
     for (int i = 0; i < 2; ++i) {
-        const ContractLoanForm::LoanFields &f = contract->form->loanFields[i];
+        const ContractLoanForm::LoanFields &f = contract->form()->loanFields[i];
         c.loans[i] = {f.principal->text(),
                       f.rate->text(),
                       f.spread->text(),
@@ -688,10 +716,10 @@ PlanFile::State PlannerWindow::state() const
                       f.disbursed->date(),
                       f.firstDue->date()};
     }
-    c.periodCount = contract->form->periodCount->value();
-    c.method = contract->form->method->currentIndex();
-    c.instalmentRounding = contract->form->instalmentRounding->currentIndex();
-    c.interestRounding = contract->form->interestRounding->currentIndex();
+    c.periodCount = contract->form()->periodCount->value();
+    c.method = contract->form()->method->currentIndex();
+    c.instalmentRounding = contract->form()->instalmentRounding->currentIndex();
+    c.interestRounding = contract->form()->interestRounding->currentIndex();
     c.events = contract->eventsModel->events();
     c.repricingChoices = contract->eventsModel->choices();
     return s;
@@ -713,7 +741,7 @@ void PlannerWindow::setState(const PlanFile::State &s)
         eventsModel->setEvents(p.events);
         const PlanFile::ContractInputs &c = s.contract;
         for (int i = 0; i < 2; ++i) {
-            ContractLoanForm::LoanFields &f = contract->form->loanFields[i];
+            ContractLoanForm::LoanFields &f = contract->form()->loanFields[i];
             f.principal->setText(c.loans[i].principal);
             f.rateMode->setCurrentIndex(c.loans[i].rateMode);
             f.rate->setText(c.loans[i].rate);
@@ -722,10 +750,10 @@ void PlannerWindow::setState(const PlanFile::State &s)
             f.disbursed->setDate(c.loans[i].disbursed);
             f.firstDue->setDate(c.loans[i].firstDue);
         }
-        contract->form->periodCount->setValue(c.periodCount);
-        contract->form->method->setCurrentIndex(c.method);
-        contract->form->instalmentRounding->setCurrentIndex(c.instalmentRounding);
-        contract->form->interestRounding->setCurrentIndex(c.interestRounding);
+        contract->form()->periodCount->setValue(c.periodCount);
+        contract->form()->method->setCurrentIndex(c.method);
+        contract->form()->instalmentRounding->setCurrentIndex(c.instalmentRounding);
+        contract->form()->interestRounding->setCurrentIndex(c.interestRounding);
         contract->eventsModel->setEvents(c.events, c.repricingChoices);
         basis->setCurrentIndex(s.basis);
         customerName->setText(s.customer);

@@ -132,6 +132,7 @@ private:
     QLayout *buildButtons();
     void connectSignals();
     void behaveLikeTheMainWindow(QWidget *part);
+    QWidget *joinTabRound(QWidget *part, QWidget *after);
     void changed();
 
     std::optional<std::string> recalculatePeriods();

@@ -424,6 +424,16 @@ void PlannerTest::keysWorkAsInTheMainWindow()
             last = widget;
     }
     QCOMPARE(last, planner->customerName);
+
+    // Under 按合同入账 the contract's fields follow 计息口径, and its events
+    // table comes before the event buttons, as on screen.
+    planner->basis->setCurrentIndex(1);
+    planner->basis->setFocus();
+    QTest::keyClick(planner->basis, Qt::Key_Tab);
+    QCOMPARE(planner->focusWidget(), planner->contract->form()->loanFields[0].principal);
+    planner->contract->events()->setFocus();
+    QTest::keyClick(planner->contract->events(), Qt::Key_Tab);
+    QCOMPARE(planner->focusWidget(), planner->addPrepaymentButton);
 }
 
 // The loan of a customer's statement: 900 000 at 5.63 % (LPR 4.65 + 98 BP)
@@ -462,7 +472,7 @@ void PlannerTest::contractBasisPostsWhatTheBankPosts()
     PlannerWindow *planner = openContractPlanner();
     QVERIFY(planner);
     QVERIFY(planner->status->text().isEmpty());
-    ContractLoanForm::LoanFields &commercial = planner->contract->form->loanFields[0];
+    ContractLoanForm::LoanFields &commercial = planner->contract->form()->loanFields[0];
     QCOMPARE(commercial.principal->text(), QStringLiteral("900000"));
     QCOMPARE(commercial.firstDue->date(), QDate(2021, 8, 27));
     const QStringList first = {QStringLiteral("1"),         QStringLiteral("2021年8月27日"),
@@ -495,7 +505,7 @@ void PlannerTest::contractBasisPostsWhatTheBankPosts()
         return planner->reportLines().filter(QStringLiteral("计息口径：")).join(u'|').trimmed();
     };
     QCOMPARE(basisLine(), QStringLiteral("计息口径：按合同入账（30/360计息，每期入账到分）"));
-    planner->contract->form->interestRounding->setCurrentIndex(1);
+    planner->contract->form()->interestRounding->setCurrentIndex(1);
     QCOMPARE(basisLine(), QStringLiteral("计息口径：按合同入账（30/360计息，每期入账到分）；"
                                          "取整：月供进位到分，利息四舍五入到分，不结转"));
 
@@ -515,7 +525,7 @@ void PlannerTest::contractEventsAndRefusals()
     QCOMPARE(contractCell(0, ContractEventsModel::DateColumn), QStringLiteral("2022年8月27日"));
     QCOMPARE(contractCell(0, ContractEventsModel::RecomputeColumn),
              QStringLiteral("按本期实计利息"));
-    auto *amount = qobject_cast<QLineEdit *>(planner->contract->events->indexWidget(
+    auto *amount = qobject_cast<QLineEdit *>(planner->contract->events()->indexWidget(
         events->index(0, ContractEventsModel::AmountColumn)));
     QVERIFY(amount);
     QTest::keyClicks(amount, QStringLiteral("100000"));
@@ -540,7 +550,7 @@ void PlannerTest::contractEventsAndRefusals()
              QStringLiteral("2022年8月27日 的提前还款：请正确输入金额（元，至多两位小数）！"));
 
     // 结清 takes the whole balance on its day and ends the loan.
-    QTableView *view = planner->contract->events;
+    QTableView *view = planner->contract->events();
     const QModelIndex kindCell = events->index(0, ContractEventsModel::KindColumn);
     view->setCurrentIndex(kindCell);
     if (!view->indexWidget(kindCell))
@@ -633,7 +643,7 @@ void PlannerTest::statementIsReconciledAndItsRulesFound()
 
     PlannerWindow *planner = openContractPlanner();
     QVERIFY(planner);
-    ContractLoanForm::LoanFields &commercial = planner->contract->form->loanFields[0];
+    ContractLoanForm::LoanFields &commercial = planner->contract->form()->loanFields[0];
     commercial.rateMode->setCurrentIndex(1);
     QTest::keyClicks(commercial.spread, QStringLiteral("98"));
     // The clerk turns to the tab, which makes it.
@@ -674,7 +684,7 @@ void PlannerTest::planIsSavedAndOpened()
 {
     PlannerWindow *planner = openContractPlanner();
     QVERIFY(planner);
-    ContractLoanForm::LoanFields &commercial = planner->contract->form->loanFields[0];
+    ContractLoanForm::LoanFields &commercial = planner->contract->form()->loanFields[0];
     commercial.rateMode->setCurrentIndex(1);
     commercial.spread->setText(QStringLiteral("98"));
     QTest::mouseClick(planner->addPrepaymentButton, Qt::LeftButton);
