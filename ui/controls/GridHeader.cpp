@@ -1,5 +1,7 @@
 #include "GridHeader.h"
 
+#include "CellText.h"
+
 #include <QPainter>
 
 GridHeader::GridHeader(Qt::Orientation orientation, QWidget *parent)
@@ -22,9 +24,7 @@ void GridHeader::paintFixedCell(QPainter *painter, const QRect &rect, const QStr
     painter->drawLine(rect.bottomLeft(), rect.bottomRight());
     painter->setPen(palette.color(QPalette::ButtonText));
     painter->setFont(widget->font());
-    painter->setClipRect(rect.adjusted(0, 0, -1, -1));
-    painter->drawText(rect.adjusted(TextInset, TextInset, 0, 0), Qt::AlignLeft | Qt::AlignTop,
-                      text);
+    DrawCellText(painter, rect.adjusted(0, 0, -1, -1), TextInset, text);
     painter->restore();
 }
 

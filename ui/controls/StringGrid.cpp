@@ -1,5 +1,6 @@
 #include "StringGrid.h"
 
+#include "CellText.h"
 #include "GridHeader.h"
 #include "StringMatrixModel.h"
 
@@ -38,7 +39,13 @@ public:
         panel.text.clear();
         const QWidget *widget = option.widget;
         QStyle *style = widget ? widget->style() : nullptr;
-        if (style)
+        // A cell with no selection, focus, colour, check or icon has no panel
+        // to draw: the view has filled its background. Most cells are such.
+        const bool bare = !(panel.state & (QStyle::State_Selected | QStyle::State_HasFocus)) &&
+                          panel.backgroundBrush.style() == Qt::NoBrush &&
+                          !(panel.features & (QStyleOptionViewItem::HasCheckIndicator |
+                                              QStyleOptionViewItem::HasDecoration));
+        if (style && !bare)
             style->drawControl(QStyle::CE_ItemViewItem, &panel, painter, widget);
 
         painter->save();
@@ -46,9 +53,7 @@ public:
         painter->setPen(
             option.palette.color(selected ? QPalette::HighlightedText : QPalette::Text));
         painter->setFont(option.font);
-        painter->setClipRect(option.rect);
-        painter->drawText(option.rect.adjusted(GridHeader::TextInset, GridHeader::TextInset, 0, 0),
-                          Qt::AlignLeft | Qt::AlignTop, text);
+        DrawCellText(painter, option.rect, GridHeader::TextInset, text);
         painter->restore();
     }
 };

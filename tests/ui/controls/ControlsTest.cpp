@@ -1,3 +1,4 @@
+#include "CellText.h"
 #include "Fonts.h"
 #include "LabeledEdit.h"
 #include "MessageBoxes.h"
@@ -9,9 +10,11 @@
 #include <QApplication>
 #include <QFontMetrics>
 #include <QHeaderView>
+#include <QImage>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPainter>
 #include <QPushButton>
 #include <QTest>
 
@@ -45,6 +48,8 @@ private slots:
     void labeledEditKeepsItsLabelBeside();
     void stringGridCells();
     void songFontIsDoubleWidthForChinese();
+    void cellTextIsDrawnAsTheTextLayoutDraws_data();
+    void cellTextIsDrawnAsTheTextLayoutDraws();
 
     void confirmationBox_data();
     void confirmationBox();
@@ -241,6 +246,54 @@ void ControlsTest::songFontIsDoubleWidthForChinese()
     QCOMPARE(metrics.horizontalAdvance(QStringLiteral("（")), 2 * ascii);
     QCOMPARE(metrics.horizontalAdvance(QStringLiteral("     合计    ")),
              metrics.horizontalAdvance(QStringLiteral("             ")));
+}
+
+void ControlsTest::cellTextIsDrawnAsTheTextLayoutDraws_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QSize>("cell");
+    const QSize wide(160, 24), narrow(40, 24), low(160, 12);
+    // The grids' own texts, set from the glyphs; some cut by their cell.
+    for (const QString &text :
+         {QStringLiteral("999"), QStringLiteral("4652.13"), QStringLiteral("-901.50"),
+          QStringLiteral("1,234,567.89"), QStringLiteral("2110年3月20日"),
+          QStringLiteral("月供合计"), QStringLiteral("（4652.13）"), QStringLiteral("3.30%"),
+          QStringLiteral("4天×5.63%＋26天×5.28%"), QStringLiteral("2023/01/27 12:00")}) {
+        for (const QSize &cell : {wide, narrow, low})
+            QTest::addRow("%s in %dx%d", qPrintable(text), cell.width(), cell.height())
+                << text << cell;
+    }
+    // Texts left to the text layout: letters kern and join, a sign the
+    // fonts lack, a tab.
+    for (const QString &text : {QStringLiteral("AV To ffi"), QStringLiteral("自行添加 LPR"),
+                                QStringLiteral("€ 5"), QStringLiteral("a\tb")})
+        QTest::addRow("%s", qPrintable(text)) << text << wide;
+}
+
+// Figures, dates and Chinese set from their glyphs come out exactly as the
+// text layout would draw them, clipped to their cell the same way.
+void ControlsTest::cellTextIsDrawnAsTheTextLayoutDraws()
+{
+    QFETCH(QString, text);
+    QFETCH(QSize, cell);
+    for (const QFont &font : {SongFont(16), SongFont(12), SansSerifFont(11)}) {
+        const QRect rect(QPoint(3, 5), cell);
+        QImage expected(200, 40, QImage::Format_RGB32);
+        expected.fill(Qt::white);
+        QImage drawn = expected;
+        {
+            QPainter painter(&expected);
+            painter.setFont(font);
+            painter.setClipRect(rect);
+            painter.drawText(rect.adjusted(2, 2, 0, 0), Qt::AlignLeft | Qt::AlignTop, text);
+        }
+        {
+            QPainter painter(&drawn);
+            painter.setFont(font);
+            DrawCellText(&painter, rect, 2, text);
+        }
+        QVERIFY2(drawn == expected, qPrintable(font.family()));
+    }
 }
 
 void ControlsTest::confirmationBox_data()
