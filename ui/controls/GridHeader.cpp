@@ -1,5 +1,6 @@
 #include "GridHeader.h"
 
+#include "ActivationRepaint.h"
 #include "CellText.h"
 
 #include <QPainter>
@@ -38,4 +39,12 @@ void GridHeader::paintSection(QPainter *painter, const QRect &rect, int logicalI
     const QString text =
         model() ? model()->headerData(logicalIndex, orientation()).toString() : QString();
     paintFixedCell(painter, rect, text, this);
+}
+
+bool GridHeader::viewportEvent(QEvent *event)
+{
+    // Past the item view's repaint, to the scroll area's own handling.
+    if (ActivationRepaintsNothing(this, event))
+        return QAbstractScrollArea::viewportEvent(event);
+    return QHeaderView::viewportEvent(event);
 }

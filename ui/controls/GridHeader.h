@@ -23,5 +23,6 @@ public:
     QSize sizeHint() const override;
 
 protected:
+    bool viewportEvent(QEvent *event) override;
     void paintSection(QPainter *painter, const QRect &rect, int logicalIndex) const override;
 };

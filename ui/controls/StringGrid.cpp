@@ -1,5 +1,6 @@
 #include "StringGrid.h"
 
+#include "ActivationRepaint.h"
 #include "CellText.h"
 #include "GridHeader.h"
 #include "StringMatrixModel.h"
@@ -337,4 +338,12 @@ void StringGrid::contextMenuEvent(QContextMenuEvent *event)
         menu.addActions(m_contextActions);
     }
     menu.exec(event->globalPos());
+}
+
+bool StringGrid::viewportEvent(QEvent *event)
+{
+    // Past the item view's repaint, to the scroll area's own handling.
+    if (ActivationRepaintsNothing(this, event))
+        return QAbstractScrollArea::viewportEvent(event);
+    return QTableView::viewportEvent(event);
 }

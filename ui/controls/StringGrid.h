@@ -51,6 +51,7 @@ public:
     void addContextAction(QAction *action);
 
 protected:
+    bool viewportEvent(QEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
     void changeEvent(QEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;

@@ -1,5 +1,6 @@
 #include "EventTableView.h"
 
+#include "ActivationRepaint.h"
 #include "EventTableDelegate.h"
 
 #include <QHeaderView>
@@ -18,4 +19,12 @@ EventTableView::EventTableView(QAbstractItemModel *model, std::initializer_list<
     for (const int width : widths)
         setColumnWidth(column++, width);
     horizontalHeader()->setStretchLastSection(true);
+}
+
+bool EventTableView::viewportEvent(QEvent *event)
+{
+    // Past the item view's repaint, to the scroll area's own handling.
+    if (ActivationRepaintsNothing(this, event))
+        return QAbstractScrollArea::viewportEvent(event);
+    return QTableView::viewportEvent(event);
 }

@@ -14,4 +14,7 @@ class EventTableView : public QTableView
 public:
     EventTableView(QAbstractItemModel *model, std::initializer_list<int> widths,
                    QWidget *parent = nullptr);
+
+protected:
+    bool viewportEvent(QEvent *event) override;
 };

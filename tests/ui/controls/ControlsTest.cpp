@@ -50,6 +50,7 @@ private slots:
     void songFontIsDoubleWidthForChinese();
     void cellTextIsDrawnAsTheTextLayoutDraws_data();
     void cellTextIsDrawnAsTheTextLayoutDraws();
+    void gridRepaintsOnActivationOnlyWhereColoursChange();
 
     void confirmationBox_data();
     void confirmationBox();
@@ -294,6 +295,51 @@ void ControlsTest::cellTextIsDrawnAsTheTextLayoutDraws()
         }
         QVERIFY2(drawn == expected, qPrintable(font.family()));
     }
+}
+
+// Qt's views repaint on every activation; ours only where the palette's
+// colours differ between an active and an inactive window.
+void ControlsTest::gridRepaintsOnActivationOnlyWhereColoursChange()
+{
+    QWidget window;
+    auto *grid = new StringGrid(&window);
+    grid->setCells(2, 2,
+                   {QStringLiteral("期数"), QStringLiteral("月供"), QStringLiteral("1"),
+                    QStringLiteral("4652.13")});
+    window.resize(300, 200);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    struct PaintCounter : QObject
+    {
+        int count = 0;
+        bool eventFilter(QObject *, QEvent *event) override
+        {
+            count += event->type() == QEvent::Paint;
+            return false;
+        }
+    } paints;
+    grid->viewport()->installEventFilter(&paints);
+    const auto paintsOnDeactivation = [&] {
+        QCoreApplication::processEvents();
+        paints.count = 0;
+        QEvent deactivate(QEvent::WindowDeactivate);
+        QCoreApplication::sendEvent(&window, &deactivate);
+        QCoreApplication::processEvents();
+        return paints.count;
+    };
+
+    QPalette same = grid->palette();
+    for (int role = 0; role < QPalette::NColorRoles; ++role) {
+        const auto colorRole = QPalette::ColorRole(role);
+        same.setBrush(QPalette::Inactive, colorRole, same.brush(QPalette::Active, colorRole));
+    }
+    window.setPalette(same);
+    QCOMPARE(paintsOnDeactivation(), 0);
+
+    QPalette differing = same;
+    differing.setColor(QPalette::Inactive, QPalette::Highlight, Qt::gray);
+    window.setPalette(differing);
+    QVERIFY(paintsOnDeactivation() > 0);
 }
 
 void ControlsTest::confirmationBox_data()

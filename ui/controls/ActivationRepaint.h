@@ -1,0 +1,16 @@
+#pragma once
+
+#include <QEvent>
+#include <QPalette>
+#include <QWidget>
+
+// Qt's item views repaint their whole viewport whenever their window gains
+// or loses the focus, for the selection's colours. Where the palette's
+// active and inactive colours are the same that repaint changes no pixel,
+// and on a window just opened it is a second paint of every grid: a view's
+// viewportEvent() passes such an event by.
+inline bool ActivationRepaintsNothing(const QWidget *view, const QEvent *event)
+{
+    return (event->type() == QEvent::WindowActivate || event->type() == QEvent::WindowDeactivate) &&
+           view->palette().isEqual(QPalette::Active, QPalette::Inactive);
+}
