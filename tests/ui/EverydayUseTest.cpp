@@ -19,6 +19,7 @@
 #include <QLineEdit>
 #include <QLocale>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QScreen>
 #include <QStyleHints>
 #include <QTest>
@@ -55,6 +56,7 @@ private slots:
     void dateShowsWhole();
     void weekdayLeavesWithItsComma_data();
     void weekdayLeavesWithItsComma();
+    void weekdayLeavesInEveryLocale();
 
 private:
     void enterLoan(const QString &principal = QStringLiteral("300000"),
@@ -484,6 +486,25 @@ void EverydayUseTest::weekdayLeavesWithItsComma()
     QVERIFY2(!format.front().isSpace() && !format.front().isPunct(), qPrintable(format));
     QVERIFY2(!format.back().isSpace() && format.back() != u',' && format.back() != u'،',
              qPrintable(format));
+}
+
+// In every locale Qt knows, the date box drops the day of the week as the
+// pattern says: a separator, spaces, "ddd" or "dddd", spaces, a separator
+// and spaces, wherever they stand; nothing else.
+void EverydayUseTest::weekdayLeavesInEveryLocale()
+{
+    const QRegularExpression weekday(QStringLiteral("[,，、،]?\\s*dddd?\\s*[,，、،]?\\s*"));
+    DateTimePicker *picker = m_ui.window->DateTimePicker1;
+    int formats = 0;
+    for (const QLocale &locale : QLocale::matchingLocales(QLocale::AnyLanguage, QLocale::AnyScript,
+                                                          QLocale::AnyTerritory)) {
+        picker->setLocale(locale);
+        QString expected = locale.dateFormat(QLocale::LongFormat);
+        expected.replace(weekday, QString());
+        QCOMPARE(picker->displayFormat(), expected.trimmed());
+        ++formats;
+    }
+    QVERIFY(formats > 100);
 }
 
 MIVO_UI_TEST_MAIN(EverydayUseTest)

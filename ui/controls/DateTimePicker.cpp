@@ -9,7 +9,6 @@
 #include <QLineEdit>
 #include <QLocale>
 #include <QMouseEvent>
-#include <QRegularExpression>
 
 namespace {
 
@@ -19,15 +18,42 @@ constexpr qint64 OleEpochJulianDay = 2415019;
 // The smallest the text may become to fit the box.
 constexpr int SmallestPixelSize = 12;
 
+bool IsListSeparator(QChar c)
+{
+    return c == u',' || c == u'，' || c == u'、' || c == u'،';
+}
+
 // The locale's long date format without the day of the week, which Qt's
 // formats carry (Chinese: "yyyy年M月d日dddd") and the box has no room for.
+// The separators around it go with it, the Arabic comma too: a separator,
+// spaces, "ddd" or "dddd", spaces, a separator and spaces. Scanned by hand:
+// a regular expression would bring its library's pages into every start.
 QString LongDateFormatWithoutWeekday(const QLocale &locale)
 {
-    QString format = locale.dateFormat(QLocale::LongFormat);
-    // The separators around it go with it, the Arabic comma too.
-    static const QRegularExpression weekday(QStringLiteral("[,，、،]?\\s*dddd?\\s*[,，、،]?\\s*"));
-    format.replace(weekday, QString());
-    return format.trimmed();
+    const QString format = locale.dateFormat(QLocale::LongFormat);
+    const qsizetype size = format.size();
+    const auto skipSpaces = [&](qsizetype at) {
+        while (at < size && format[at].isSpace())
+            ++at;
+        return at;
+    };
+    QString kept;
+    for (qsizetype at = 0; at < size;) {
+        qsizetype end = at < size && IsListSeparator(format[at]) ? at + 1 : at;
+        end = skipSpaces(end);
+        if (QStringView(format).mid(end, 3) == u"ddd") {
+            end += 3;
+            if (end < size && format[end] == u'd')
+                ++end;
+            end = skipSpaces(end);
+            if (end < size && IsListSeparator(format[end]))
+                ++end;
+            at = skipSpaces(end);
+            continue;
+        }
+        kept += format[at++];
+    }
+    return kept.trimmed();
 }
 
 } // namespace
