@@ -15,10 +15,12 @@
 #include <QMenu>
 #include <QMimeData>
 #include <QPainter>
+#include <QStringDecoder>
 #include <QStyledItemDelegate>
 
 #include <algorithm>
 #include <array>
+#include <vector>
 
 namespace {
 
@@ -186,20 +188,26 @@ void StringGrid::fitColWidths()
         return *wide.insert(c.unicode(), metrics.horizontalAdvance(c));
     };
 
-    m_fitWidths.fill(0, m_colWidths.size());
-    m_draggedWidths.fill(0, m_colWidths.size());
-    for (int row = 0; row < rowCount(); ++row) {
-        for (int column = 0; column < m_fitWidths.size(); ++column) {
+    const int columns = int(m_colWidths.size());
+    const int rows = rowCount();
+    std::vector<int> widest(std::size_t(columns), 0);
+    for (int row = 0; row < rows; ++row) {
+        for (int column = 0; column < columns; ++column) {
             int width = 0;
-            // Const, or the loop would copy every text to read it.
-            const QString text = m_model->cell(column, row);
-            for (const QChar c : text)
-                width += advance(c);
-            // The inset on the left, a little room on the right and the
-            // grid line.
-            m_fitWidths[column] =
-                std::max(m_fitWidths[column], width + 2 * GridHeader::TextInset + 1);
+            for (const QChar c : m_model->cellView(column, row)) {
+                const char16_t code = c.unicode();
+                width += code < 128 && ascii[code] >= 0 ? ascii[code] : advance(c);
+            }
+            int &most = widest[std::size_t(column)];
+            most = std::max(most, width);
         }
+    }
+    m_fitWidths.resize(columns);
+    m_draggedWidths.fill(0, columns);
+    for (int column = 0; column < columns; ++column) {
+        // The inset on the left, a little room on the right and the grid
+        // line.
+        m_fitWidths[column] = widest[std::size_t(column)] + 2 * GridHeader::TextInset + 1;
     }
     applyColWidths();
 }
@@ -225,6 +233,35 @@ void StringGrid::setCells(int columns, int rows, const QStringList &cells)
 {
     m_colWidths.resize(std::max(columns, 1), DefaultColWidth);
     m_model->setCells(columns, rows, cells);
+    fitColWidths();
+    if (m_corner)
+        m_corner->update();
+}
+
+void StringGrid::setCells(int columns, int rows, const std::vector<std::string_view> &utf8Cells)
+{
+    std::size_t bytes = 0;
+    for (const std::string_view cell : utf8Cells)
+        bytes += cell.size();
+    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    QString text(utf8.requiredSpace(qsizetype(bytes)), Qt::Uninitialized);
+    QChar *const start = text.data();
+    QChar *end = start;
+    std::vector<qsizetype> ends;
+    ends.reserve(utf8Cells.size());
+    for (const std::string_view cell : utf8Cells) {
+        // Figures are ASCII, widened as they are; the decoder takes the rest.
+        if (std::all_of(cell.begin(), cell.end(), [](char c) { return uchar(c) < 0x80; })) {
+            for (const char c : cell)
+                *end++ = QChar(uchar(c));
+        } else {
+            end = utf8.appendToBuffer(end, QByteArrayView(cell.data(), qsizetype(cell.size())));
+        }
+        ends.push_back(end - start);
+    }
+    text.truncate(end - start);
+    m_colWidths.resize(std::max(columns, 1), DefaultColWidth);
+    m_model->setPackedCells(columns, rows, std::move(text), ends);
     fitColWidths();
     if (m_corner)
         m_corner->update();

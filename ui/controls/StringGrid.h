@@ -3,6 +3,9 @@
 #include <QStringList>
 #include <QTableView>
 
+#include <string_view>
+#include <vector>
+
 class StringMatrixModel;
 class QAbstractButton;
 class QAction;
@@ -36,6 +39,8 @@ public:
     void setCell(int column, int row, const QString &text);
     // Fills the whole grid at once; `cells` runs row by row.
     void setCells(int columns, int rows, const QStringList &cells);
+    // The same from texts in UTF-8, converted in one go.
+    void setCells(int columns, int rows, const std::vector<std::string_view> &utf8Cells);
     // Grid cells (column, row) drawn on a warning colour until the next fill.
     void setMarkedCells(const QList<QPoint> &cells);
 

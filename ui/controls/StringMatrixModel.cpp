@@ -46,12 +46,52 @@ void StringMatrixModel::setCells(int columns, int rows, QStringList cells)
     m_columns = std::max(columns, 1);
     m_rows = std::max(rows, 1);
     cells.resize(qsizetype(m_columns) * m_rows);
+    // The cells that point into the packed text go before it does.
     m_cells = std::move(cells);
+    m_packed.clear();
     m_marked.clear();
     endResetModel();
 }
 
+void StringMatrixModel::setPackedCells(int columns, int rows, QString text,
+                                       const std::vector<qsizetype> &ends)
+{
+    beginResetModel();
+    m_columns = std::max(columns, 1);
+    m_rows = std::max(rows, 1);
+    QStringList cells(qsizetype(m_columns) * m_rows);
+    const qsizetype count = std::min(cells.size(), qsizetype(ends.size()));
+    qsizetype begin = 0;
+    for (qsizetype at = 0; at < count; ++at) {
+        const qsizetype end = std::clamp(ends[std::size_t(at)], begin, text.size());
+        cells[at] = QString::fromRawData(text.constData() + begin, end - begin);
+        begin = end;
+    }
+    // The old cells go before the text they point into.
+    m_cells = std::move(cells);
+    m_packed = std::move(text);
+    m_marked.clear();
+    endResetModel();
+}
+
+QString StringMatrixModel::handedOut(qsizetype at) const
+{
+    const QString &stored = m_cells[at];
+    const QChar *packed = m_packed.constData();
+    if (!m_packed.isEmpty() && stored.constData() >= packed &&
+        stored.constData() < packed + m_packed.size())
+        return QString(stored.constData(), stored.size());
+    return stored;
+}
+
 QString StringMatrixModel::cell(int column, int row) const
+{
+    if (column < 0 || column >= m_columns || row < 0 || row >= m_rows)
+        return {};
+    return handedOut(offset(column, row));
+}
+
+QStringView StringMatrixModel::cellView(int column, int row) const
 {
     if (column < 0 || column >= m_columns || row < 0 || row >= m_rows)
         return {};

@@ -5,6 +5,9 @@
 #include <QSet>
 #include <QString>
 #include <QStringList>
+#include <QStringView>
+
+#include <vector>
 
 // A matrix of plain strings addressed as (column, row), whose first row and
 // first column are fixed: the view shows them as its headers, the rest as
@@ -24,11 +27,17 @@ public:
     void setRowCount(int rows);
 
     QString cell(int column, int row) const;
+    // The cell's text where it is stored, for reading many cells at once;
+    // valid until the matrix next changes.
+    QStringView cellView(int column, int row) const;
     void setCell(int column, int row, const QString &text);
 
     // Replaces the whole matrix in one reset, for filling large tables.
     // The marks go with the old cells.
     void setCells(int columns, int rows, QStringList cells);
+    // The same from one text holding every cell, row by row, `ends[i]`
+    // where cell i ends in it: a thousand rows without a thousand strings.
+    void setPackedCells(int columns, int rows, QString text, const std::vector<qsizetype> &ends);
     // Cells (column, row) drawn on a warning colour, such as the figures
     // that differ in a reconciliation.
     void setMarkedCells(const QList<QPoint> &cells);
@@ -41,9 +50,13 @@ public:
 private:
     qsizetype offset(int column, int row) const { return qsizetype(row) * m_columns + column; }
     void resize(int columns, int rows);
+    // A stored text for handing out: a packed cell is copied out of the
+    // text it points into, which the next fill replaces.
+    QString handedOut(qsizetype at) const;
 
     int m_columns = 0;
     int m_rows = 0;
-    QStringList m_cells;      // row by row
+    QStringList m_cells;      // row by row; packed cells point into m_packed
+    QString m_packed;         // the texts of the last packed fill
     QSet<qsizetype> m_marked; // offsets of the marked cells
 };

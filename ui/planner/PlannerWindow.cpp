@@ -565,16 +565,16 @@ void PlannerWindow::fillSchedule()
                                               LocaleDecimalSeparator())
             : MakePlanTable({}, {}, shownSchedule(), LocaleDecimalSeparator());
     const int columns = int(table.header.size());
-    QStringList cells;
-    cells.reserve(qsizetype(table.rows.size() + 2) * columns);
+    std::vector<std::string_view> cells;
+    cells.reserve((table.rows.size() + 2) * std::size_t(columns));
     for (const std::string &header : table.header)
-        cells << QString::fromStdString(header);
+        cells.push_back(header);
     for (const std::vector<TableCell> &row : table.rows) {
         for (const TableCell &cell : row)
-            cells << QString::fromStdString(cell.text);
+            cells.push_back(cell.text);
     }
     for (const TableCell &cell : table.totals)
-        cells << QString::fromStdString(cell.text);
+        cells.push_back(cell.text);
     scheduleGrid->setCells(columns, int(table.rows.size()) + 2, cells);
     if (m_chart)
         fillChart();

@@ -18,6 +18,10 @@
 #include <QPushButton>
 #include <QTest>
 
+#include <string>
+#include <string_view>
+#include <vector>
+
 namespace {
 
 // Types text key by key, also characters QTest's key clicks cannot name.
@@ -47,6 +51,7 @@ private slots:
 
     void labeledEditKeepsItsLabelBeside();
     void stringGridCells();
+    void stringGridFilledFromUtf8();
     void songFontIsDoubleWidthForChinese();
     void cellTextIsDrawnAsTheTextLayoutDraws_data();
     void cellTextIsDrawnAsTheTextLayoutDraws();
@@ -231,6 +236,52 @@ void ControlsTest::stringGridCells()
     grid.setRowCount(2);
     QCOMPARE(grid.cell(2, 2), QString());
     QCOMPARE(grid.horizontalHeader()->sectionSize(1), 120);
+}
+
+// A grid filled from UTF-8 texts in one go reads as one filled cell by
+// cell, and what it hands out outlives the next fill (the sanitizer build
+// would catch a text read after its storage went).
+void ControlsTest::stringGridFilledFromUtf8()
+{
+    StringGrid grid;
+    std::vector<std::string> texts = {"期数", "还款日期", "", "1", "2027年1月20日", "4652.13"};
+    const auto fill = [&grid](const std::vector<std::string> &cells) {
+        grid.setCells(3, 2, std::vector<std::string_view>(cells.begin(), cells.end()));
+    };
+    fill(texts);
+    QCOMPARE(grid.cell(1, 0), QStringLiteral("还款日期"));
+    QCOMPARE(grid.cell(2, 0), QString());
+    QCOMPARE(grid.cell(1, 1), QStringLiteral("2027年1月20日"));
+    QCOMPARE(grid.model()->headerData(0, Qt::Horizontal).toString(), QStringLiteral("还款日期"));
+    QCOMPARE(grid.model()->index(0, 1).data().toString(), QStringLiteral("4652.13"));
+    // The widest text sets its column's width, as with any fill.
+    QVERIFY(grid.horizontalHeader()->sectionSize(0) >=
+            QFontMetrics(grid.font()).horizontalAdvance(QStringLiteral("2027年1月20日")));
+
+    const QString held = grid.cell(1, 1);
+    const QVariant shown = grid.model()->index(0, 0).data();
+    fill({"a", "b", "c", "d", "e", "f"});
+    // Read here, in instrumented code, where a freed text would be caught.
+    const auto read = [](const QString &text) {
+        return std::u16string(reinterpret_cast<const char16_t *>(text.constData()),
+                              std::size_t(text.size()));
+    };
+    QVERIFY(read(held) == u"2027年1月20日");
+    QVERIFY(read(shown.toString()) == u"2027年1月20日");
+    QCOMPARE(grid.cell(2, 1), QStringLiteral("f"));
+
+    // Cells change one by one and the grid grows and shrinks as before.
+    grid.setCell(1, 1, QStringLiteral("x"));
+    grid.setRowCount(3);
+    QCOMPARE(grid.cell(1, 1), QStringLiteral("x"));
+    QCOMPARE(grid.cell(2, 1), QStringLiteral("f"));
+    QCOMPARE(grid.cell(2, 2), QString());
+    grid.setCells(1, 1, QStringList{QStringLiteral("only")});
+    QCOMPARE(grid.cell(0, 0), QStringLiteral("only"));
+    // Fewer texts than cells leave the rest empty.
+    fill({"期数"});
+    QCOMPARE(grid.cell(0, 0), QStringLiteral("期数"));
+    QCOMPARE(grid.cell(2, 1), QString());
 }
 
 void ControlsTest::songFontIsDoubleWidthForChinese()
