@@ -1,7 +1,7 @@
 #include "GridHeader.h"
 
 #include "ActivationRepaint.h"
-#include "CellText.h"
+#include "PlainText.h"
 
 #include <QPainter>
 

@@ -1,8 +1,8 @@
 #include "StringGrid.h"
 
 #include "ActivationRepaint.h"
-#include "CellText.h"
 #include "GridHeader.h"
+#include "PlainText.h"
 #include "StringMatrixModel.h"
 
 #include <QAbstractButton>

@@ -1,5 +1,6 @@
 #include "PagedReportLayout.h"
 
+#include "PlainText.h"
 #include "ReportFont.h"
 #include "ReportPdfDocument.h"
 
@@ -113,7 +114,7 @@ void PagedReportLayout::paintPage(QPainter &painter, int page) const
     const QFontMetricsF metrics = painter.fontMetrics();
     qreal y = 0;
     const auto line = [&](qreal x, const QString &text) {
-        painter.drawText(QPointF(x, y + m_ascent), text);
+        DrawTextLine(&painter, QPointF(x, y + m_ascent), text);
     };
     line(0, m_title);
     const QString number = pageNumber(page);

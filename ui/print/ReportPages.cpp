@@ -2,6 +2,7 @@
 
 #include "BackgroundWait.h"
 #include "ClerkError.h"
+#include "PlainText.h"
 #include "PrintSpooler.h"
 #include "ReportFont.h"
 #include "ReportPdfDocument.h"
@@ -73,7 +74,7 @@ QByteArray ReportPdf(const QStringList &lines, const QFont &font, const QPageLay
             document.newPage();
             y = 0;
         }
-        painter.drawText(QPointF(0, y + metrics.ascent()), line);
+        DrawTextLine(&painter, QPointF(0, y + metrics.ascent()), line);
         y += lineHeight;
     }
     return document.finish();

@@ -1,13 +1,14 @@
-#include "CellText.h"
 #include "Fonts.h"
 #include "LabeledEdit.h"
 #include "MessageBoxes.h"
 #include "ModalBoxWatcher.h"
+#include "PlainText.h"
 #include "SpinEdit.h"
 #include "StringGrid.h"
 #include "UiTestMain.h"
 
 #include <QApplication>
+#include <QBuffer>
 #include <QFontMetrics>
 #include <QHeaderView>
 #include <QImage>
@@ -15,6 +16,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
+#include <QPdfWriter>
 #include <QPushButton>
 #include <QTest>
 
@@ -55,6 +57,7 @@ private slots:
     void songFontIsDoubleWidthForChinese();
     void cellTextIsDrawnAsTheTextLayoutDraws_data();
     void cellTextIsDrawnAsTheTextLayoutDraws();
+    void reportLinesAreWrittenAsTheTextLayoutWritesThem();
     void gridRepaintsOnActivationOnlyWhereColoursChange();
 
     void confirmationBox_data();
@@ -346,6 +349,64 @@ void ControlsTest::cellTextIsDrawnAsTheTextLayoutDraws()
         }
         QVERIFY2(drawn == expected, qPrintable(font.family()));
     }
+}
+
+// A report's lines set from their glyphs make the same PDF, byte for byte,
+// and the same pixels as the text layout makes of them.
+void ControlsTest::reportLinesAreWrittenAsTheTextLayoutWritesThem()
+{
+    const QStringList lines = {
+        QStringLiteral("中国Zelvane银行按揭贷款还款方案"), // letters: through the layout
+        QStringLiteral("第 1 页／共 3 页"),
+        QStringLiteral("期数  还款日期        月供本金    月供利息    月供额      剩余本金"),
+        QStringLiteral(" 999  2110年3月20日    4652.13     -901.50    5307.27  1,234,567.89"),
+        QStringLiteral("合计（4652.13）：  30天×4.90%"),
+    };
+    QFont font = SongFont(16);
+    font.setPointSizeF(9);
+    const auto write = [&](bool fromGlyphs) {
+        QBuffer pdf;
+        pdf.open(QIODevice::WriteOnly);
+        {
+            QPdfWriter writer(&pdf);
+            writer.setResolution(1200);
+            QPainter painter(&writer);
+            painter.setFont(font);
+            const QFontMetricsF metrics(painter.font(), &writer);
+            qreal y = 0;
+            for (const QString &line : lines) {
+                const QPointF baseline(0, y + metrics.ascent());
+                if (fromGlyphs)
+                    DrawTextLine(&painter, baseline, line);
+                else
+                    painter.drawText(baseline, line);
+                y += metrics.lineSpacing();
+            }
+        }
+        // What differs between any two files: when each was made.
+        QByteArray bytes = pdf.data();
+        const qsizetype date = bytes.indexOf("/CreationDate (");
+        if (date >= 0)
+            bytes.remove(date, bytes.indexOf(')', date) + 1 - date);
+        return bytes;
+    };
+    QCOMPARE(write(true), write(false));
+
+    const auto paint = [&](bool fromGlyphs) {
+        QImage image(720, 160, QImage::Format_RGB32);
+        image.fill(Qt::white);
+        QPainter painter(&image);
+        painter.setFont(SongFont(16));
+        for (int row = 0; row < lines.size(); ++row) {
+            const QPointF baseline(3, 20 + 28 * row);
+            if (fromGlyphs)
+                DrawTextLine(&painter, baseline, lines[row]);
+            else
+                painter.drawText(baseline, lines[row]);
+        }
+        return image;
+    };
+    QVERIFY(paint(true) == paint(false));
 }
 
 // Qt's views repaint on every activation; ours only where the palette's
