@@ -362,8 +362,9 @@ void ControlsTest::reportLinesAreWrittenAsTheTextLayoutWritesThem()
         QStringLiteral(" 999  2110年3月20日    4652.13     -901.50    5307.27  1,234,567.89"),
         QStringLiteral("合计（4652.13）：  30天×4.90%"),
     };
+    // The report's font at its own size and at sizes fitted to narrower
+    // paper.
     QFont font = SongFont(16);
-    font.setPointSizeF(9);
     const auto write = [&](bool fromGlyphs) {
         QBuffer pdf;
         pdf.open(QIODevice::WriteOnly);
@@ -390,7 +391,10 @@ void ControlsTest::reportLinesAreWrittenAsTheTextLayoutWritesThem()
             bytes.remove(date, bytes.indexOf(')', date) + 1 - date);
         return bytes;
     };
-    QCOMPARE(write(true), write(false));
+    for (const qreal points : {9.0, 8.3, 10.75}) {
+        font.setPointSizeF(points);
+        QCOMPARE(write(true), write(false));
+    }
 
     const auto paint = [&](bool fromGlyphs) {
         QImage image(720, 160, QImage::Format_RGB32);
