@@ -10,6 +10,8 @@ import sys
 import openpyxl
 from openpyxl.utils import get_column_letter
 
+import xlsx_cells
+
 
 def shown(c):
     value = c.value
@@ -25,17 +27,7 @@ def width(text):
 
 
 def cell(c):
-    value = c.value
-    if isinstance(value, datetime.datetime):
-        kind, value = "date", value.date().isoformat()
-    elif isinstance(value, (int, float)):
-        kind = "number"
-    elif value is None:
-        kind = "empty"
-    else:
-        kind = "text"
-    return {"kind": kind, "value": value, "format": c.number_format, "bold": bool(c.font.b),
-            "text": shown(c)}
+    return xlsx_cells.cell(c) | {"text": shown(c)}
 
 
 def sheet_of(sheet):

@@ -1,24 +1,12 @@
 #!/usr/bin/env python3
 """Prints what a spreadsheet reader sees in an exported workbook, as JSON:
 read-xlsx.py FILE"""
-import datetime
 import json
 import sys
 
 import openpyxl
 
-
-def cell(c):
-    value = c.value
-    if isinstance(value, datetime.datetime):
-        kind, value = "date", value.date().isoformat()
-    elif isinstance(value, (int, float)):
-        kind = "number"
-    elif value is None:
-        kind = "empty"
-    else:
-        kind = "text"
-    return {"kind": kind, "value": value, "format": c.number_format, "bold": bool(c.font.b)}
+from xlsx_cells import cell
 
 
 book = openpyxl.load_workbook(sys.argv[1])
