@@ -33,9 +33,6 @@ struct StatementRow
 struct BankStatement
 {
     std::vector<StatementRow> rows; // in date order
-    // Which columns the statement has, by the header found.
-    bool hasPayment = false, hasPrincipal = false, hasInterest = false, hasBalance = false,
-         hasSummary = false;
 };
 
 // Either a whole statement or, for the window, the first problem in words

@@ -249,9 +249,9 @@ void ContractRun::recompute(const Period &period, Cents interest)
         return;
     }
     if (m_loan.method == Method::EqualPrincipal) {
-        // A rate change moves only the interest (rule 6).
-        if (trigger.prepayment)
-            m_instalment = equalPrincipalPart(m_balance, instalmentsLeft(period.number));
+        // Only a prepayment comes here: a rate change moves only the
+        // interest (applyRateChange).
+        m_instalment = equalPrincipalPart(m_balance, instalmentsLeft(period.number));
         return;
     }
     const Recompute how =
@@ -308,7 +308,7 @@ Cents ContractRun::instalmentPrincipal(const Period &period, Cents interest) con
 // the instalment is the annuity of the balance the old rate would have left.
 void ContractRun::applyDeferredChange(const Period &period, Cents balanceAtStart)
 {
-    if (m_loan.method == Method::EqualPrincipal || period.number >= m_lastPeriod || m_balance == 0)
+    if (period.number >= m_lastPeriod || m_balance == 0)
         return;
     const Cents oldPrincipal = std::max<Cents>(
         0, period.startInstalment - monthInterest(balanceAtStart, period.startRate));

@@ -1,5 +1,7 @@
 #include "Reconciliation.h"
 
+#include "ContractPlan.h"
+
 #include <cstdint>
 #include <cstdio>
 
@@ -16,18 +18,6 @@ Contract::Kind contractKind(RowKind kind)
         return Contract::Kind::PayOff;
     default:
         return Contract::Kind::Instalment;
-    }
-}
-
-std::string_view kindName(Contract::Kind kind)
-{
-    switch (kind) {
-    case Contract::Kind::Prepayment:
-        return "提前还款";
-    case Contract::Kind::PayOff:
-        return "结清";
-    default:
-        return "月供";
     }
 }
 
@@ -143,7 +133,7 @@ std::string differenceText(const ReconciledRow &row)
 {
     std::string text = Contract::chineseDate(row.date) + " ";
     if (!row.bankRow || !row.contractRow)
-        return text + std::string(kindName(row.kind)) +
+        return text + ContractPlan::KindText(row.kind) +
                (row.bankRow ? " 银行有／合同无" : " 银行无／合同有");
     for (std::size_t f = 0; f < FieldCount; ++f) {
         if (row.difference[f].value_or(0) != 0)
@@ -196,12 +186,7 @@ std::string_view fieldName(Field field)
 
 std::string centsText(Cents cents)
 {
-    const unsigned long long magnitude = cents < 0 ? 0ULL - static_cast<unsigned long long>(cents)
-                                                   : static_cast<unsigned long long>(cents);
-    char text[32];
-    std::snprintf(text, sizeof text, "%s%llu.%02llu", cents < 0 ? "-" : "", magnitude / 100,
-                  magnitude % 100);
-    return text;
+    return ContractPlan::MoneyText(cents, ".");
 }
 
 } // namespace Reconcile

@@ -1,5 +1,6 @@
 #include "StatementColumns.h"
 
+#include "NumberText.h"
 #include "StatementValues.h"
 
 #include <algorithm>
@@ -38,11 +39,11 @@ constexpr Name Names[] = {
 std::string titleWithoutUnit(std::string_view cell)
 {
     const std::string folded = foldWidth(cell);
-    std::string_view title = trimBlanks(folded);
+    std::string_view title = TrimBlanks(folded);
     if (!title.empty() && title.back() == ')') {
         const std::size_t open = title.rfind('(');
         if (open != std::string_view::npos && open > 0)
-            title = trimBlanks(title.substr(0, open));
+            title = TrimBlanks(title.substr(0, open));
     }
     return std::string(title);
 }
@@ -79,12 +80,6 @@ StatementColumns columnsOf(const std::vector<Cell> &cells)
         }
     }
     return columns;
-}
-
-std::string_view usualTitle(Column column)
-{
-    constexpr std::string_view Titles[] = {"还款日期", "月供", "本金", "利息", "剩余本金", "摘要"};
-    return Titles[static_cast<std::size_t>(column)];
 }
 
 } // namespace Reconcile

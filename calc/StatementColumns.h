@@ -41,7 +41,4 @@ std::optional<Column> columnNamed(std::string_view title);
 // The columns a row names; the first of two that name one column wins.
 StatementColumns columnsOf(const std::vector<Cell> &cells);
 
-// The name a message gives the column when the statement has none.
-std::string_view usualTitle(Column column);
-
 } // namespace Reconcile

@@ -1,5 +1,6 @@
 #include "StatementReader.h"
 
+#include "NumberText.h"
 #include "StatementColumns.h"
 #include "StatementRows.h"
 #include "StatementValues.h"
@@ -203,7 +204,7 @@ StatementReading readStatementText(std::string_view text)
     std::vector<TableRow> rows;
     for (int number = static_cast<int>(header->line) + 2; pos < text.size(); ++number) {
         const std::string_view line = nextLine(text, pos);
-        if (trimBlanks(line).empty())
+        if (TrimBlanks(line).empty())
             continue;
         if (rows.size() == MaxTextLines)
             return refusal("还款记录超过 " + std::to_string(MaxStatementRows) +

@@ -1,5 +1,6 @@
 #include "StatementRows.h"
 
+#include "NumberText.h"
 #include "StatementValues.h"
 
 #include <algorithm>
@@ -60,7 +61,7 @@ bool isPassedOver(const TableRow &row)
     }
     if (filled.empty())
         return true;
-    const std::string first = foldWidth(trimBlanks(filled.front()->text));
+    const std::string first = foldWidth(TrimBlanks(filled.front()->text));
     if (startsWith(first, "合计") || startsWith(first, "总计") || startsWith(first, "小计") ||
         startsWith(first, "共计"))
         return true;
@@ -200,15 +201,10 @@ StatementReading readRows(const StatementColumns &columns, const std::vector<Tab
 {
     if (!columns[Column::Date])
         return refusal("表头中缺少日期列：请加上“还款日期”（或“交易日期”“日期”）一列。");
-    BankStatement statement;
-    statement.hasPayment = columns[Column::Payment].has_value();
-    statement.hasPrincipal = columns[Column::Principal].has_value();
-    statement.hasInterest = columns[Column::Interest].has_value();
-    statement.hasBalance = columns[Column::Balance].has_value();
-    statement.hasSummary = columns[Column::Summary].has_value();
-    if (!statement.hasPayment && !statement.hasPrincipal && !statement.hasInterest &&
-        !statement.hasBalance)
+    if (!columns[Column::Payment] && !columns[Column::Principal] && !columns[Column::Interest] &&
+        !columns[Column::Balance])
         return refusal("表头中缺少金额列：请至少加上“月供”“本金”“利息”“剩余本金”中的一列。");
+    BankStatement statement;
     statement.rows.reserve(std::min(rows.size(), MaxStatementRows));
     for (const TableRow &row : rows) {
         if (std::all_of(row.cells.begin(), row.cells.end(),

@@ -1,5 +1,6 @@
 #include "StatementValues.h"
 
+#include "NumberText.h"
 #include "Utf8.h"
 
 #include <algorithm>
@@ -85,14 +86,14 @@ std::string_view withoutTime(std::string_view text)
     const std::size_t gap = text.find_first_of(" T");
     if (gap == std::string_view::npos)
         return text;
-    std::string_view time = trimBlanks(text.substr(gap + 1));
+    std::string_view time = TrimBlanks(text.substr(gap + 1));
     int part = 0;
     if (!readNumber(time, 2, part) || !consumePrefix(time, ":") || !readNumber(time, 2, part))
         return text;
     if (consumePrefix(time, ":") &&
         (!readNumber(time, 2, part) || (consumePrefix(time, ".") && !readNumber(time, 9, part))))
         return text;
-    return time.empty() ? trimBlanks(text.substr(0, gap)) : text;
+    return time.empty() ? TrimBlanks(text.substr(0, gap)) : text;
 }
 
 std::optional<Date> makeDate(int year, int month, int day)
@@ -143,24 +144,15 @@ std::string foldWidth(std::string_view text)
     return out;
 }
 
-std::string_view trimBlanks(std::string_view text)
-{
-    while (!text.empty() && static_cast<unsigned char>(text.front()) <= ' ')
-        text.remove_prefix(1);
-    while (!text.empty() && static_cast<unsigned char>(text.back()) <= ' ')
-        text.remove_suffix(1);
-    return text;
-}
-
 bool isBlankCell(std::string_view text)
 {
-    text = trimBlanks(text);
+    text = TrimBlanks(text);
     if (text.empty())
         return true;
     if (isAscii(text))
         return text.find_first_not_of("-/ ") == std::string_view::npos;
     const std::string folded = foldWidth(text);
-    std::string_view rest = trimBlanks(folded);
+    std::string_view rest = TrimBlanks(folded);
     while (consumePrefix(rest, "-") || consumePrefix(rest, "/") || consumePrefix(rest, "—") ||
            consumePrefix(rest, " "))
         ;
@@ -216,7 +208,7 @@ AmountReading readAmount(double value)
 std::optional<Date> readDate(std::string_view text)
 {
     const std::string folded = foldWidth(text);
-    std::string_view rest = withoutTime(trimBlanks(folded));
+    std::string_view rest = withoutTime(TrimBlanks(folded));
     if (rest.size() == 8 && rest.find_first_not_of("0123456789") == std::string_view::npos) {
         const auto digits = [&](std::size_t from, std::size_t count) {
             int value = 0;

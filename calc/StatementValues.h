@@ -13,9 +13,6 @@ namespace Reconcile {
 // ASCII forms, and the ideographic and no-break spaces plain spaces.
 std::string foldWidth(std::string_view text);
 
-// Strips ASCII blanks and control characters at both ends.
-std::string_view trimBlanks(std::string_view text);
-
 // An empty cell, or one holding only a dash or a slash, as banks write "none".
 bool isBlankCell(std::string_view text);
 

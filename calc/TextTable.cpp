@@ -1,5 +1,6 @@
 #include "TextTable.h"
 
+#include "NumberText.h"
 #include "StatementValues.h"
 #include "Utf8.h"
 
@@ -11,7 +12,7 @@ namespace {
 
 Cell trimmedCell(std::string_view text)
 {
-    return Cell{std::string(trimBlanks(text)), {}};
+    return Cell{std::string(TrimBlanks(text)), {}};
 }
 
 // One CSV field from `pos`, which ends past the comma after it. A field

@@ -14,8 +14,6 @@ bool isValid(std::string_view text);
 // The code point starting at `pos`, moving `pos` past it.
 char32_t next(std::string_view text, std::size_t &pos);
 
-void append(std::string &out, char32_t codePoint);
-
 // Columns the character takes in a fixed-width layout: 2 for CJK and
 // full-width forms, 1 otherwise.
 int displayWidth(char32_t codePoint);
