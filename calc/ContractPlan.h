@@ -115,6 +115,11 @@ std::string SegmentsText(const Contract::Posting &posting);
 std::string MoneyText(Cents amount, std::string_view decimalSeparator);
 // "月供", "提前还款", "结清".
 std::string KindText(Contract::Kind kind);
+// A posted amount's cell: its text exact from the cents, its value the
+// double nearest to it.
+TableCell CentsCell(Cents amount, std::string_view decimalSeparator);
+// A contract date's cell, as the tables write dates.
+TableCell DateCell(Contract::Date date);
 
 // What the schedule pays in each calendar year, and what it still owes at
 // the year's last posting: the planner's chart.

@@ -27,21 +27,6 @@ std::string Digits(std::uint64_t value, int width)
     return text;
 }
 
-// A posted amount's cell: its text exact from the cents, its value the
-// double nearest to it.
-TableCell CentsCell(Cents amount, std::string_view decimalSeparator)
-{
-    return {TableCell::Kind::Money, MoneyText(amount, decimalSeparator),
-            static_cast<double>(amount) / 100.0};
-}
-
-TableCell DateCell(Date date)
-{
-    return DateTableCell(EncodeDate(static_cast<int>(date.year()),
-                                    static_cast<unsigned>(date.month()),
-                                    static_cast<unsigned>(date.day())));
-}
-
 // A row two loans post together has neither rate nor segments; a row of one
 // loan always has segments but for a prepayment, which shows its rate.
 TableCell RateCell(const Contract::Posting &row)
@@ -76,6 +61,21 @@ std::string SegmentsText(const Contract::Posting &posting)
         text += std::to_string(segment.days) + "天×" + RateText(segment.rate);
     }
     return text;
+}
+
+// A posted amount's cell: its text exact from the cents, its value the
+// double nearest to it.
+TableCell CentsCell(Cents amount, std::string_view decimalSeparator)
+{
+    return {TableCell::Kind::Money, MoneyText(amount, decimalSeparator),
+            static_cast<double>(amount) / 100.0};
+}
+
+TableCell DateCell(Date date)
+{
+    return DateTableCell(EncodeDate(static_cast<int>(date.year()),
+                                    static_cast<unsigned>(date.month()),
+                                    static_cast<unsigned>(date.day())));
 }
 
 std::string MoneyText(Cents amount, std::string_view decimalSeparator)

@@ -16,12 +16,6 @@ TableCell Figure(const std::optional<Contract::Cents> &cents, std::string_view s
     return cell;
 }
 
-TableCell DateCellOf(const Contract::Date &date)
-{
-    return DateTableCell(EncodeDate(int(date.year()), static_cast<unsigned>(date.month()),
-                                    static_cast<unsigned>(date.day())));
-}
-
 } // namespace
 
 int ReconcileBankColumn(Reconcile::Field field)
@@ -67,7 +61,7 @@ ScheduleTable MakeReconcileTable(std::string title, std::vector<TableInput> inpu
                     "银行利息", "合同利息", "银行余额", "合同余额", "差额"};
     table.rows.reserve(reconciliation.rows.size());
     for (const Reconcile::ReconciledRow &row : reconciliation.rows) {
-        std::vector<TableCell> cells = {DateCellOf(row.date),
+        std::vector<TableCell> cells = {ContractPlan::DateCell(row.date),
                                         TextCell(ContractPlan::KindText(row.kind))};
         for (std::size_t f = 0; f < Reconcile::FieldCount; ++f) {
             cells.push_back(Figure(row.bank[f], decimalSeparator));

@@ -11,11 +11,7 @@ using PlanSummary::Cents;
 
 const char *const NoFigure = "—";
 
-TableCell CentsCell(Cents amount, std::string_view decimalSeparator)
-{
-    return {TableCell::Kind::Money, ContractPlan::MoneyText(amount, decimalSeparator),
-            static_cast<double>(amount) / 100.0};
-}
+using ContractPlan::CentsCell;
 
 TableCell OptionalCents(const std::optional<Cents> &amount, std::string_view decimalSeparator)
 {
