@@ -268,7 +268,7 @@ void WindowBench::export999Periods()
     QTemporaryDir folder;
     const auto which = static_cast<ScheduleExporter::Format>(format);
     const QString path =
-        folder.filePath(QStringLiteral("schedule.") + ScheduleExporter::extensionOf(which));
+        folder.filePath(QStringLiteral("schedule.") + ExportFormat::extensionOf(which));
     QBENCHMARK
     {
         ScheduleExporter::writeContent(path, which, m_window->exportContent(which));
@@ -509,7 +509,7 @@ void WindowBench::plannerExport999Periods()
     QTemporaryDir folder;
     const auto which = static_cast<ScheduleExporter::Format>(format);
     const QString path =
-        folder.filePath(QStringLiteral("plan.") + ScheduleExporter::extensionOf(which));
+        folder.filePath(QStringLiteral("plan.") + ExportFormat::extensionOf(which));
     QBENCHMARK
     {
         ScheduleExporter::writeContent(path, which, planner->exportContent(which));

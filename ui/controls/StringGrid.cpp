@@ -194,10 +194,8 @@ void StringGrid::fitColWidths()
     for (int row = 0; row < rows; ++row) {
         for (int column = 0; column < columns; ++column) {
             int width = 0;
-            for (const QChar c : m_model->cellView(column, row)) {
-                const char16_t code = c.unicode();
-                width += code < 128 && ascii[code] >= 0 ? ascii[code] : advance(c);
-            }
+            for (const QChar c : m_model->cellView(column, row))
+                width += advance(c);
             int &most = widest[std::size_t(column)];
             most = std::max(most, width);
         }

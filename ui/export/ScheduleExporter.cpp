@@ -48,14 +48,15 @@ ScheduleExporter::chooseTarget(QWidget *parent, const QString &suggestedName)
     QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
     if (!QFileInfo(folder).isDir())
         folder = QDir::homePath();
-    SaveFileDialog dialog(parent, QStringLiteral("导出"), QDir(folder).filePath(suggestedName),
-                          nameFilters(), [](const QString &typed, const QString &filter) {
-                              return extensionOf(formatFor(typed, filter));
-                          });
+    SaveFileDialog dialog(
+        parent, QStringLiteral("导出"), QDir(folder).filePath(suggestedName),
+        ExportFormat::nameFilters(), [](const QString &typed, const QString &filter) {
+            return ExportFormat::extensionOf(ExportFormat::formatFor(typed, filter));
+        });
     if (dialog.exec() != QDialog::Accepted || dialog.chosenPath().isEmpty())
         return std::nullopt;
     const QString path = dialog.chosenPath();
-    return std::make_pair(path, formatFor(path, dialog.chosenFilter()));
+    return std::make_pair(path, ExportFormat::formatFor(path, dialog.chosenFilter()));
 }
 
 void ScheduleExporter::showWriteError(QWidget *parent, const QString &path, const char *reason)

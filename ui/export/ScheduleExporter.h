@@ -57,13 +57,4 @@ public:
     static void writeContent(const QString &path, Format format, const Content &content);
     // The error box naming the file, the reason and what to do.
     static void showWriteError(QWidget *parent, const QString &path, const char *reason);
-
-    // The dialog's filters, in its order, and the format a chosen name and
-    // filter stand for: a known extension wins over the filter.
-    static QStringList nameFilters() { return ExportFormat::nameFilters(); }
-    static Format formatFor(const QString &fileName, const QString &nameFilter)
-    {
-        return ExportFormat::formatFor(fileName, nameFilter);
-    }
-    static QString extensionOf(Format format) { return ExportFormat::extensionOf(format); }
 };

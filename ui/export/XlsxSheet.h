@@ -14,8 +14,6 @@ class XlsxSheet
 public:
     XlsxSheet(const XlsxBook &book, lxw_worksheet *worksheet);
 
-    lxw_worksheet *worksheet() const { return m_worksheet; }
-
     // The title, merged over the columns up to `lastColumn`.
     void title(lxw_row_t row, lxw_col_t lastColumn, const std::string &text);
     // A line of text merged over the columns up to `lastColumn`, broken

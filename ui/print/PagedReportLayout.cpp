@@ -14,6 +14,11 @@
 
 namespace {
 
+QString PageNumberText(int number, int pages)
+{
+    return QStringLiteral("第 %1 页／共 %2 页").arg(number).arg(pages);
+}
+
 // The PDF's resolution, and the one the layout is measured at.
 constexpr int Resolution = ReportPdfDocument::Resolution;
 
@@ -49,7 +54,7 @@ PagedReportLayout::PagedReportLayout(const PagedReport &report, const QFont &fon
     // have, so that one font fits them all.
     QStringList all = report.lines();
     const int mostPages = 9999;
-    all << m_title + QStringLiteral("    ") + QStringLiteral("第 %1 页／共 %1 页").arg(mostPages);
+    all << m_title + QStringLiteral("    ") + PageNumberText(mostPages, mostPages);
     if (!m_customer.isEmpty())
         all << m_customer;
     const QImage device = MeasuringDevice();
@@ -95,16 +100,7 @@ PagedReportLayout::PagedReportLayout(const PagedReport &report, const QFont &fon
 
 QString PagedReportLayout::pageNumber(int page) const
 {
-    return QStringLiteral("第 %1 页／共 %2 页").arg(page + 1).arg(pageCount());
-}
-
-QStringList PagedReportLayout::pageText(int page) const
-{
-    QStringList text{m_title + QStringLiteral("    ") + pageNumber(page)};
-    if (!m_customer.isEmpty())
-        text << m_customer;
-    text << QString();
-    return text << m_pages[std::size_t(page)];
+    return PageNumberText(page + 1, pageCount());
 }
 
 void PagedReportLayout::paintPage(QPainter &painter, int page) const

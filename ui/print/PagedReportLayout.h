@@ -23,21 +23,17 @@ public:
     PagedReportLayout(const PagedReport &report, const QFont &font, const QPageLayout &layout);
 
     int pageCount() const { return int(m_pages.size()); }
-    const QPageLayout &pageLayout() const { return m_layout; }
+    // "第 2 页／共 5 页", for a page from 0.
+    QString pageNumber(int page) const;
 
     // One document of all the pages, titled `title`.
     QByteArray pdf(const QString &title) const;
     // Page `page` (from 0) on white paper, `dpi` dots per inch.
     QImage pageImage(int page, qreal dpi) const;
 
-    // The page's lines, its head first: as painted, with the page number
-    // after the title.
-    QStringList pageText(int page) const;
-
 private:
     // In units of Resolution, from the top left of the printable area.
     void paintPage(QPainter &painter, int page) const;
-    QString pageNumber(int page) const;
 
     QString m_title;
     QString m_customer;

@@ -94,8 +94,7 @@ void PrintPreviewDialog::showPage(int page)
     m_page = page;
     m_pageView->setPixmap(QPixmap::fromImage(m_layout.pageImage(page, ScreenDpi)));
     m_scroll->verticalScrollBar()->setValue(0);
-    pageLabel->setText(
-        QStringLiteral("第 %1 页／共 %2 页").arg(page + 1).arg(m_layout.pageCount()));
+    pageLabel->setText(m_layout.pageNumber(page));
     previousButton->setEnabled(page > 0);
     nextButton->setEnabled(page + 1 < m_layout.pageCount());
 }

@@ -21,7 +21,6 @@ public:
     // `layout` must outlive the dialog.
     PrintPreviewDialog(const PagedReportLayout &layout, QWidget *parent = nullptr);
 
-    int currentPage() const { return m_page; }
     int pageCount() const;
     // The page shown, as painted.
     QPixmap pagePixmap() const;
