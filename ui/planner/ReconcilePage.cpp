@@ -95,6 +95,11 @@ ReconcilePage::ReconcilePage(ContractPlanner *contract, QWidget *parent)
 std::optional<QString> ReconcilePage::readStatement()
 {
     emit contractBasisWanted();
+    // A statement opened from a file stands until the clerk pastes another
+    // into the emptied box.
+    if (m_statementFromFile && statementText->toPlainText().trimmed().isEmpty())
+        return std::nullopt;
+    m_statementFromFile = false;
     const Reconcile::StatementReading reading =
         Reconcile::readStatementText(statementText->toPlainText().toStdString());
     if (!reading.statement)
@@ -226,6 +231,7 @@ void ReconcilePage::openFile()
     }
     emit contractBasisWanted();
     m_statement = *reading.statement;
+    m_statementFromFile = true;
     statementText->clear();
     const Contract::Schedule *schedule = m_contract->statementSchedule();
     if (!schedule) {

@@ -59,6 +59,7 @@ private:
 
     ContractPlanner *m_contract;
     std::optional<Reconcile::BankStatement> m_statement;
+    bool m_statementFromFile = false; // m_statement is a file's, the box left empty
     std::optional<Reconcile::Reconciliation> m_reconciliation;
     QStringList m_rules;
 };

@@ -21,6 +21,7 @@
 #include <QComboBox>
 #include <QDate>
 #include <QFile>
+#include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -30,6 +31,7 @@
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 
 #include <optional>
 
@@ -54,6 +56,7 @@ private slots:
     void contractBasisPostsWhatTheBankPosts();
     void contractEventsAndRefusals();
     void lprQuotesAreKept();
+    void statementIsReconciledAndItsRulesFound_data();
     void statementIsReconciledAndItsRulesFound();
     void planIsSavedAndOpened();
     void brokenPlanFileChangesNothing_data();
@@ -608,8 +611,17 @@ void PlannerTest::lprQuotesAreKept()
 // A customer's statement of the LPR + 98 BP loan whose bank recomputed the
 // instalment 按本期实计利息 on its 2023 repricing: the contract's defaults part
 // from it in January 2023, and 识别规则 finds that one choice.
+void PlannerTest::statementIsReconciledAndItsRulesFound_data()
+{
+    QTest::addColumn<bool>("fromFile");
+    QTest::newRow("pasted") << false;
+    // Opened, it empties the box, and every button after holds it still.
+    QTest::newRow("opened from a file") << true;
+}
+
 void PlannerTest::statementIsReconciledAndItsRulesFound()
 {
+    QFETCH(bool, fromFile);
     using namespace std::chrono;
     Contract::Loan loan;
     loan.principal = 90000000;
@@ -650,7 +662,28 @@ void PlannerTest::statementIsReconciledAndItsRulesFound()
     planner->tabs->setCurrentIndex(planner->tabs->count() - 2);
     ReconcilePage *page = planner->reconcile();
     QVERIFY(page->isVisible());
-    page->statementText->setPlainText(text);
+    QTemporaryDir folder;
+    if (fromFile) {
+        const QString path = folder.filePath(QStringLiteral("还款明细.txt"));
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(text.toUtf8());
+        file.close();
+        // The clerk picks the file in the dialog.
+        QTimer answer;
+        connect(&answer, &QTimer::timeout, &answer, [&answer, path] {
+            if (auto *dialog = qobject_cast<QFileDialog *>(QApplication::activeModalWidget())) {
+                answer.stop();
+                dialog->selectFile(path);
+                static_cast<QDialog *>(dialog)->accept();
+            }
+        });
+        answer.start(5);
+        QTest::mouseClick(page->openButton, Qt::LeftButton);
+        QVERIFY(page->statementText->toPlainText().isEmpty());
+    } else {
+        page->statementText->setPlainText(text);
+    }
     QTest::mouseClick(page->reconcileButton, Qt::LeftButton);
     QVERIFY2(page->summary->text().contains(QStringLiteral("首个不同：2023年1月27日")),
              qPrintable(page->summary->text()));
