@@ -8,6 +8,8 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLineEdit>
+#include <QStandardPaths>
+#include <QStandardPaths>
 
 #include <cerrno>
 #include <unistd.h>
@@ -31,6 +33,12 @@ SaveFileDialog::SaveFileDialog(QWidget *parent, const QString &title, const QStr
     setAcceptMode(QFileDialog::AcceptSave);
     setFileMode(QFileDialog::AnyFile);
     setNameFilters(filters);
+}
+
+QString SaveFileDialog::startFolder()
+{
+    const QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    return QFileInfo(folder).isDir() ? folder : QDir::homePath();
 }
 
 void SaveFileDialog::accept()

@@ -22,6 +22,10 @@ public:
     SaveFileDialog(QWidget *parent, const QString &title, const QString &suggestedPath,
                    const QStringList &filters, ExtensionFor extensionFor);
 
+    // Where the program's file dialogs open: the user's documents, or home
+    // where there is no such folder.
+    static QString startFolder();
+
     // Once accepted: the file to write, with its extension, and the filter
     // chosen.
     QString chosenPath() const { return m_path; }

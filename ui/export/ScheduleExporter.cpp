@@ -13,8 +13,6 @@
 #include "XlsxWriter.h"
 
 #include <QDir>
-#include <QFileInfo>
-#include <QStandardPaths>
 
 namespace {
 
@@ -45,9 +43,7 @@ std::optional<std::pair<QString, ScheduleExporter::Format>>
 ScheduleExporter::chooseTarget(QWidget *parent, const QString &suggestedName)
 {
     // The user's Documents folder, or the home folder where there is none.
-    QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-    if (!QFileInfo(folder).isDir())
-        folder = QDir::homePath();
+    const QString folder = SaveFileDialog::startFolder();
     SaveFileDialog dialog(
         parent, QStringLiteral("导出"), QDir(folder).filePath(suggestedName),
         ExportFormat::nameFilters(), [](const QString &typed, const QString &filter) {

@@ -147,7 +147,6 @@ std::optional<std::string> ContractPlanner::calculate()
 
     m_plan = std::move(*plan);
     m_result = ContractPlan::Calculate(m_plan);
-    m_calculated = true;
     ContractPlan::Plan plain = m_plan;
     plain.events.clear();
     m_withoutEvents = ContractPlan::Calculate(plain);
@@ -194,7 +193,7 @@ QStringList ContractPlanner::comparisonCells() const
 
 std::optional<Reconcile::LoanPlan> ContractPlanner::statementPlan() const
 {
-    if (!m_calculated || m_plan.loans.empty())
+    if (m_plan.loans.empty())
         return std::nullopt;
     const ContractPlan::EngineInputs inputs = ContractPlan::InputsOf(m_plan, 0);
     Reconcile::LoanPlan plan{inputs.loan, inputs.changes, inputs.prepayments, std::nullopt};
@@ -205,7 +204,7 @@ std::optional<Reconcile::LoanPlan> ContractPlanner::statementPlan() const
 
 const Contract::Schedule *ContractPlanner::statementSchedule() const
 {
-    if (!m_calculated || m_result.perLoan.empty())
+    if (m_result.perLoan.empty())
         return nullptr;
     return &m_result.perLoan.front();
 }

@@ -102,6 +102,5 @@ private:
     ContractPlan::Result m_result;
     ContractPlan::Result m_withoutEvents;
     std::optional<ContractPlan::Result> m_otherMethod;
-    bool m_calculated = false;
     bool m_applying = false;
 };

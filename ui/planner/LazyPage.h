@@ -15,7 +15,6 @@ public:
 
     // Builds the page if it is not built yet.
     void build();
-    bool built() const { return !m_make; }
 
 protected:
     void showEvent(QShowEvent *event) override;

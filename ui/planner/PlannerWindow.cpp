@@ -33,7 +33,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
-#include <QFileInfo>
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -46,7 +45,6 @@
 #include <QSpinBox>
 #include <QStackedWidget>
 #include <QStandardItemModel>
-#include <QStandardPaths>
 #include <QTabWidget>
 #include <QTableView>
 #include <QVBoxLayout>
@@ -60,7 +58,6 @@ namespace {
 using namespace RepaymentPlan;
 
 const QString PrintTitle = QStringLiteral("Zelvane银行深圳分行按揭还款方案");
-const QString ReportTitle = QStringLiteral("中国Zelvane银行按揭贷款还款方案");
 
 bool Blank(const QString &typed)
 {
@@ -542,7 +539,8 @@ void PlannerWindow::showBasis()
     // to what it shows); these are only the least, small enough that the
     // figures of the usual loans leave no column cut in the window's width.
     static const int periodWidths[] = {44, 120, 84, 84, 84, 84, 96};
-    const int columns = contractBasis ? 9 : int(LoanRules::PlanColumns.size());
+    const int columns =
+        int(contractBasis ? LoanRules::ContractColumns.size() : LoanRules::PlanColumns.size());
     scheduleGrid->setColCount(columns);
     for (int column = 0; column < columns; ++column)
         scheduleGrid->setColWidth(column, contractBasis ? 40 : periodWidths[column]);
@@ -784,12 +782,6 @@ std::optional<QString> PlannerWindow::openPlan(const QString &path)
 
 namespace {
 
-QString PlanFolder()
-{
-    const QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-    return QFileInfo(folder).isDir() ? folder : QDir::homePath();
-}
-
 const QString PlanFilter = QStringLiteral("按揭方案 (*.mivoplan)");
 
 } // namespace
@@ -800,8 +792,8 @@ void PlannerWindow::saveClicked()
     const QString suggested = QStringLiteral("按揭方案-%1.mivoplan")
                                   .arg(QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd")));
     SaveFileDialog dialog(
-        this, QStringLiteral("保存方案"), QDir(PlanFolder()).filePath(suggested), {PlanFilter},
-        [](const QString &, const QString &) { return QStringLiteral("mivoplan"); });
+        this, QStringLiteral("保存方案"), QDir(SaveFileDialog::startFolder()).filePath(suggested),
+        {PlanFilter}, [](const QString &, const QString &) { return QStringLiteral("mivoplan"); });
     if (dialog.exec() != QDialog::Accepted || dialog.chosenPath().isEmpty())
         return;
     const QString path = dialog.chosenPath();
@@ -814,7 +806,7 @@ void PlannerWindow::saveClicked()
 
 void PlannerWindow::openClicked()
 {
-    QFileDialog dialog(this, QStringLiteral("打开方案"), PlanFolder());
+    QFileDialog dialog(this, QStringLiteral("打开方案"), SaveFileDialog::startFolder());
     dialog.setOption(QFileDialog::DontUseNativeDialog);
     dialog.setFileMode(QFileDialog::ExistingFile);
     dialog.setNameFilters({PlanFilter, QStringLiteral("所有文件 (*)")});

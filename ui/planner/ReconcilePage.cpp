@@ -9,6 +9,7 @@
 #include "ReconcileTable.h"
 #include "ReportPages.h"
 #include "RuleSearch.h"
+#include "SaveFileDialog.h"
 #include "ScheduleExporter.h"
 #include "StatementLoan.h"
 #include "StatementReader.h"
@@ -21,7 +22,6 @@
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QStandardPaths>
 #include <QVBoxLayout>
 
 #include <filesystem>
@@ -210,10 +210,7 @@ void ReconcilePage::show(const Reconcile::Reconciliation &reconciliation)
 
 void ReconcilePage::openFile()
 {
-    QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-    if (!QFileInfo(folder).isDir())
-        folder = QDir::homePath();
-    QFileDialog dialog(this, QStringLiteral("打开还款明细"), folder);
+    QFileDialog dialog(this, QStringLiteral("打开还款明细"), SaveFileDialog::startFolder());
     dialog.setOption(QFileDialog::DontUseNativeDialog);
     dialog.setFileMode(QFileDialog::ExistingFile);
     dialog.setNameFilters(
