@@ -9,7 +9,6 @@
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QStandardPaths>
-#include <QStandardPaths>
 
 #include <cerrno>
 #include <unistd.h>
