@@ -66,10 +66,6 @@ public:
     QVariant data(const QModelIndex &index, int role) const override;
     bool setData(const QModelIndex &index, const QVariant &value, int role) override;
 
-signals:
-    // The clerk changed a cell; not sent when the repricings are refreshed.
-    void edited();
-
 private:
     QVariant eventData(const Event &event, int column, int role) const;
     QVariant repricingData(const ContractPlan::Repricing &repricing, int column, int role) const;

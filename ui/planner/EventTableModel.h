@@ -17,6 +17,12 @@ public:
     Qt::ItemFlags flags(const QModelIndex &index) const override;
     QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
 
+signals:
+    // The clerk changed the events, once per change: what the planner
+    // recalculates on. Not sent for what the model itself refreshes (the
+    // dates a new start date gives, the LPR's repricings).
+    void edited();
+
 private:
     QStringList m_headers;
 };

@@ -227,5 +227,6 @@ bool PeriodEventsModel::setData(const QModelIndex &index, const QVariant &value,
         return false;
     }
     emit dataChanged(index, index);
+    emit edited();
     return true;
 }

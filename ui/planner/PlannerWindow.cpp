@@ -385,7 +385,7 @@ void PlannerWindow::connectSignals()
     connect(startDate, &QDateTimeEdit::dateChanged, this, &PlannerWindow::changed);
     connect(periodCount, &QSpinBox::valueChanged, this, &PlannerWindow::changed);
     connect(repayMethod, &QComboBox::currentIndexChanged, this, &PlannerWindow::changed);
-    connect(eventsModel, &QAbstractItemModel::dataChanged, this, &PlannerWindow::changed);
+    connect(eventsModel, &PeriodEventsModel::edited, this, &PlannerWindow::changed);
     connect(contract, &ContractPlanner::inputsChanged, this, &PlannerWindow::changed);
     connect(basis, &QComboBox::currentIndexChanged, this, [this] {
         showBasis();
