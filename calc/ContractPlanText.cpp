@@ -49,7 +49,9 @@ std::string RateText(RateUnits rate)
     std::string decimals = Digits(units % 10000, 4);
     while (decimals.size() > 2 && decimals.back() == '0')
         decimals.pop_back();
-    return (rate < 0 ? "-" : "") + std::to_string(units / 10000) + "." + decimals + "%";
+    std::string text = rate < 0 ? "-" : "";
+    text += std::to_string(units / 10000);
+    return text + "." + decimals + "%";
 }
 
 std::string SegmentsText(const Contract::Posting &posting)
@@ -81,8 +83,10 @@ TableCell DateCell(Date date)
 std::string MoneyText(Cents amount, std::string_view decimalSeparator)
 {
     const std::uint64_t cents = Magnitude(amount);
-    return (amount < 0 ? "-" : "") + std::to_string(cents / 100) +
-           std::string(decimalSeparator.empty() ? "." : decimalSeparator) + Digits(cents % 100, 2);
+    std::string text = amount < 0 ? "-" : "";
+    text += std::to_string(cents / 100);
+    text += decimalSeparator.empty() ? std::string_view(".") : decimalSeparator;
+    return text + Digits(cents % 100, 2);
 }
 
 std::string KindText(Contract::Kind kind)
