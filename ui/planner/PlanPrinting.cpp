@@ -18,7 +18,7 @@ void PrintWithPreview(QWidget *parent, const PagedReport &report, const QFont &f
     try {
         layout.emplace(report, font, PageLayoutFor(queue));
     } catch (const ClerkError &error) {
-        throw ClerkError(QStringLiteral("无法打印：") + error.problem(), error.remedy());
+        throw PrintRefusal(error);
     }
     PrintPreviewDialog preview(*layout, parent);
     if (preview.exec() != QDialog::Accepted)

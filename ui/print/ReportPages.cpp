@@ -80,35 +80,49 @@ QByteArray ReportPdf(const QStringList &lines, const QFont &font, const QPageLay
     return document.finish();
 }
 
-void PrintReportLines(const QStringList &lines, const QFont &font, const QString &title)
+namespace {
+
+PrintQueue QueueBy(PrintDeadline deadline)
 {
-    const PrintDeadline deadline = PrintDeadline::clock::now() + PrintServerAllowance;
-    const PrintQueue queue = RunWhilePainting([deadline] { return FindDefaultQueue(deadline); },
-                                              deadline + WorkerGrace, ServerDoesNotAnswerMessage);
-
-    QByteArray pdf;
-    try {
-        pdf = ReportPdf(lines, font, PageLayoutFor(queue), title);
-    } catch (const ClerkError &error) {
-        throw ClerkError(QStringLiteral("无法打印：") + error.problem(), error.remedy());
-    }
-
-    RunWhilePainting([queue, pdf, name = title.toStdString(),
-                      deadline] { SubmitPdf(queue, pdf, name, deadline); },
-                     deadline + WorkerGrace, ServerDoesNotAnswerMessage);
-}
-
-PrintQueue DefaultQueueWhilePainting()
-{
-    const PrintDeadline deadline = PrintDeadline::clock::now() + PrintServerAllowance;
     return RunWhilePainting([deadline] { return FindDefaultQueue(deadline); },
                             deadline + WorkerGrace, ServerDoesNotAnswerMessage);
 }
 
-void SubmitWhilePainting(const PrintQueue &queue, const QByteArray &pdf, const QString &title)
+void SubmitBy(const PrintQueue &queue, const QByteArray &pdf, const QString &title,
+              PrintDeadline deadline)
 {
-    const PrintDeadline deadline = PrintDeadline::clock::now() + PrintServerAllowance;
     RunWhilePainting([queue, pdf, name = title.toStdString(),
                       deadline] { SubmitPdf(queue, pdf, name, deadline); },
                      deadline + WorkerGrace, ServerDoesNotAnswerMessage);
+}
+
+} // namespace
+
+ClerkError PrintRefusal(const ClerkError &error)
+{
+    return ClerkError(QStringLiteral("无法打印：") + error.problem(), error.remedy());
+}
+
+void PrintReportLines(const QStringList &lines, const QFont &font, const QString &title)
+{
+    // One allowance for the whole job: the queue's lookup and the sending.
+    const PrintDeadline deadline = PrintDeadline::clock::now() + PrintServerAllowance;
+    const PrintQueue queue = QueueBy(deadline);
+    QByteArray pdf;
+    try {
+        pdf = ReportPdf(lines, font, PageLayoutFor(queue), title);
+    } catch (const ClerkError &error) {
+        throw PrintRefusal(error);
+    }
+    SubmitBy(queue, pdf, title, deadline);
+}
+
+PrintQueue DefaultQueueWhilePainting()
+{
+    return QueueBy(PrintDeadline::clock::now() + PrintServerAllowance);
+}
+
+void SubmitWhilePainting(const PrintQueue &queue, const QByteArray &pdf, const QString &title)
+{
+    SubmitBy(queue, pdf, title, PrintDeadline::clock::now() + PrintServerAllowance);
 }

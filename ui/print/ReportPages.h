@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ClerkError.h"
 #include "ReportFont.h"
 
 #include <QByteArray>
@@ -36,6 +37,10 @@ QByteArray ReportPdf(const QStringList &lines, const QFont &font, const QPageLay
 // job cannot be made or handed over, and ClerkError ("无法打印：…") when a
 // line cannot be printed legibly; nothing is sent then.
 void PrintReportLines(const QStringList &lines, const QFont &font, const QString &title);
+
+// A report that cannot be laid out for printing, as the print's refusal:
+// "无法打印：" and the reason, with its remedy.
+ClerkError PrintRefusal(const ClerkError &error);
 
 // The two halves of PrintReportLines for a print that shows its pages
 // before it sends them: the default queue, and later the finished job
