@@ -6,12 +6,16 @@
 
 namespace {
 
-// The whole number of cents that CentRound stands for.
+// The whole number of cents that CentRound stands for. rint rounds as
+// nearbyint does, in the same (default, ties-to-even) mode; nearbyint only
+// also keeps the inexact flag unraised, which nothing here reads, and glibc
+// saves and restores the whole x87 environment for it: most of a table's
+// time in thousands of cells.
 Extended CentsOf(Extended amount)
 {
     const double cent = 0.01;
     const Extended asDouble = static_cast<double>(amount);
-    return std::nearbyint(asDouble / static_cast<Extended>(cent));
+    return std::rint(asDouble / static_cast<Extended>(cent));
 }
 
 } // namespace
