@@ -2,6 +2,7 @@
 
 #include "ActivationRepaint.h"
 #include "EventTableDelegate.h"
+#include "EventTableHeader.h"
 
 #include <QHeaderView>
 
@@ -9,6 +10,7 @@ EventTableView::EventTableView(QAbstractItemModel *model, std::initializer_list<
                                QWidget *parent)
     : QTableView(parent)
 {
+    setHorizontalHeader(new EventTableHeader(this));
     setModel(model);
     setItemDelegate(new EventTableDelegate(this));
     verticalHeader()->hide();

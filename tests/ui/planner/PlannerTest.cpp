@@ -22,6 +22,7 @@
 #include <QDate>
 #include <QFile>
 #include <QFileDialog>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -63,6 +64,7 @@ private slots:
     void brokenPlanFileChangesNothing();
     void chartPaintsAtAnySize_data();
     void chartPaintsAtAnySize();
+    void eventHeadersAreAsHighAsQtMakesThem();
 
 private:
     PlannerWindow *openPlanner(const QString &principal, const QString &rate, int periods,
@@ -830,3 +832,25 @@ void PlannerTest::chartPaintsAtAnySize()
 
 MIVO_UI_TEST_MAIN(PlannerTest)
 #include "PlannerTest.moc"
+
+// The events tables' headers are measured in their own font, where Qt
+// measures a header in bold: the height must come out as Qt's, in each face
+// the package allows (the WenQuanYi-only run checks the other).
+void PlannerTest::eventHeadersAreAsHighAsQtMakesThem()
+{
+    PlannerWindow *planner = openPlanner(QStringLiteral("300000"), QStringLiteral("4.9"), 360);
+    QVERIFY(planner);
+    planner->addEvent(PlannerWindow::EventKind::Prepayment);
+    for (QTableView *view : {static_cast<QTableView *>(planner->events),
+                             static_cast<QTableView *>(planner->contract->events())}) {
+        QTableView stock;
+        stock.setFont(view->font());
+        stock.setModel(view->model());
+        const QHeaderView *header = view->horizontalHeader();
+        QCOMPARE(header->sizeHint().height(), stock.horizontalHeader()->sizeHint().height());
+        QCOMPARE(header->height(), stock.horizontalHeader()->sizeHint().height());
+        // A whole column selected draws its header in bold, within that
+        // height.
+        QVERIFY(header->highlightSections());
+    }
+}
