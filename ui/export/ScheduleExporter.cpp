@@ -30,13 +30,6 @@ QPageLayout ExportPageLayout()
     }
 }
 
-void SaveWhole(const QString &path, const QByteArray &bytes)
-{
-    StagedFile file(path);
-    file.write(bytes);
-    file.commit();
-}
-
 } // namespace
 
 std::optional<std::pair<QString, ScheduleExporter::Format>>
@@ -86,10 +79,11 @@ void ScheduleExporter::writeContent(const QString &path, Format format, const Sc
         return;
     }
     case Format::Csv:
-        SaveWhole(path, CsvBytes(table, CsvSeparatorForLocale()));
+        StagedFile::save(path, CsvBytes(table, CsvSeparatorForLocale()));
         return;
     case Format::Pdf:
-        SaveWhole(path, ReportPdf(reportLines, reportFont, ExportPageLayout(), documentTitle));
+        StagedFile::save(path,
+                         ReportPdf(reportLines, reportFont, ExportPageLayout(), documentTitle));
         return;
     }
 }
@@ -98,7 +92,7 @@ void ScheduleExporter::writeContent(const QString &path, Format format, const Co
 {
     if (format == Format::Pdf && content.pages) {
         const PagedReportLayout layout(*content.pages, content.reportFont, ExportPageLayout());
-        SaveWhole(path, layout.pdf(content.documentTitle));
+        StagedFile::save(path, layout.pdf(content.documentTitle));
         return;
     }
     if (format == Format::Xlsx && content.workbook) {

@@ -123,3 +123,10 @@ void StagedFile::discard()
         m_staging.clear();
     }
 }
+
+void StagedFile::save(const QString &target, const QByteArray &bytes)
+{
+    StagedFile file(target);
+    file.write(bytes);
+    file.commit();
+}

@@ -24,6 +24,9 @@ public:
     // Flushes the staged file to the disk and puts it in the target's place.
     void commit();
 
+    // The whole of `bytes` as the target, or no change to it.
+    static void save(const QString &target, const QByteArray &bytes);
+
 private:
     [[noreturn]] static void fail(int errorNumber);
     [[noreturn]] void abandon(int errorNumber);

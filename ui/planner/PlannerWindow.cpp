@@ -763,9 +763,7 @@ void PlannerWindow::setState(const PlanFile::State &s)
 
 void PlannerWindow::savePlan(const QString &path) const
 {
-    StagedFile file(path);
-    file.write(PlanFile::toJson(state()));
-    file.commit();
+    StagedFile::save(path, PlanFile::toJson(state()));
 }
 
 std::optional<QString> PlannerWindow::openPlan(const QString &path)
