@@ -19,11 +19,9 @@ std::string HeaderText(const std::string &text)
     return escaped;
 }
 
-void SetUpPrinting(lxw_worksheet *worksheet, const SummaryTable &summary)
+void SetUpPrinting(XlsxSheet &sheet, lxw_worksheet *worksheet, const SummaryTable &summary)
 {
-    worksheet_set_paper(worksheet, 9); // A4
-    worksheet_set_portrait(worksheet);
-    worksheet_fit_to_pages(worksheet, 1, 0);
+    sheet.printOnA4();
     std::string header = "&L" + HeaderText(summary.title);
     if (!summary.customer.empty())
         header += "&R" + HeaderText(summary.customer);
@@ -31,30 +29,12 @@ void SetUpPrinting(lxw_worksheet *worksheet, const SummaryTable &summary)
     XlsxCheck(worksheet_set_footer(worksheet, "&C第 &P 页／共 &N 页"));
 }
 
-lxw_col_t LastColumn(std::size_t columns)
-{
-    return static_cast<lxw_col_t>(std::max<std::size_t>(columns, 1) - 1);
-}
-
-void WriteRow(XlsxSheet &sheet, lxw_row_t row, const std::vector<TableCell> &cells,
-              bool bold = false)
-{
-    for (std::size_t column = 0; column < cells.size(); ++column)
-        sheet.cell(row, static_cast<lxw_col_t>(column), cells[column], bold);
-}
-
-void WriteHeader(XlsxSheet &sheet, lxw_row_t row, const std::vector<std::string> &header)
-{
-    for (std::size_t column = 0; column < header.size(); ++column)
-        sheet.text(row, static_cast<lxw_col_t>(column), header[column], true);
-}
-
 void WriteSummary(XlsxBook &book, const SummaryTable &summary)
 {
     lxw_worksheet *worksheet = book.addSheet("汇总");
     XlsxSheet sheet(book, worksheet);
     const lxw_col_t last =
-        LastColumn(std::max(summary.loanHeader.size(), summary.comparisonHeader.size()));
+        XlsxSheet::lastColumn(std::max(summary.loanHeader.size(), summary.comparisonHeader.size()));
     lxw_row_t row = 0;
     sheet.title(row++, last, summary.title);
     if (!summary.customer.empty())
@@ -63,9 +43,9 @@ void WriteSummary(XlsxBook &book, const SummaryTable &summary)
         sheet.line(row++, last, line);
     ++row;
 
-    WriteHeader(sheet, row++, summary.loanHeader);
+    sheet.header(row++, summary.loanHeader);
     for (const std::vector<TableCell> &loan : summary.loans)
-        WriteRow(sheet, row++, loan);
+        sheet.cells(row++, loan);
     ++row;
 
     sheet.line(row++, last, summary.eventsCaption, true);
@@ -73,15 +53,15 @@ void WriteSummary(XlsxBook &book, const SummaryTable &summary)
         sheet.line(row++, last, event);
     ++row;
 
-    WriteHeader(sheet, row++, summary.comparisonHeader);
+    sheet.header(row++, summary.comparisonHeader);
     for (const std::vector<TableCell> &figures : summary.comparison)
-        WriteRow(sheet, row++, figures);
+        sheet.cells(row++, figures);
     ++row;
     for (const std::string &note : summary.notes)
         sheet.line(row++, last, note);
 
     sheet.setWidths(PlanWidestColumn);
-    SetUpPrinting(worksheet, summary);
+    SetUpPrinting(sheet, worksheet, summary);
 }
 
 void WriteSchedule(XlsxBook &book, const PlanSheet &schedule, const SummaryTable &summary)
@@ -89,24 +69,16 @@ void WriteSchedule(XlsxBook &book, const PlanSheet &schedule, const SummaryTable
     lxw_worksheet *worksheet = book.addSheet(schedule.name);
     XlsxSheet sheet(book, worksheet);
     const ScheduleTable &table = schedule.table;
-    const lxw_col_t last = LastColumn(table.header.size());
+    const lxw_col_t last = XlsxSheet::lastColumn(table.header.size());
     lxw_row_t row = 0;
     sheet.title(row++, last, table.title);
     if (!summary.customer.empty())
         sheet.line(row++, last, summary.customer);
     sheet.line(row++, last, schedule.caption, true);
-    ++row;
-
-    const lxw_row_t headerRow = row;
-    WriteHeader(sheet, row++, table.header);
-    for (const std::vector<TableCell> &cells : table.rows)
-        WriteRow(sheet, row++, cells);
-    WriteRow(sheet, row, table.totals, true);
+    sheet.schedule(row + 1, table);
 
     sheet.setWidths(PlanWidestColumn);
-    worksheet_freeze_panes(worksheet, headerRow + 1, 0);
-    XlsxCheck(worksheet_repeat_rows(worksheet, headerRow, headerRow));
-    SetUpPrinting(worksheet, summary);
+    SetUpPrinting(sheet, worksheet, summary);
 }
 
 } // namespace

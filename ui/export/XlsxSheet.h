@@ -21,6 +21,17 @@ public:
     void line(lxw_row_t row, lxw_col_t lastColumn, const std::string &text, bool bold = false);
     void text(lxw_row_t row, lxw_col_t column, const std::string &text, bool bold = false);
     void cell(lxw_row_t row, lxw_col_t column, const TableCell &cell, bool bold = false);
+    // Cells, or a header's bold texts, from the first column on.
+    void cells(lxw_row_t row, const std::vector<TableCell> &cells, bool bold = false);
+    void header(lxw_row_t row, const std::vector<std::string> &texts);
+    // A schedule from `headerRow` on: its header, which stays in view and
+    // heads every printed page, its rows and its bold totals.
+    void schedule(lxw_row_t headerRow, const ScheduleTable &table);
+    // Printed on A4 upright, as wide as one page.
+    void printOnA4();
+
+    // The last of `columns` columns, or the first where there are none.
+    static lxw_col_t lastColumn(std::size_t columns);
 
     // Sets each column's width to its longest cell and a margin, at most
     // `widest` characters, and the merged lines' heights for those widths.
