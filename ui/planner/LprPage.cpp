@@ -7,7 +7,7 @@
 #include "EventCells.h"
 #include "FirstLineEdit.h"
 #include "Fonts.h"
-#include "LprStore.h"
+#include "LprQuoteBook.h"
 #include "ScheduleReport.h"
 #include "StringGrid.h"
 
@@ -16,22 +16,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include <algorithm>
-#include <exception>
-
-namespace {
-
-bool Shipped(const Contract::LprQuote &quote)
-{
-    const std::vector<Contract::LprQuote> &shipped = Contract::shippedLpr();
-    return std::any_of(shipped.begin(), shipped.end(), [&quote](const Contract::LprQuote &q) {
-        return q.published == quote.published;
-    });
-}
-
-} // namespace
-
-LprPage::LprPage(QWidget *parent) : QWidget(parent)
+LprPage::LprPage(LprQuoteBook &book, QWidget *parent) : QWidget(parent), m_book(book)
 {
     auto *layout = new QVBoxLayout(this);
     grid = new StringGrid(this);
@@ -62,25 +47,23 @@ LprPage::LprPage(QWidget *parent) : QWidget(parent)
     status->setWordWrap(true);
     layout->addWidget(status);
 
-    m_added = LprStore::loadQuotes(m_loadProblem);
-    status->setText(m_loadProblem);
+    status->setText(m_book.loadProblem());
     showQuotes();
     connect(addButton, &QPushButton::clicked, this, [this] { addTyped(); });
 }
 
 void LprPage::showQuotes()
 {
-    m_quotes = Contract::shippedLpr();
-    for (const Contract::LprQuote &quote : m_added)
-        ContractPlan::AddQuote(m_quotes, quote); // a day the program now ships keeps its quote
+    const std::vector<Contract::LprQuote> &quotes = m_book.quotes();
     QStringList cells = {QStringLiteral("发布日期"), QStringLiteral("5年期以上LPR"),
                          QStringLiteral("来源")};
-    for (const Contract::LprQuote &quote : m_quotes) {
+    for (const Contract::LprQuote &quote : quotes) {
         cells << ContractDateText(quote.published)
               << QString::fromStdString(ContractPlan::RateText(quote.fiveYear))
-              << (Shipped(quote) ? QStringLiteral("内置") : QStringLiteral("自行添加"));
+              << (LprQuoteBook::isShipped(quote) ? QStringLiteral("内置")
+                                                 : QStringLiteral("自行添加"));
     }
-    grid->setCells(3, int(m_quotes.size()) + 1, cells);
+    grid->setCells(3, int(quotes.size()) + 1, cells);
 }
 
 std::optional<QString> LprPage::addTyped()
@@ -94,18 +77,8 @@ std::optional<QString> LprPage::addTyped()
     if (!fiveYear)
         return refuse(QStringLiteral("请正确输入LPR（%，至多四位小数）！"));
     const Contract::LprQuote quote{ToContractDate(date->date()), *fiveYear};
-    std::vector<Contract::LprQuote> all = m_quotes;
-    if (const std::optional<std::string> refused = ContractPlan::AddQuote(all, quote))
-        return refuse(QString::fromStdString(*refused));
-    std::vector<Contract::LprQuote> added = m_added;
-    ContractPlan::AddQuote(added, quote);
-    try {
-        LprStore::saveQuotes(added);
-    } catch (const std::exception &error) {
-        return refuse(QStringLiteral("无法保存LPR报价文件“%1”：%2。报价未添加！")
-                          .arg(LprStore::filePath(), QString::fromUtf8(error.what())));
-    }
-    m_added = std::move(added);
+    if (const std::optional<QString> refused = m_book.add(quote))
+        return refuse(*refused);
     showQuotes();
     rate->clear();
     status->setText(QStringLiteral("已添加 %1 的报价 %2。")

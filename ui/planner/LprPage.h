@@ -1,31 +1,24 @@
 #pragma once
 
-#include "ContractSchedule.h"
-
 #include <QWidget>
 
-#include <vector>
+#include <optional>
 
 class DateTimePicker;
+class LprQuoteBook;
 class QLabel;
 class QLineEdit;
 class QPushButton;
 class StringGrid;
 
-// The "LPR" tab: the 5-year quotes the contracts are repriced from, the
-// shipped ones and those the clerk adds; an added quote is kept for the
-// next start. Quotes stay in date order, one a day.
+// The "LPR" tab: the book of quotes the contracts are repriced from, and
+// a quote typed to add to it.
 class LprPage : public QWidget
 {
     Q_OBJECT
 
 public:
-    explicit LprPage(QWidget *parent = nullptr);
-
-    // Shipped and added, in date order.
-    const std::vector<Contract::LprQuote> &quotes() const { return m_quotes; }
-    // The problem met reading the clerk's file at start, if any.
-    QString loadProblem() const { return m_loadProblem; }
+    explicit LprPage(LprQuoteBook &book, QWidget *parent = nullptr);
 
     StringGrid *grid;
     DateTimePicker *date;
@@ -43,7 +36,5 @@ signals:
 private:
     void showQuotes();
 
-    std::vector<Contract::LprQuote> m_added;
-    std::vector<Contract::LprQuote> m_quotes;
-    QString m_loadProblem;
+    LprQuoteBook &m_book;
 };

@@ -93,8 +93,7 @@ PlannerWindow::PlannerWindow(QWidget *parent) : QWidget(parent, Qt::Window)
     warning.setColor(QPalette::WindowText, QColor(0xb0, 0x00, 0x00));
     status->setPalette(warning);
 
-    // The contract's plans read the LPR tab's quotes, which makes it.
-    contract = new ContractPlanner(this, [this] { return lpr()->quotes(); });
+    contract = new ContractPlanner(this, [this] { return lprQuotes.quotes(); });
 
     auto *left = new QVBoxLayout;
     left->addWidget(buildBasis());
@@ -330,7 +329,7 @@ QWidget *PlannerWindow::buildResults()
         return m_reconcile;
     });
     m_lprTab = lazyTab(QStringLiteral("LPR"), [this](QWidget *parent) {
-        m_lpr = new LprPage(parent);
+        m_lpr = new LprPage(lprQuotes, parent);
         connect(m_lpr, &LprPage::quotesChanged, this, &PlannerWindow::changed);
         return m_lpr;
     });

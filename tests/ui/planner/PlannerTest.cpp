@@ -34,6 +34,7 @@
 #include <QTest>
 #include <QTimer>
 
+#include <algorithm>
 #include <optional>
 
 class PlannerTest : public QObject
@@ -575,8 +576,19 @@ void PlannerTest::lprQuotesAreKept()
 {
     PlannerWindow *planner = openContractPlanner();
     QVERIFY(planner);
+    // A floating contract is repriced from the quotes, without the tab that
+    // shows them.
+    ContractLoanForm::LoanFields &commercial = planner->contract->form()->loanFields[0];
+    commercial.rateMode->setCurrentIndex(1);
+    commercial.spread->setText(QStringLiteral("98"));
+    QVERIFY(planner->status->text().isEmpty());
+    const std::vector<Contract::Posting> &rows = planner->contract->schedule(0).rows;
+    QVERIFY(std::any_of(rows.begin(), rows.end(), [&rows](const Contract::Posting &row) {
+        return row.rate != rows.front().rate;
+    }));
+    QVERIFY(planner->findChildren<LprPage *>().isEmpty());
     LprPage *lpr = planner->lpr();
-    const std::size_t shipped = lpr->quotes().size();
+    const std::size_t shipped = planner->lprQuotes.quotes().size();
     QCOMPARE(lpr->grid->cell(0, 1), QStringLiteral("2019年8月20日"));
 
     // A second quote for a day is refused.
@@ -584,14 +596,14 @@ void PlannerTest::lprQuotesAreKept()
     lpr->rate->setText(QStringLiteral("3.40"));
     QVERIFY(lpr->addTyped());
     QVERIFY(lpr->status->text().contains(QStringLiteral("2025年5月20日")));
-    QCOMPARE(lpr->quotes().size(), shipped);
+    QCOMPARE(planner->lprQuotes.quotes().size(), shipped);
     QVERIFY(!QFile::exists(LprStore::filePath()));
 
     // A new one is listed in date order and kept for the next start.
     lpr->date->setDate(QDate(2026, 1, 20));
     lpr->rate->setText(QStringLiteral("3.3"));
     QVERIFY(!lpr->addTyped());
-    QCOMPARE(lpr->quotes().size(), shipped + 1);
+    QCOMPARE(planner->lprQuotes.quotes().size(), shipped + 1);
     QCOMPARE(lpr->grid->cell(1, int(shipped) + 1), QStringLiteral("3.30%"));
     QCOMPARE(lpr->grid->cell(2, int(shipped) + 1), QStringLiteral("自行添加"));
     QString problem;
@@ -605,9 +617,11 @@ void PlannerTest::lprQuotesAreKept()
     QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
     file.write("{\"format\": \"mivo-lpr-quotes\", \"version\": 1, \"quotes\": [{\"date\": 7}]}");
     file.close();
-    LprPage reopened;
+    LprQuoteBook reopened;
     QVERIFY(reopened.loadProblem().contains(QStringLiteral("第1条报价有误")));
     QCOMPARE(reopened.quotes().size(), shipped);
+    const LprPage page(reopened);
+    QCOMPARE(page.status->text(), reopened.loadProblem());
 }
 
 // A customer's statement of the LPR + 98 BP loan whose bank recomputed the
