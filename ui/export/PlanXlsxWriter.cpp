@@ -43,9 +43,9 @@ void WriteSummary(XlsxBook &book, const SummaryTable &summary)
         sheet.line(row++, last, line);
     ++row;
 
-    sheet.header(row++, summary.loanHeader);
+    sheet.headingRow(row++, summary.loanHeader);
     for (const std::vector<TableCell> &loan : summary.loans)
-        sheet.cells(row++, loan);
+        sheet.cellRow(row++, loan);
     ++row;
 
     sheet.line(row++, last, summary.eventsCaption, true);
@@ -53,9 +53,9 @@ void WriteSummary(XlsxBook &book, const SummaryTable &summary)
         sheet.line(row++, last, event);
     ++row;
 
-    sheet.header(row++, summary.comparisonHeader);
+    sheet.headingRow(row++, summary.comparisonHeader);
     for (const std::vector<TableCell> &figures : summary.comparison)
-        sheet.cells(row++, figures);
+        sheet.cellRow(row++, figures);
     ++row;
     for (const std::string &note : summary.notes)
         sheet.line(row++, last, note);

@@ -104,13 +104,13 @@ void XlsxSheet::cell(lxw_row_t row, lxw_col_t column, const TableCell &cell, boo
     fit(column, TextWidth(cell.text));
 }
 
-void XlsxSheet::cells(lxw_row_t row, const std::vector<TableCell> &cells, bool bold)
+void XlsxSheet::cellRow(lxw_row_t row, const std::vector<TableCell> &cells, bool bold)
 {
     for (std::size_t column = 0; column < cells.size(); ++column)
         cell(row, static_cast<lxw_col_t>(column), cells[column], bold);
 }
 
-void XlsxSheet::header(lxw_row_t row, const std::vector<std::string> &texts)
+void XlsxSheet::headingRow(lxw_row_t row, const std::vector<std::string> &texts)
 {
     for (std::size_t column = 0; column < texts.size(); ++column)
         text(row, static_cast<lxw_col_t>(column), texts[column], true);
@@ -119,10 +119,10 @@ void XlsxSheet::header(lxw_row_t row, const std::vector<std::string> &texts)
 void XlsxSheet::schedule(lxw_row_t headerRow, const ScheduleTable &table)
 {
     lxw_row_t row = headerRow;
-    header(row++, table.header);
-    for (const std::vector<TableCell> &rowCells : table.rows)
-        cells(row++, rowCells);
-    cells(row, table.totals, true);
+    headingRow(row++, table.header);
+    for (const std::vector<TableCell> &cells : table.rows)
+        cellRow(row++, cells);
+    cellRow(row, table.totals, true);
     worksheet_freeze_panes(m_worksheet, headerRow + 1, 0);
     XlsxCheck(worksheet_repeat_rows(m_worksheet, headerRow, headerRow));
 }

@@ -22,8 +22,8 @@ public:
     void text(lxw_row_t row, lxw_col_t column, const std::string &text, bool bold = false);
     void cell(lxw_row_t row, lxw_col_t column, const TableCell &cell, bool bold = false);
     // Cells, or a header's bold texts, from the first column on.
-    void cells(lxw_row_t row, const std::vector<TableCell> &cells, bool bold = false);
-    void header(lxw_row_t row, const std::vector<std::string> &texts);
+    void cellRow(lxw_row_t row, const std::vector<TableCell> &cells, bool bold = false);
+    void headingRow(lxw_row_t row, const std::vector<std::string> &texts);
     // A schedule from `headerRow` on: its header, which stays in view and
     // heads every printed page, its rows and its bold totals.
     void schedule(lxw_row_t headerRow, const ScheduleTable &table);
