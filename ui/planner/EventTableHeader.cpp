@@ -9,14 +9,23 @@ EventTableHeader::EventTableHeader(QWidget *parent) : QHeaderView(Qt::Horizontal
     setHighlightSections(true);
 }
 
-QSize EventTableHeader::sectionSizeFromContents(int logicalIndex) const
+QSize EventTableHeader::sizeHint() const
 {
     // The events models give their headers a text and nothing else: no
     // icon, font, size hint or sort indicator to measure.
     ensurePolished();
+    QSize hint(0, 0);
+    if (!model())
+        return hint;
     QStyleOptionHeaderV2 option;
     initStyleOption(&option);
-    option.section = logicalIndex;
-    option.text = model()->headerData(logicalIndex, orientation(), Qt::DisplayRole).toString();
-    return style()->sizeFromContents(QStyle::CT_HeaderSection, &option, QSize(), this);
+    for (int section = 0; section < count(); ++section) {
+        if (isSectionHidden(section))
+            continue;
+        option.section = section;
+        option.text = model()->headerData(section, orientation(), Qt::DisplayRole).toString();
+        hint = hint.expandedTo(
+            style()->sizeFromContents(QStyle::CT_HeaderSection, &option, QSize(), this));
+    }
+    return hint;
 }

@@ -2,12 +2,13 @@
 
 #include <QHeaderView>
 
-// An events table's column header. Qt measures a header's sections in bold,
-// so that a highlighted one still fits; these sections have the widths the
-// table gives them, and in the planner's Song face bold is FreeType's
-// emboldening of the same glyphs, with the same line height. Measured in the
-// header's own font, a table no longer makes a bold font engine and
-// emboldens every header glyph before the planner is first painted.
+// An events table's column header. Qt works out a header's height from its
+// sections measured in bold, the face a section takes while the selection
+// meets its column; in the planner's Chinese faces bold is FreeType's
+// emboldening of the same glyphs, with the same line height. Measured in
+// the header's own font, the height no longer makes a bold font engine and
+// emboldens every header glyph before the planner is first painted. A
+// section's own size hint, which fits a column to its contents, stays Qt's.
 class EventTableHeader : public QHeaderView
 {
     Q_OBJECT
@@ -15,6 +16,5 @@ class EventTableHeader : public QHeaderView
 public:
     explicit EventTableHeader(QWidget *parent = nullptr);
 
-protected:
-    QSize sectionSizeFromContents(int logicalIndex) const override;
+    QSize sizeHint() const override;
 };
