@@ -49,9 +49,9 @@ void LprQuoteBook::load() const
 {
     if (m_loaded)
         return;
-    m_loaded = true;
     m_added = LprStore::loadQuotes(m_loadProblem);
     merge();
+    m_loaded = true;
 }
 
 void LprQuoteBook::merge() const

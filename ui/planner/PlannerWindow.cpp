@@ -368,6 +368,9 @@ PlannerWindow::~PlannerWindow()
     // recalculate nothing on the way out.
     m_filling = true;
     hide();
+    // The LPR page refers to lprQuotes, which goes before QWidget's
+    // destructor deletes the children.
+    delete m_lpr;
 }
 
 void PlannerWindow::changed()

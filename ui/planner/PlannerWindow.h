@@ -85,7 +85,7 @@ public:
     QComboBox *basis;        // 0 按期试算, 1 按合同入账
     QLineEdit *customerName; // 客户姓名, for the printed and exported plan only
     bool contractMode() const;
-    LprQuoteBook lprQuotes; // before `contract`, which reprices from it
+    LprQuoteBook lprQuotes; // the contracts are repriced from it; the LPR tab shows it
     ContractPlanner *contract;
     // The tabs not shown first, made when first shown or asked for.
     PlanChart *chart();

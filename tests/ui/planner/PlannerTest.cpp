@@ -574,43 +574,54 @@ void PlannerTest::contractEventsAndRefusals()
 
 void PlannerTest::lprQuotesAreKept()
 {
+    using namespace std::chrono;
+    // A quote the clerk added at an earlier start: 3.00 % from 22 December
+    // 2025, after the last one shipped.
+    const std::size_t shipped = Contract::shippedLpr().size();
+    LprStore::saveQuotes({{2025y / 12 / 22, 30000}});
     PlannerWindow *planner = openContractPlanner();
     QVERIFY(planner);
-    // A floating contract is repriced from the quotes, without the tab that
-    // shows them.
+    // A floating contract at LPR + 98 BP is repriced from it on 1 January
+    // 2026, without the tab that shows the quotes.
     ContractLoanForm::LoanFields &commercial = planner->contract->form()->loanFields[0];
     commercial.rateMode->setCurrentIndex(1);
     commercial.spread->setText(QStringLiteral("98"));
     QVERIFY(planner->status->text().isEmpty());
-    const std::vector<Contract::Posting> &rows = planner->contract->schedule(0).rows;
-    QVERIFY(std::any_of(rows.begin(), rows.end(), [&rows](const Contract::Posting &row) {
-        return row.rate != rows.front().rate;
-    }));
+    const auto rateAfter = [planner](Contract::Date day) {
+        for (const Contract::Posting &row : planner->contract->schedule(0).rows) {
+            if (row.kind == Contract::Kind::Instalment && row.date > day)
+                return row.rate;
+        }
+        return Contract::RateUnits(-1);
+    };
+    QCOMPARE(rateAfter(2026y / 2 / 1), Contract::RateUnits(39800));
     QVERIFY(planner->findChildren<LprPage *>().isEmpty());
     LprPage *lpr = planner->lpr();
-    const std::size_t shipped = planner->lprQuotes.quotes().size();
+    QCOMPARE(planner->lprQuotes.quotes().size(), shipped + 1);
     QCOMPARE(lpr->grid->cell(0, 1), QStringLiteral("2019年8月20日"));
 
-    // A second quote for a day is refused.
+    // A second quote for a day is refused, and the file keeps what it held.
     lpr->date->setDate(QDate(2025, 5, 20));
     lpr->rate->setText(QStringLiteral("3.40"));
     QVERIFY(lpr->addTyped());
     QVERIFY(lpr->status->text().contains(QStringLiteral("2025年5月20日")));
-    QCOMPARE(planner->lprQuotes.quotes().size(), shipped);
-    QVERIFY(!QFile::exists(LprStore::filePath()));
+    QCOMPARE(planner->lprQuotes.quotes().size(), shipped + 1);
+    QString problem;
+    QCOMPARE(LprStore::loadQuotes(problem).size(), std::size_t(1));
 
-    // A new one is listed in date order and kept for the next start.
-    lpr->date->setDate(QDate(2026, 1, 20));
+    // A new one is listed in date order, kept for the next start, and
+    // reprices the contract from the next 1 January.
+    lpr->date->setDate(QDate(2026, 12, 20));
     lpr->rate->setText(QStringLiteral("3.3"));
     QVERIFY(!lpr->addTyped());
-    QCOMPARE(planner->lprQuotes.quotes().size(), shipped + 1);
-    QCOMPARE(lpr->grid->cell(1, int(shipped) + 1), QStringLiteral("3.30%"));
-    QCOMPARE(lpr->grid->cell(2, int(shipped) + 1), QStringLiteral("自行添加"));
-    QString problem;
+    QCOMPARE(planner->lprQuotes.quotes().size(), shipped + 2);
+    QCOMPARE(lpr->grid->cell(1, int(shipped) + 2), QStringLiteral("3.30%"));
+    QCOMPARE(lpr->grid->cell(2, int(shipped) + 2), QStringLiteral("自行添加"));
     const std::vector<Contract::LprQuote> kept = LprStore::loadQuotes(problem);
     QVERIFY(problem.isEmpty());
-    QCOMPARE(kept.size(), std::size_t(1));
-    QCOMPARE(kept.front().fiveYear, 33000);
+    QCOMPARE(kept.size(), std::size_t(2));
+    QCOMPARE(kept.back().fiveYear, 33000);
+    QCOMPARE(rateAfter(2027y / 2 / 1), Contract::RateUnits(42800));
 
     // A broken file is named, and only the shipped quotes are used.
     QFile file(LprStore::filePath());
@@ -844,27 +855,34 @@ void PlannerTest::chartPaintsAtAnySize()
     }
 }
 
-MIVO_UI_TEST_MAIN(PlannerTest)
-#include "PlannerTest.moc"
-
-// The events tables' headers are measured in their own font, where Qt
-// measures a header in bold: the height must come out as Qt's, in each face
-// the package allows (the WenQuanYi-only run checks the other).
+// The events tables' headers are as high as Qt makes a table's header, in
+// each face the package allows (the WenQuanYi-only run checks the other),
+// and a column fitted to its contents leaves room for its bold heading.
 void PlannerTest::eventHeadersAreAsHighAsQtMakesThem()
 {
     PlannerWindow *planner = openPlanner(QStringLiteral("300000"), QStringLiteral("4.9"), 360);
     QVERIFY(planner);
     planner->addEvent(PlannerWindow::EventKind::Prepayment);
-    for (QTableView *view : {static_cast<QTableView *>(planner->events),
-                             static_cast<QTableView *>(planner->contract->events())}) {
+    for (QTableView *view : {planner->events, planner->contract->events()}) {
         QTableView stock;
         stock.setFont(view->font());
         stock.setModel(view->model());
         const QHeaderView *header = view->horizontalHeader();
-        QCOMPARE(header->sizeHint().height(), stock.horizontalHeader()->sizeHint().height());
-        QCOMPARE(header->height(), stock.horizontalHeader()->sizeHint().height());
-        // A whole column selected draws its header in bold, within that
-        // height.
-        QVERIFY(header->highlightSections());
+        const QHeaderView *stockHeader = stock.horizontalHeader();
+        QCOMPARE(header->sizeHint().height(), stockHeader->sizeHint().height());
+        QCOMPARE(header->height(), stockHeader->sizeHint().height());
+        // Clicked and highlighted as Qt's own: the heading turns bold while
+        // the selection meets its column.
+        QCOMPARE(header->sectionsClickable(), stockHeader->sectionsClickable());
+        QCOMPARE(header->highlightSections(), stockHeader->highlightSections());
+        // The last column is stretched to the table's width.
+        for (int column = 0; column < view->model()->columnCount() - 1; ++column) {
+            view->resizeColumnToContents(column);
+            stock.resizeColumnToContents(column);
+            QCOMPARE(view->columnWidth(column), stock.columnWidth(column));
+        }
     }
 }
+
+MIVO_UI_TEST_MAIN(PlannerTest)
+#include "PlannerTest.moc"
