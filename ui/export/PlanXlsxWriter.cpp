@@ -19,22 +19,19 @@ std::string HeaderText(const std::string &text)
     return escaped;
 }
 
-void SetUpPrinting(XlsxSheet &sheet, lxw_worksheet *worksheet, const SummaryTable &summary)
+void SetUpPrinting(XlsxSheet &sheet, const SummaryTable &summary)
 {
-    sheet.printOnA4();
     std::string header = "&L" + HeaderText(summary.title);
     if (!summary.customer.empty())
         header += "&R" + HeaderText(summary.customer);
-    XlsxCheck(worksheet_set_header(worksheet, header.c_str()));
-    XlsxCheck(worksheet_set_footer(worksheet, "&C第 &P 页／共 &N 页"));
+    sheet.printOnA4("&C第 &P 页／共 &N 页", header);
 }
 
 void WriteSummary(XlsxBook &book, const SummaryTable &summary)
 {
-    lxw_worksheet *worksheet = book.addSheet("汇总");
-    XlsxSheet sheet(book, worksheet);
-    const lxw_col_t last =
-        XlsxSheet::lastColumn(std::max(summary.loanHeader.size(), summary.comparisonHeader.size()));
+    XlsxSheet sheet(book, book.addSheet("汇总"));
+    const lxw_col_t last = XlsxSheet::lastColumnOf(
+        std::max(summary.loanHeader.size(), summary.comparisonHeader.size()));
     lxw_row_t row = 0;
     sheet.title(row++, last, summary.title);
     if (!summary.customer.empty())
@@ -61,15 +58,14 @@ void WriteSummary(XlsxBook &book, const SummaryTable &summary)
         sheet.line(row++, last, note);
 
     sheet.setWidths(PlanWidestColumn);
-    SetUpPrinting(sheet, worksheet, summary);
+    SetUpPrinting(sheet, summary);
 }
 
 void WriteSchedule(XlsxBook &book, const PlanSheet &schedule, const SummaryTable &summary)
 {
-    lxw_worksheet *worksheet = book.addSheet(schedule.name);
-    XlsxSheet sheet(book, worksheet);
+    XlsxSheet sheet(book, book.addSheet(schedule.name));
     const ScheduleTable &table = schedule.table;
-    const lxw_col_t last = XlsxSheet::lastColumn(table.header.size());
+    const lxw_col_t last = XlsxSheet::lastColumnOf(table.header.size());
     lxw_row_t row = 0;
     sheet.title(row++, last, table.title);
     if (!summary.customer.empty())
@@ -78,7 +74,7 @@ void WriteSchedule(XlsxBook &book, const PlanSheet &schedule, const SummaryTable
     sheet.schedule(row + 1, table);
 
     sheet.setWidths(PlanWidestColumn);
-    SetUpPrinting(sheet, worksheet, summary);
+    SetUpPrinting(sheet, summary);
 }
 
 } // namespace

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 
 namespace {
 
@@ -17,6 +18,8 @@ constexpr double FirstSpreadsheetDay = 61;
 constexpr double LastSpreadsheetDay = 2958465;
 // Room a column keeps beside its longest cell.
 constexpr double ColumnMargin = 2;
+// The spreadsheet's paper size number for A4.
+constexpr std::uint8_t A4Paper = 9;
 
 // A cell's text the sheet refused; too long a text is the clerk's to shorten.
 void CheckCell(lxw_error error, lxw_row_t row, lxw_col_t column, const std::string &text)
@@ -127,14 +130,17 @@ void XlsxSheet::schedule(lxw_row_t headerRow, const ScheduleTable &table)
     XlsxCheck(worksheet_repeat_rows(m_worksheet, headerRow, headerRow));
 }
 
-void XlsxSheet::printOnA4()
+void XlsxSheet::printOnA4(const char *footer, const std::string &header)
 {
-    worksheet_set_paper(m_worksheet, 9);
+    worksheet_set_paper(m_worksheet, A4Paper);
     worksheet_set_portrait(m_worksheet);
     worksheet_fit_to_pages(m_worksheet, 1, 0);
+    if (!header.empty())
+        XlsxCheck(worksheet_set_header(m_worksheet, header.c_str()));
+    XlsxCheck(worksheet_set_footer(m_worksheet, footer));
 }
 
-lxw_col_t XlsxSheet::lastColumn(std::size_t columns)
+lxw_col_t XlsxSheet::lastColumnOf(std::size_t columns)
 {
     return static_cast<lxw_col_t>(std::max<std::size_t>(columns, 1) - 1);
 }

@@ -27,11 +27,13 @@ public:
     // A schedule from `headerRow` on: its header, which stays in view and
     // heads every printed page, its rows and its bold totals.
     void schedule(lxw_row_t headerRow, const ScheduleTable &table);
-    // Printed on A4 upright, as wide as one page.
-    void printOnA4();
+    // Printed on A4 upright, as wide as one page, with `footer` (and
+    // `header`, where there is one) on every page, in the spreadsheet's
+    // codes for headers and footers.
+    void printOnA4(const char *footer, const std::string &header = {});
 
     // The last of `columns` columns, or the first where there are none.
-    static lxw_col_t lastColumn(std::size_t columns);
+    static lxw_col_t lastColumnOf(std::size_t columns);
 
     // Sets each column's width to its longest cell and a margin, at most
     // `widest` characters, and the merged lines' heights for those widths.

@@ -6,10 +6,9 @@
 void WriteXlsx(const ScheduleTable &table, const QString &path, const QString &documentTitle)
 {
     XlsxBook book(path);
-    lxw_worksheet *worksheet = book.addSheet("月供表");
-    XlsxSheet sheet(book, worksheet);
+    XlsxSheet sheet(book, book.addSheet("月供表"));
 
-    const lxw_col_t lastColumn = XlsxSheet::lastColumn(table.header.size());
+    const lxw_col_t lastColumn = XlsxSheet::lastColumnOf(table.header.size());
     lxw_row_t row = 0;
     sheet.title(row, lastColumn, table.title);
     row += 2;
@@ -24,8 +23,7 @@ void WriteXlsx(const ScheduleTable &table, const QString &path, const QString &d
     // A typed figure of thousands of digits would ask for more than a
     // column can be.
     sheet.setWidths(XlsxWidestColumn);
-    sheet.printOnA4();
-    XlsxCheck(worksheet_set_footer(worksheet, "&C第 &P 页，共 &N 页"));
+    sheet.printOnA4("&C第 &P 页，共 &N 页");
 
     book.setTitle(documentTitle);
     book.close();
