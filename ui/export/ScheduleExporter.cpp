@@ -1,6 +1,5 @@
 #include "ScheduleExporter.h"
 
-#include "BackgroundWait.h"
 #include "CsvWriter.h"
 #include "MessageBoxes.h"
 #include "PagedReportLayout.h"
@@ -20,11 +19,8 @@ namespace {
 // quickly, A4 otherwise. Exporting never fails for want of a printer.
 QPageLayout ExportPageLayout()
 {
-    const PrintDeadline deadline = PrintDeadline::clock::now() + std::chrono::seconds(3);
     try {
-        return PageLayoutFor(RunWhilePainting([deadline] { return FindDefaultQueue(deadline); },
-                                              deadline + std::chrono::seconds(1),
-                                              ServerDoesNotAnswerMessage));
+        return PageLayoutFor(DefaultQueueWhilePainting(std::chrono::seconds(3)));
     } catch (const std::exception &) {
         return PageLayoutFor(PrintQueue{});
     }
@@ -35,7 +31,6 @@ QPageLayout ExportPageLayout()
 std::optional<std::pair<QString, ScheduleExporter::Format>>
 ScheduleExporter::chooseTarget(QWidget *parent, const QString &suggestedName)
 {
-    // The user's Documents folder, or the home folder where there is none.
     const QString folder = SaveFileDialog::startFolder();
     SaveFileDialog dialog(
         parent, QStringLiteral("导出"), QDir(folder).filePath(suggestedName),

@@ -130,8 +130,10 @@ std::optional<SetText> SetFromGlyphs(QPainter *painter, const QString &text)
     qreal x = 0;
     for (const QChar character : text) {
         const char16_t c = character.unicode();
+        if (!StandsAlone(c))
+            return std::nullopt;
         const Glyph &glyph = fontGlyphs.glyph(c);
-        if (!StandsAlone(c) || glyph.index == 0)
+        if (glyph.index == 0)
             return std::nullopt;
         indexes.append(glyph.index);
         positions.append(QPointF(x, 0));

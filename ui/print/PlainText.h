@@ -1,7 +1,6 @@
 #pragma once
 
 class QPainter;
-class QPoint;
 class QPointF;
 class QRect;
 class QString;

@@ -15,10 +15,6 @@
 
 namespace {
 
-// How long a print may wait on the print server, from the lookup of the
-// default printer to the last byte of the job. A job of the longest report
-// takes a healthy local server well under a second.
-constexpr std::chrono::seconds PrintServerAllowance{8};
 // The worker gives up by itself at the deadline; this only guards against
 // a call that ignores it.
 constexpr std::chrono::seconds WorkerGrace{1};
@@ -117,9 +113,9 @@ void PrintReportLines(const QStringList &lines, const QFont &font, const QString
     SubmitBy(queue, pdf, title, deadline);
 }
 
-PrintQueue DefaultQueueWhilePainting()
+PrintQueue DefaultQueueWhilePainting(std::chrono::seconds allowance)
 {
-    return QueueBy(PrintDeadline::clock::now() + PrintServerAllowance);
+    return QueueBy(PrintDeadline::clock::now() + allowance);
 }
 
 void SubmitWhilePainting(const PrintQueue &queue, const QByteArray &pdf, const QString &title)

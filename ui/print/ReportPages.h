@@ -7,6 +7,8 @@
 #include <QPageLayout>
 #include <QStringList>
 
+#include <chrono>
+
 class QFont;
 struct PrintQueue;
 
@@ -42,9 +44,15 @@ void PrintReportLines(const QStringList &lines, const QFont &font, const QString
 // "无法打印：" and the reason, with its remedy.
 ClerkError PrintRefusal(const ClerkError &error);
 
+// How long a print may wait on the print server, from the lookup of the
+// default printer to the last byte of the job. A job of the longest report
+// takes a healthy local server well under a second.
+inline constexpr std::chrono::seconds PrintServerAllowance{8};
+
 // The two halves of PrintReportLines for a print that shows its pages
 // before it sends them: the default queue, and later the finished job
 // handed to it. Each waits on the print server as PrintReportLines does,
-// painting meanwhile, and throws what it throws.
-PrintQueue DefaultQueueWhilePainting();
+// painting meanwhile, and throws what it throws; the queue's lookup may be
+// given less time.
+PrintQueue DefaultQueueWhilePainting(std::chrono::seconds allowance = PrintServerAllowance);
 void SubmitWhilePainting(const PrintQueue &queue, const QByteArray &pdf, const QString &title);

@@ -14,22 +14,14 @@ ReportPdfDocument::ReportPdfDocument(const QString &title, const QPageLayout &la
     : m_buffer(&m_pdf)
 {
     m_buffer.open(QIODevice::WriteOnly);
-    m_writer = std::make_unique<QPdfWriter>(&m_buffer);
-    m_writer->setTitle(title);
-    m_writer->setCreator(title);
-    m_writer->setResolution(Resolution);
+    m_writer.setTitle(title);
+    m_writer.setCreator(title);
+    m_writer.setResolution(Resolution);
     const QRectF paint = layout.paintRect(QPageLayout::Point);
-    if (paint.width() <= 0 || paint.height() <= 0 || !m_writer->setPageLayout(layout))
+    if (paint.width() <= 0 || paint.height() <= 0 || !m_writer.setPageLayout(layout))
         throw std::runtime_error(PrintableAreaTooSmallMessage);
-    if (!m_painter.begin(m_writer.get()))
+    if (!m_painter.begin(&m_writer))
         throw std::runtime_error(DocumentFailedMessage);
-}
-
-ReportPdfDocument::~ReportPdfDocument()
-{
-    // A document given up half-way (a refusal thrown while it was painted).
-    if (m_painter.isActive())
-        m_painter.end();
 }
 
 QByteArray ReportPdfDocument::finish()

@@ -7,8 +7,6 @@
 #include <QPdfWriter>
 #include <QString>
 
-#include <memory>
-
 // A report's PDF made in memory, named `title`, on `layout`'s paper at
 // Resolution dots an inch, with a painter begun on it. Both the main
 // window's report and the planner's paged reports are printed this way.
@@ -22,12 +20,11 @@ public:
     ReportPdfDocument(const QString &title, const QPageLayout &layout);
     ReportPdfDocument(const ReportPdfDocument &) = delete;
     ReportPdfDocument &operator=(const ReportPdfDocument &) = delete;
-    ~ReportPdfDocument();
 
     QPainter &painter() { return m_painter; }
     // The device the report's text is measured on.
-    const QPdfWriter &writer() const { return *m_writer; }
-    void newPage() { m_writer->newPage(); }
+    const QPdfWriter &writer() const { return m_writer; }
+    void newPage() { m_writer.newPage(); }
 
     // Ends the document: its bytes, or std::runtime_error when it could not
     // be made whole.
@@ -36,6 +33,8 @@ public:
 private:
     QByteArray m_pdf;
     QBuffer m_buffer;
-    std::unique_ptr<QPdfWriter> m_writer; // made once the buffer is open
+    QPdfWriter m_writer{&m_buffer};
+    // Last, so that a document given up half-way (a refusal thrown while it
+    // was painted) is ended before its writer goes.
     QPainter m_painter;
 };
