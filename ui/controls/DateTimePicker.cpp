@@ -39,7 +39,7 @@ QString LongDateFormatWithoutWeekday(const QLocale &locale)
     };
     QString kept;
     for (qsizetype at = 0; at < size;) {
-        qsizetype end = at < size && IsListSeparator(format[at]) ? at + 1 : at;
+        qsizetype end = IsListSeparator(format[at]) ? at + 1 : at;
         end = skipSpaces(end);
         if (QStringView(format).mid(end, 3) == u"ddd") {
             end += 3;

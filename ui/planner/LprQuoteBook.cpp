@@ -33,7 +33,7 @@ std::optional<QString> LprQuoteBook::add(const Contract::LprQuote &quote)
             .arg(LprStore::filePath(), QString::fromUtf8(error.what()));
     }
     m_added = std::move(added);
-    merge();
+    m_quotes = std::move(all);
     return std::nullopt;
 }
 
