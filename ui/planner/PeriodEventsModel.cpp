@@ -48,6 +48,7 @@ int PeriodEventsModel::addEvent(Kind kind)
     beginInsertRows({}, row, row);
     m_events.push_back(event);
     endInsertRows();
+    emit edited();
     return row;
 }
 
@@ -58,6 +59,7 @@ void PeriodEventsModel::removeEvent(int row)
     beginRemoveRows({}, row, row);
     m_events.erase(m_events.begin() + row);
     endRemoveRows();
+    emit edited();
 }
 
 void PeriodEventsModel::removeAll()

@@ -404,10 +404,8 @@ void PlannerWindow::connectSignals()
             return;
         }
         const QModelIndex current = events->currentIndex();
-        if (!current.isValid())
-            return;
-        eventsModel->removeEvent(current.row());
-        changed();
+        if (current.isValid())
+            eventsModel->removeEvent(current.row());
     });
     connect(calculateButton, &QPushButton::clicked, this,
             [this] { ErrorReporting::run([this] { calculateClicked(); }); });
@@ -463,7 +461,6 @@ void PlannerWindow::addEvent(EventKind kind)
     events->setCurrentIndex(amount);
     if (!events->indexWidget(amount))
         events->edit(amount);
-    recalculate();
 }
 
 Plan PlannerWindow::readPlan() const
