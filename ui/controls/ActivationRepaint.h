@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QAbstractScrollArea>
 #include <QEvent>
 #include <QPalette>
 #include <QWidget>
@@ -14,3 +15,19 @@ inline bool ActivationRepaintsNothing(const QWidget *view, const QEvent *event)
     return (event->type() == QEvent::WindowActivate || event->type() == QEvent::WindowDeactivate) &&
            view->palette().isEqual(QPalette::Active, QPalette::Inactive);
 }
+
+// An item view (a table, a header) that passes that repaint by, to the
+// scroll area's own handling of the event.
+template <typename View> class ActivationQuietView : public View
+{
+public:
+    using View::View;
+
+protected:
+    bool viewportEvent(QEvent *event) override
+    {
+        if (ActivationRepaintsNothing(this, event))
+            return QAbstractScrollArea::viewportEvent(event);
+        return View::viewportEvent(event);
+    }
+};

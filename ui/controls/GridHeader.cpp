@@ -1,12 +1,11 @@
 #include "GridHeader.h"
 
-#include "ActivationRepaint.h"
 #include "PlainText.h"
 
 #include <QPainter>
 
 GridHeader::GridHeader(Qt::Orientation orientation, QWidget *parent)
-    : QHeaderView(orientation, parent)
+    : ActivationQuietView(orientation, parent)
 {
     setSectionsClickable(false);
     setHighlightSections(false);
@@ -39,12 +38,4 @@ void GridHeader::paintSection(QPainter *painter, const QRect &rect, int logicalI
     const QString text =
         model() ? model()->headerData(logicalIndex, orientation()).toString() : QString();
     paintFixedCell(painter, rect, text, this);
-}
-
-bool GridHeader::viewportEvent(QEvent *event)
-{
-    // Past the item view's repaint, to the scroll area's own handling.
-    if (ActivationRepaintsNothing(this, event))
-        return QAbstractScrollArea::viewportEvent(event);
-    return QHeaderView::viewportEvent(event);
 }

@@ -1,10 +1,12 @@
 #pragma once
 
+#include "ActivationRepaint.h"
+
 #include <QHeaderView>
 
 // The fixed row or column of a StringGrid: cells in the button-face colour,
 // text left-aligned 2 pixels in from the left and top, as in the other cells.
-class GridHeader : public QHeaderView
+class GridHeader : public ActivationQuietView<QHeaderView>
 {
     Q_OBJECT
 
@@ -23,6 +25,5 @@ public:
     QSize sizeHint() const override;
 
 protected:
-    bool viewportEvent(QEvent *event) override;
     void paintSection(QPainter *painter, const QRect &rect, int logicalIndex) const override;
 };

@@ -1,6 +1,5 @@
 #include "StringGrid.h"
 
-#include "ActivationRepaint.h"
 #include "GridHeader.h"
 #include "PlainText.h"
 #include "StringMatrixModel.h"
@@ -64,7 +63,7 @@ public:
 } // namespace
 
 StringGrid::StringGrid(QWidget *parent)
-    : QTableView(parent), m_model(new StringMatrixModel(5, 5, this))
+    : ActivationQuietView(parent), m_model(new StringMatrixModel(5, 5, this))
 {
     setHorizontalHeader(new GridHeader(Qt::Horizontal, this));
     setVerticalHeader(new GridHeader(Qt::Vertical, this));
@@ -373,12 +372,4 @@ void StringGrid::contextMenuEvent(QContextMenuEvent *event)
         menu.addActions(m_contextActions);
     }
     menu.exec(event->globalPos());
-}
-
-bool StringGrid::viewportEvent(QEvent *event)
-{
-    // Past the item view's repaint, to the scroll area's own handling.
-    if (ActivationRepaintsNothing(this, event))
-        return QAbstractScrollArea::viewportEvent(event);
-    return QTableView::viewportEvent(event);
 }

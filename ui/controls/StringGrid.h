@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ActivationRepaint.h"
+
 #include <QStringList>
 #include <QTableView>
 
@@ -16,7 +18,7 @@ class QMimeData;
 // Cells are drawn left-aligned 2 pixels in from their left and top edges.
 // Cells are selected with the mouse, Shift+arrows, the fixed row and column
 // and Ctrl+A; Ctrl+C and the context menu copy them for a spreadsheet.
-class StringGrid : public QTableView
+class StringGrid : public ActivationQuietView<QTableView>
 {
     Q_OBJECT
 
@@ -56,7 +58,6 @@ public:
     void addContextAction(QAction *action);
 
 protected:
-    bool viewportEvent(QEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
     void changeEvent(QEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;

@@ -2,7 +2,7 @@
 
 #include <QStyleOptionHeaderV2>
 
-EventTableHeader::EventTableHeader(QWidget *parent) : QHeaderView(Qt::Horizontal, parent)
+EventTableHeader::EventTableHeader(QWidget *parent) : ActivationQuietView(Qt::Horizontal, parent)
 {
     // As a table's own header is made.
     setSectionsClickable(true);

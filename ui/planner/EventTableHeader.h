@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ActivationRepaint.h"
+
 #include <QHeaderView>
 
 // An events table's column header. Qt works out a header's height from its
@@ -9,7 +11,7 @@
 // the header's own font, the height no longer makes a bold font engine and
 // emboldens every header glyph before the planner is first painted. A
 // section's own size hint, which fits a column to its contents, stays Qt's.
-class EventTableHeader : public QHeaderView
+class EventTableHeader : public ActivationQuietView<QHeaderView>
 {
     Q_OBJECT
 

@@ -1,6 +1,5 @@
 #include "EventTableView.h"
 
-#include "ActivationRepaint.h"
 #include "EventTableDelegate.h"
 #include "EventTableHeader.h"
 
@@ -8,7 +7,7 @@
 
 EventTableView::EventTableView(QAbstractItemModel *model, std::initializer_list<int> widths,
                                QWidget *parent)
-    : QTableView(parent)
+    : ActivationQuietView(parent)
 {
     setHorizontalHeader(new EventTableHeader(this));
     setModel(model);
@@ -21,12 +20,4 @@ EventTableView::EventTableView(QAbstractItemModel *model, std::initializer_list<
     for (const int width : widths)
         setColumnWidth(column++, width);
     horizontalHeader()->setStretchLastSection(true);
-}
-
-bool EventTableView::viewportEvent(QEvent *event)
-{
-    // Past the item view's repaint, to the scroll area's own handling.
-    if (ActivationRepaintsNothing(this, event))
-        return QAbstractScrollArea::viewportEvent(event);
-    return QTableView::viewportEvent(event);
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ActivationRepaint.h"
+
 #include <QTableView>
 
 #include <initializer_list>
@@ -7,14 +9,11 @@
 // An events table as the planner shows it: whole rows selected one at a
 // time, every cell opened for editing by a click or a key through
 // EventTableDelegate, columns at the widths given, the last one stretched.
-class EventTableView : public QTableView
+class EventTableView : public ActivationQuietView<QTableView>
 {
     Q_OBJECT
 
 public:
     EventTableView(QAbstractItemModel *model, std::initializer_list<int> widths,
                    QWidget *parent = nullptr);
-
-protected:
-    bool viewportEvent(QEvent *event) override;
 };
