@@ -32,6 +32,23 @@ TableCell DateTableCell(TDateTime date)
     return {TableCell::Kind::Date, DateText(date), date};
 }
 
+std::vector<std::string_view> GridTexts(const ScheduleTable &table, bool withTotals)
+{
+    std::vector<std::string_view> texts;
+    texts.reserve((table.rows.size() + 2) * table.header.size());
+    for (const std::string &header : table.header)
+        texts.push_back(header);
+    for (const std::vector<TableCell> &row : table.rows) {
+        for (const TableCell &cell : row)
+            texts.push_back(cell.text);
+    }
+    if (withTotals) {
+        for (const TableCell &cell : table.totals)
+            texts.push_back(cell.text);
+    }
+    return texts;
+}
+
 std::string RepayMethodName(int repayMethod)
 {
     switch (repayMethod) {

@@ -59,6 +59,10 @@ TableCell NumberCell(std::string typed, Extended value);
 TableCell MoneyTableCell(Extended amount, std::string_view decimalSeparator);
 TableCell DateTableCell(TDateTime date);
 
+// The header's, the rows' and (with `withTotals`) the totals' texts, row by
+// row, as a grid takes them; they view into `table`.
+std::vector<std::string_view> GridTexts(const ScheduleTable &table, bool withTotals);
+
 // "按月等额还款" or "按月递减还款"; empty for any other code.
 std::string RepayMethodName(int repayMethod);
 

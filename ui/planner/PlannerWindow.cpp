@@ -561,18 +561,8 @@ void PlannerWindow::fillSchedule()
                                               contract->schedule(scheduleView->currentIndex()),
                                               LocaleDecimalSeparator())
             : MakePlanTable({}, {}, shownSchedule(), LocaleDecimalSeparator());
-    const int columns = int(table.header.size());
-    std::vector<std::string_view> cells;
-    cells.reserve((table.rows.size() + 2) * std::size_t(columns));
-    for (const std::string &header : table.header)
-        cells.push_back(header);
-    for (const std::vector<TableCell> &row : table.rows) {
-        for (const TableCell &cell : row)
-            cells.push_back(cell.text);
-    }
-    for (const TableCell &cell : table.totals)
-        cells.push_back(cell.text);
-    scheduleGrid->setCells(columns, int(table.rows.size()) + 2, cells);
+    scheduleGrid->setCells(int(table.header.size()), int(table.rows.size()) + 2,
+                           GridTexts(table, true));
     if (m_chart)
         fillChart();
 }

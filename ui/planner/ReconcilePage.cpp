@@ -182,15 +182,7 @@ void ReconcilePage::show(const Reconcile::Reconciliation &reconciliation)
     const ScheduleTable table =
         MakeReconcileTable({}, {}, reconciliation, LocaleDecimalSeparator());
     const int columns = int(table.header.size());
-    QStringList cells;
-    cells.reserve(qsizetype(table.rows.size() + 1) * columns);
-    for (const std::string &header : table.header)
-        cells << QString::fromStdString(header);
-    for (const std::vector<TableCell> &row : table.rows) {
-        for (const TableCell &cell : row)
-            cells << QString::fromStdString(cell.text);
-    }
-    grid->setCells(columns, int(table.rows.size()) + 1, cells);
+    grid->setCells(columns, int(table.rows.size()) + 1, GridTexts(table, false));
     QList<QPoint> marked;
     for (std::size_t r = 0; r < reconciliation.rows.size(); ++r) {
         const Reconcile::ReconciledRow &row = reconciliation.rows[r];
