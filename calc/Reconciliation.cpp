@@ -3,7 +3,6 @@
 #include "ContractPlan.h"
 
 #include <cstdint>
-#include <cstdio>
 
 namespace Reconcile {
 

@@ -1,7 +1,6 @@
 #include "TextTable.h"
 
 #include "NumberText.h"
-#include "StatementValues.h"
 #include "Utf8.h"
 
 #include <algorithm>

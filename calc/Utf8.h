@@ -1,6 +1,5 @@
 #pragma once
 
-#include <string>
 #include <string_view>
 
 // Small UTF-8 helpers for text read from statements. Invalid bytes never stop

@@ -53,10 +53,13 @@ ContractPlanner::ContractPlanner(QWidget *parent,
     : QObject(parent), m_parent(parent), m_quotes(std::move(quotes))
 {
     eventsModel = new ContractEventsModel(this);
-    connect(eventsModel, &ContractEventsModel::edited, this, [this] {
-        if (!m_applying)
-            emit inputsChanged();
-    });
+    connect(eventsModel, &ContractEventsModel::edited, this, &ContractPlanner::changedByClerk);
+}
+
+void ContractPlanner::changedByClerk()
+{
+    if (!m_applying)
+        emit inputsChanged();
 }
 
 ContractLoanForm *ContractPlanner::form()
@@ -69,10 +72,7 @@ ContractLoanForm *ContractPlanner::form()
         m_form->startFrom(m_start->principal, m_start->rate, m_start->date, m_start->periods,
                           m_start->method);
     }
-    connect(m_form, &ContractLoanForm::changed, this, [this] {
-        if (!m_applying)
-            emit inputsChanged();
-    });
+    connect(m_form, &ContractLoanForm::changed, this, &ContractPlanner::changedByClerk);
     return m_form;
 }
 

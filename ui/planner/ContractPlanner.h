@@ -78,6 +78,8 @@ signals:
     void inputsChanged();
 
 private:
+    // The form or an event changed by the clerk, not by the planner setting them.
+    void changedByClerk();
     std::optional<ContractPlan::Plan> planOfInputs(std::string &problem);
     void applyRateChange(const Contract::RateChange &change);
     void applyPrepayments(const std::vector<Contract::Prepayment> &prepayments);

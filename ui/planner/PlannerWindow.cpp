@@ -284,8 +284,6 @@ QWidget *PlannerWindow::buildResults()
     scheduleGrid = new StringGrid(schedulePage);
     scheduleGrid->setObjectName(QStringLiteral("PlanScheduleGrid"));
     scheduleGrid->setFont(song);
-    const int columns = int(LoanRules::PlanColumns.size());
-    scheduleGrid->setColCount(columns);
     scheduleGrid->setRowCount(2);
     scheduleGrid->setDefaultRowHeight(24);
     scheduleLayout->addWidget(scheduleGrid);
