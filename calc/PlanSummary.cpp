@@ -61,8 +61,17 @@ std::optional<LastEvent> LastEventOf(const ContractPlan::Plan &plan)
     std::optional<LastEvent> last;
     // The latest by date, then by order given, as the engine recomputes.
     for (const ContractPlan::Event &event : plan.events) {
-        if (!last || event.date >= last->date)
-            last = LastEvent{event.date, event.loan, event.fromNextInstalment};
+        if (last && event.date < last->date)
+            continue;
+        // Only a new rate or 加点 of an 等额本息 loan waits for the next
+        // instalment: under 等额本金 a rate moves only the interest, and a
+        // prepayment recomputes at once, whatever the row still says.
+        const bool rate = event.kind == ContractPlan::EventKind::RateChange ||
+                          event.kind == ContractPlan::EventKind::SpreadChange;
+        const auto loan = static_cast<std::size_t>(event.loan);
+        const bool annuity = loan < plan.loans.size() &&
+                             plan.loans[loan].loan.method == Contract::Method::EqualInstalment;
+        last = LastEvent{event.date, event.loan, event.fromNextInstalment && rate && annuity};
     }
     return last;
 }

@@ -354,4 +354,49 @@ TEST(PlanSummaryTest, AfterANextInstalmentChangeComesTheNextInstalment)
     EXPECT_EQ(figures.instalmentAfterLastEvent, 11137);
 }
 
+// Where the engine changes the instalment at once whatever the row's
+// 月供下期调整 says (a rate change under 等额本金, a prepayment), the
+// instalment after the event is the first one after its day, as without the
+// choice: the figure follows the schedule, not the flag.
+TEST(PlanSummaryTest, AnInstalmentChangedAtOnceIsNotSkipped)
+{
+    struct Case
+    {
+        const char *name;
+        ContractPlan::EventKind kind;
+        Contract::Method method;
+    };
+    const Case cases[] = {
+        {"RateChangeUnderEqualPrincipal", ContractPlan::EventKind::RateChange,
+         Contract::Method::EqualPrincipal},
+        {"PrepaymentUnderEqualInstalment", ContractPlan::EventKind::Prepayment,
+         Contract::Method::EqualInstalment},
+        {"PrepaymentUnderEqualPrincipal", ContractPlan::EventKind::Prepayment,
+         Contract::Method::EqualPrincipal},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto figuresWith = [&c](bool fromNextInstalment) {
+            ContractPlan::Event event;
+            event.kind = c.kind;
+            event.date = On(2026, 5, 5);
+            event.rate = 240000;
+            event.amount = 20000;
+            event.fromNextInstalment = fromNextInstalment;
+            ContractPlan::Plan plan = SmallContract({event});
+            plan.loans.front().loan.method = c.method;
+            const ContractPlan::Result result = ContractPlan::Calculate(plan);
+            return std::make_pair(result.combined.rows,
+                                  PlanSummary::FiguresOf(result, PlanSummary::LastEventOf(plan)));
+        };
+        const auto [rows, flagged] = figuresWith(true);
+        const auto [plainRows, plain] = figuresWith(false);
+        ASSERT_EQ(rows.size(), plainRows.size());
+        for (std::size_t i = 0; i < rows.size(); ++i)
+            EXPECT_EQ(rows[i].payment, plainRows[i].payment) << i;
+        ASSERT_TRUE(plain.instalmentAfterLastEvent);
+        EXPECT_EQ(flagged.instalmentAfterLastEvent, plain.instalmentAfterLastEvent);
+    }
+}
+
 } // namespace
