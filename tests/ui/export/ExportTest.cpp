@@ -229,6 +229,15 @@ QString Run(const QString &program, const QStringList &arguments)
     return QString::fromUtf8(process.readAllStandardOutput());
 }
 
+// What a spreadsheet reader sees in the workbook at `path`, as the script
+// beside the tests prints it (JSON). -B: no byte code is left in the sources.
+QString ReadWorkbook(const char *script, const QString &path)
+{
+    return Run(QStringLiteral(MIVO_SYSTEM_PYTHON),
+               {QStringLiteral("-B"),
+                QStringLiteral(MIVO_TEST_SOURCE_DIR "/") + QLatin1String(script), path});
+}
+
 QStringList NonBlankFoldedLines(const QString &text)
 {
     static const QRegularExpression blanks(QStringLiteral("\\s+"));
@@ -458,9 +467,7 @@ void ExportTest::exportsExcel()
     QVERIFY(!m_ui.window->RichEdit1->isVisible());
     QCOMPARE(m_ui.window->StringGrid1->rowCount(), 24 + 2);
 
-    const QString json =
-        Run(QStringLiteral(MIVO_SYSTEM_PYTHON),
-            {QStringLiteral(MIVO_TEST_SOURCE_DIR "/read-xlsx.py"), path + QStringLiteral(".xlsx")});
+    const QString json = ReadWorkbook("read-xlsx.py", path + QStringLiteral(".xlsx"));
     const QJsonObject book = QJsonDocument::fromJson(json.toUtf8()).object();
     QVERIFY2(!book.isEmpty(), qPrintable(json));
     QCOMPARE(book[u"sheets"].toArray(), QJsonArray{QStringLiteral("月供表")});
@@ -819,11 +826,7 @@ void ExportTest::cellLongerThanExcelHolds()
     } else {
         QCOMPARE(refusal, QString());
         const QJsonObject book =
-            QJsonDocument::fromJson(
-                Run(QStringLiteral(MIVO_SYSTEM_PYTHON),
-                    {QStringLiteral(MIVO_TEST_SOURCE_DIR "/read-xlsx.py"), path})
-                    .toUtf8())
-                .object();
+            QJsonDocument::fromJson(ReadWorkbook("read-xlsx.py", path).toUtf8()).object();
         const QJsonObject cell = book[u"rows"].toArray()[2].toArray()[0].toObject();
         QCOMPARE(cell[u"value"].toString(), text);
         // Its column as wide as Excel lets one be (255 characters and the
@@ -939,8 +942,7 @@ void ExportTest::planWorkbookHasEverySchedule()
     SaveDialogAnswer answer(path, QString());
     QTest::mouseClick(planner->exportButton, Qt::LeftButton);
     QVERIFY(answer.opened);
-    const QString json = Run(QStringLiteral(MIVO_SYSTEM_PYTHON),
-                             {QStringLiteral(MIVO_TEST_SOURCE_DIR "/read-plan-xlsx.py"), path});
+    const QString json = ReadWorkbook("read-plan-xlsx.py", path);
     const QJsonObject book = QJsonDocument::fromJson(json.toUtf8()).object();
     QVERIFY2(!book.isEmpty(), qPrintable(json));
     QCOMPARE(book[u"title"].toString(), QStringLiteral("Zelvane银行深圳分行按揭还款方案"));

@@ -31,7 +31,6 @@ def cell(c):
 
 
 def sheet_of(sheet):
-    merged = [str(r) for r in sheet.merged_cells.ranges]
     in_merge = set()
     for r in sheet.merged_cells.ranges:
         for row in range(r.min_row, r.max_row + 1):
@@ -44,25 +43,12 @@ def sheet_of(sheet):
                 continue
             letter = get_column_letter(c.column)
             fitted[letter] = max(fitted.get(letter, 0), width(shown(c)))
-    setup = sheet.page_setup
     return {
         "name": sheet.title,
-        "merged": merged,
-        "freeze": sheet.freeze_panes,
-        "printTitleRows": sheet.print_title_rows,
-        "paperSize": setup.paperSize,
-        "orientation": setup.orientation,
-        "fitToPage": bool(sheet.sheet_properties.pageSetUpPr and
-                          sheet.sheet_properties.pageSetUpPr.fitToPage),
-        "fitToWidth": 1 if setup.fitToWidth is None else int(setup.fitToWidth),
-        "fitToHeight": 1 if setup.fitToHeight is None else int(setup.fitToHeight),
         "header": (sheet.oddHeader.left.text or "") + "|" + (sheet.oddHeader.right.text or ""),
-        "footer": sheet.oddFooter.center.text,
-        "widths": {k: v.width for k, v in sheet.column_dimensions.items()},
         "fitted": fitted,
         "rows": [[cell(c) for c in row] for row in sheet.iter_rows()],
-    }
-
+    } | xlsx_cells.page_setup(sheet)
 
 book = openpyxl.load_workbook(sys.argv[1])
 print(json.dumps({
