@@ -118,7 +118,9 @@ std::string KindText(Contract::Kind kind);
 // A posted amount's cell: its text exact from the cents, its value the
 // double nearest to it.
 TableCell CentsCell(Cents amount, std::string_view decimalSeparator);
-// A contract date's cell, as the tables write dates.
+// The day number of a contract date, and its cell, as the tables write
+// dates.
+TDateTime DayNumber(Contract::Date date);
 TableCell DateCell(Contract::Date date);
 
 // What the schedule pays in each calendar year, and what it still owes at

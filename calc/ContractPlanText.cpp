@@ -73,11 +73,15 @@ TableCell CentsCell(Cents amount, std::string_view decimalSeparator)
             static_cast<double>(amount) / 100.0};
 }
 
+TDateTime DayNumber(Date date)
+{
+    return EncodeDate(static_cast<int>(date.year()), static_cast<unsigned>(date.month()),
+                      static_cast<unsigned>(date.day()));
+}
+
 TableCell DateCell(Date date)
 {
-    return DateTableCell(EncodeDate(static_cast<int>(date.year()),
-                                    static_cast<unsigned>(date.month()),
-                                    static_cast<unsigned>(date.day())));
+    return DateTableCell(DayNumber(date));
 }
 
 std::string MoneyText(Cents amount, std::string_view decimalSeparator)

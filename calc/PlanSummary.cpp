@@ -1,7 +1,6 @@
 #include "PlanSummary.h"
 
 #include "CentRound.h"
-#include "OleDate.h"
 
 #include <algorithm>
 #include <cmath>
@@ -13,12 +12,6 @@ Cents ShownCents(Extended amount)
     // CentRound gives a whole number of cents times 0.01; times 100 it is
     // within an ulp of that whole number.
     return static_cast<Cents>(std::llround(CentRound(amount) * 100.0));
-}
-
-TDateTime DayNumber(Contract::Date date)
-{
-    return EncodeDate(static_cast<int>(date.year()), static_cast<unsigned>(date.month()),
-                      static_cast<unsigned>(date.day()));
 }
 
 int LastEventPeriod(const RepaymentPlan::Plan &plan)
@@ -124,7 +117,7 @@ Figures FiguresOfLoans(const ContractPlan::Result &result, std::size_t from, std
             lastDue = std::max(lastDue, schedule.rows.back().date);
     }
     if (lastDue != Contract::Date{})
-        figures.lastDue = DayNumber(lastDue);
+        figures.lastDue = ContractPlan::DayNumber(lastDue);
     return figures;
 }
 

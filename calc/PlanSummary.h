@@ -70,7 +70,4 @@ Comparison Compare(const Figures &without, const Figures &with,
 // An amount as the views show it, in cents: CentRound's.
 Cents ShownCents(Extended amount);
 
-// The day number of a contract date.
-TDateTime DayNumber(Contract::Date date);
-
 } // namespace PlanSummary

@@ -1,5 +1,6 @@
 #include "ReconcileTable.h"
 
+#include "CentRound.h"
 #include "ContractPlan.h"
 #include "OleDate.h"
 
@@ -11,9 +12,10 @@ TableCell Figure(const std::optional<Contract::Cents> &cents, std::string_view s
 {
     if (!cents)
         return TextCell({});
-    TableCell cell = MoneyTableCell(Extended(*cents) / 100, separator);
-    cell.text = ContractPlan::MoneyText(*cents, separator);
-    return cell;
+    // The text exact from the cents; the value as the other tables' money
+    // cells hold it (not always CentsCell's double: an ulp may differ).
+    return {TableCell::Kind::Money, ContractPlan::MoneyText(*cents, separator),
+            CentRound(Extended(*cents) / 100)};
 }
 
 } // namespace

@@ -35,17 +35,22 @@ std::vector<std::vector<TableCell>> ComparisonRows(const PlanSummary::Comparison
     const auto otherMoney = [&](Cents PlanSummary::Figures::*figure) {
         return other ? money((*other).*figure) : TextCell(NoFigure);
     };
+    // An instalment there may be none of: "—" then, as for the other method
+    // that could not run.
+    const auto instalmentRow = [&](const char *label,
+                                   std::optional<Cents> PlanSummary::Figures::*figure,
+                                   const std::optional<Cents> &lower) {
+        const auto optional = [decimalSeparator](const std::optional<Cents> &amount) {
+            return OptionalCents(amount, decimalSeparator);
+        };
+        return std::vector<TableCell>{TextCell(label), optional(c.without.*figure),
+                                      optional(c.with.*figure), optional(lower),
+                                      optional(other ? (*other).*figure : std::nullopt)};
+    };
     return {
-        {TextCell("首期月供"), OptionalCents(c.without.firstInstalment, decimalSeparator),
-         OptionalCents(c.with.firstInstalment, decimalSeparator),
-         OptionalCents(c.lowerFirstInstalment, decimalSeparator),
-         other ? OptionalCents(other->firstInstalment, decimalSeparator) : TextCell(NoFigure)},
-        {TextCell("末次调整后月供"),
-         OptionalCents(c.without.instalmentAfterLastEvent, decimalSeparator),
-         OptionalCents(c.with.instalmentAfterLastEvent, decimalSeparator),
-         OptionalCents(c.lowerInstalmentAfterLastEvent, decimalSeparator),
-         other ? OptionalCents(other->instalmentAfterLastEvent, decimalSeparator)
-               : TextCell(NoFigure)},
+        instalmentRow("首期月供", &PlanSummary::Figures::firstInstalment, c.lowerFirstInstalment),
+        instalmentRow("末次调整后月供", &PlanSummary::Figures::instalmentAfterLastEvent,
+                      c.lowerInstalmentAfterLastEvent),
         {TextCell("总利息"), money(c.without.totalInterest), money(c.with.totalInterest),
          money(c.savedInterest), otherMoney(&PlanSummary::Figures::totalInterest)},
         {TextCell("还款总额"), money(c.without.totalPaid), money(c.with.totalPaid),

@@ -1,6 +1,7 @@
 #include "PlanSummary.h"
 #include "ContractPlan.h"
 #include "OleDate.h"
+#include "PostingRows.h"
 #include "RepaymentPlan.h"
 #include "SummaryTable.h"
 
@@ -340,15 +341,10 @@ TEST(PlanSummaryTest, AfterANextInstalmentChangeComesTheNextInstalment)
     ContractPlan::Plan plan = SmallContract({change});
     plan.loans.front().loan.method = Contract::Method::EqualInstalment;
     const ContractPlan::Result result = ContractPlan::Calculate(plan);
-    const auto paymentOn = [&result](Contract::Date day) -> std::optional<Cents> {
-        for (const Contract::Posting &posting : result.combined.rows) {
-            if (posting.date == day && posting.kind == Contract::Kind::Instalment)
-                return posting.payment;
-        }
-        return std::nullopt;
-    };
-    EXPECT_EQ(paymentOn(On(2026, 5, 20)), 10662);
-    EXPECT_EQ(paymentOn(On(2026, 6, 20)), 11137);
+    EXPECT_EQ(instalmentOf(result.combined, 4).date, On(2026, 5, 20));
+    EXPECT_EQ(instalmentOf(result.combined, 4).payment, 10662);
+    EXPECT_EQ(instalmentOf(result.combined, 5).date, On(2026, 6, 20));
+    EXPECT_EQ(instalmentOf(result.combined, 5).payment, 11137);
     const PlanSummary::Figures figures =
         PlanSummary::FiguresOf(result, PlanSummary::LastEventOf(plan));
     EXPECT_EQ(figures.instalmentAfterLastEvent, 11137);

@@ -181,8 +181,8 @@ CustomerCopy ContractPlanCopy(const CopyHeading &heading, const ContractPlan::Pl
         inputs.loans.push_back({ContractPlan::LoanName(int(loan)), contract.principal,
                                 ContractRateText(plan, loan), contract.periods,
                                 MethodText(contract.method),
-                                PlanSummary::DayNumber(Contract::dueDate(contract, 1)),
-                                PlanSummary::DayNumber(Contract::lastDueDate(contract))});
+                                ContractPlan::DayNumber(Contract::dueDate(contract, 1)),
+                                ContractPlan::DayNumber(Contract::lastDueDate(contract))});
     }
     const std::optional<PlanSummary::LastEvent> last = PlanSummary::LastEventOf(plan);
     std::optional<PlanSummary::Figures> other;
