@@ -3,6 +3,7 @@
 #include "ContractLoanForm.h"
 #include "ContractPlanner.h"
 #include "DateTimePicker.h"
+#include "FileDialogAnswer.h"
 #include "LabeledEdit.h"
 #include "PeriodEventsModel.h"
 #include "PlannerWindow.h"
@@ -49,44 +50,6 @@
 #include <unistd.h>
 
 namespace {
-
-// Answers the save dialog once it opens: names the file and the filter, and
-// notes what the dialog offered.
-class SaveDialogAnswer : public QObject
-{
-public:
-    SaveDialogAnswer(QString path, QString filter) : m_path(std::move(path)), m_filter(filter)
-    {
-        m_timer.setInterval(5);
-        connect(&m_timer, &QTimer::timeout, this, &SaveDialogAnswer::poll);
-        m_timer.start();
-    }
-
-    bool opened = false;
-    QString suggestedName;
-    QString directory;
-    QStringList filters;
-
-private:
-    void poll()
-    {
-        auto *dialog = qobject_cast<QFileDialog *>(QApplication::activeModalWidget());
-        if (!dialog || opened)
-            return;
-        opened = true;
-        const QStringList selected = dialog->selectedFiles();
-        suggestedName = selected.isEmpty() ? QString() : QFileInfo(selected[0]).fileName();
-        directory = dialog->directory().absolutePath();
-        filters = dialog->nameFilters();
-        dialog->selectNameFilter(m_filter);
-        dialog->selectFile(m_path);
-        static_cast<QDialog *>(dialog)->accept();
-    }
-
-    QString m_path;
-    QString m_filter;
-    QTimer m_timer;
-};
 
 // Types a name into the save dialog's own line edit once it opens, as a
 // clerk would, and clicks its save button. A dialog still open afterwards (it
@@ -393,7 +356,7 @@ QString ExportTest::exportAs(const QString &fileName, const QString &filter,
                              QList<QMessageBox::StandardButton> boxes)
 {
     const QString path = QDir(m_folder->path()).filePath(fileName);
-    SaveDialogAnswer answer(path, filter);
+    FileDialogAnswer answer(path, filter);
     m_ui.boxes->expect(boxes);
     QTest::mouseClick(m_ui.window->ExportButton, Qt::LeftButton);
     if (!answer.opened)
@@ -603,7 +566,7 @@ void ExportTest::unwritableFolderLeavesNoFile()
     for (const QString &name :
          {QStringLiteral("mivo-export.xlsx"), QStringLiteral("mivo-export.csv")}) {
         const QString path = folder + u'/' + name;
-        SaveDialogAnswer answer(path, QString());
+        FileDialogAnswer answer(path);
         m_ui.boxes->expect({QMessageBox::Ok});
         QTest::mouseClick(m_ui.window->ExportButton, Qt::LeftButton);
         QVERIFY(answer.opened);
@@ -629,7 +592,7 @@ void ExportTest::unwritableFolderLeavesNoFile()
 void ExportTest::rejectedInputOpensNoDialog()
 {
     m_ui.window->LabeledEdit1->clear();
-    SaveDialogAnswer answer(QDir(m_folder->path()).filePath(QStringLiteral("x.xlsx")), QString());
+    FileDialogAnswer answer(QDir(m_folder->path()).filePath(QStringLiteral("x.xlsx")));
     m_ui.boxes->expect({QMessageBox::Ok});
     QTest::mouseClick(m_ui.window->ExportButton, Qt::LeftButton);
     const QList<ModalBoxWatcher::Box> boxes = m_ui.boxes->takeBoxes();
@@ -939,7 +902,7 @@ void ExportTest::planWorkbookHasEverySchedule()
     planner->customerName->setText(QStringLiteral("张三 & Co."));
     planner->scheduleView->setCurrentIndex(shown);
     const QString path = QDir(m_folder->path()).filePath(QStringLiteral("plan.xlsx"));
-    SaveDialogAnswer answer(path, QString());
+    FileDialogAnswer answer(path);
     QTest::mouseClick(planner->exportButton, Qt::LeftButton);
     QVERIFY(answer.opened);
     const QString json = ReadWorkbook("read-plan-xlsx.py", path);
@@ -1064,7 +1027,7 @@ void ExportTest::planPdfHeadsEveryPage()
     QTest::keyClick(planner->customerName, Qt::Key_V, Qt::ControlModifier);
     QCOMPARE(planner->customerName->text(), customer);
     const QString path = QDir(m_folder->path()).filePath(QStringLiteral("plan.pdf"));
-    SaveDialogAnswer answer(path, QString());
+    FileDialogAnswer answer(path);
     QTest::mouseClick(planner->exportButton, Qt::LeftButton);
     QVERIFY(answer.opened);
 

@@ -2,6 +2,7 @@
 #include "ContractLoanForm.h"
 #include "ContractPlanner.h"
 #include "DateTimePicker.h"
+#include "FileDialogAnswer.h"
 #include "LabeledEdit.h"
 #include "LprPage.h"
 #include "LprStore.h"
@@ -21,7 +22,6 @@
 #include <QComboBox>
 #include <QDate>
 #include <QFile>
-#include <QFileDialog>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
@@ -697,15 +697,7 @@ void PlannerTest::statementIsReconciledAndItsRulesFound()
         file.write(text.toUtf8());
         file.close();
         // The clerk picks the file in the dialog.
-        QTimer answer;
-        connect(&answer, &QTimer::timeout, &answer, [&answer, path] {
-            if (auto *dialog = qobject_cast<QFileDialog *>(QApplication::activeModalWidget())) {
-                answer.stop();
-                dialog->selectFile(path);
-                static_cast<QDialog *>(dialog)->accept();
-            }
-        });
-        answer.start(5);
+        const FileDialogAnswer answer(path);
         QTest::mouseClick(page->openButton, Qt::LeftButton);
         QVERIFY(page->statementText->toPlainText().isEmpty());
     } else {
