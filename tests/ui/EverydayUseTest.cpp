@@ -1,5 +1,6 @@
 #include "DateTimePicker.h"
 #include "LabeledEdit.h"
+#include "PaintCounter.h"
 #include "RichEdit.h"
 #include "SpinEdit.h"
 #include "StringGrid.h"
@@ -211,25 +212,6 @@ void EverydayUseTest::pasteIntoThePeriodBox()
     m_ui.window->LabeledEdit1->setFocus();
     QCOMPARE(spin->text(), shown);
 }
-
-namespace {
-
-// Counts the paints a widget gets.
-class PaintCounter : public QObject
-{
-public:
-    int count = 0;
-
-protected:
-    bool eventFilter(QObject *, QEvent *event) override
-    {
-        if (event->type() == QEvent::Paint)
-            ++count;
-        return false;
-    }
-};
-
-} // namespace
 
 void EverydayUseTest::longPasteLeavesTheWindowAtRest()
 {

@@ -2,6 +2,7 @@
 #include "LabeledEdit.h"
 #include "MessageBoxes.h"
 #include "ModalBoxWatcher.h"
+#include "PaintCounter.h"
 #include "PlainText.h"
 #include "SpinEdit.h"
 #include "StringGrid.h"
@@ -425,15 +426,7 @@ void ControlsTest::gridRepaintsOnActivationOnlyWhereColoursChange()
     window.resize(300, 200);
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
-    struct PaintCounter : QObject
-    {
-        int count = 0;
-        bool eventFilter(QObject *, QEvent *event) override
-        {
-            count += event->type() == QEvent::Paint;
-            return false;
-        }
-    } paints;
+    PaintCounter paints;
     grid->viewport()->installEventFilter(&paints);
     const auto paintsOnDeactivation = [&] {
         QCoreApplication::processEvents();
