@@ -42,24 +42,14 @@ void StringMatrixModel::setRowCount(int rows)
 
 void StringMatrixModel::setCells(int columns, int rows, QStringList cells)
 {
-    beginResetModel();
-    m_columns = std::max(columns, 1);
-    m_rows = std::max(rows, 1);
-    cells.resize(qsizetype(m_columns) * m_rows);
-    // The cells that point into the packed text go before it does.
-    m_cells = std::move(cells);
-    m_packed.clear();
-    m_marked.clear();
-    endResetModel();
+    cells.resize(qsizetype(std::max(columns, 1)) * std::max(rows, 1));
+    replaceCells(columns, rows, std::move(cells), {});
 }
 
 void StringMatrixModel::setPackedCells(int columns, int rows, QString text,
                                        const std::vector<qsizetype> &ends)
 {
-    beginResetModel();
-    m_columns = std::max(columns, 1);
-    m_rows = std::max(rows, 1);
-    QStringList cells(qsizetype(m_columns) * m_rows);
+    QStringList cells(qsizetype(std::max(columns, 1)) * std::max(rows, 1));
     const qsizetype count = std::min(cells.size(), qsizetype(ends.size()));
     qsizetype begin = 0;
     for (qsizetype at = 0; at < count; ++at) {
@@ -67,9 +57,17 @@ void StringMatrixModel::setPackedCells(int columns, int rows, QString text,
         cells[at] = QString::fromRawData(text.constData() + begin, end - begin);
         begin = end;
     }
-    // The old cells go before the text they point into.
+    replaceCells(columns, rows, std::move(cells), std::move(text));
+}
+
+void StringMatrixModel::replaceCells(int columns, int rows, QStringList cells, QString packed)
+{
+    beginResetModel();
+    m_columns = std::max(columns, 1);
+    m_rows = std::max(rows, 1);
+    // The old cells go before the packed text they point into.
     m_cells = std::move(cells);
-    m_packed = std::move(text);
+    m_packed = std::move(packed);
     m_marked.clear();
     endResetModel();
 }

@@ -50,6 +50,8 @@ public:
 private:
     qsizetype offset(int column, int row) const { return qsizetype(row) * m_columns + column; }
     void resize(int columns, int rows);
+    // Every cell replaced, and the text packed cells point into, if any.
+    void replaceCells(int columns, int rows, QStringList cells, QString packed);
     // A stored text for handing out: a packed cell is copied out of the
     // text it points into, which the next fill replaces.
     QString handedOut(qsizetype at) const;
