@@ -100,12 +100,14 @@ struct Posting
     Cents payment = 0, principal = 0, interest = 0, balance = 0; // balance after this posting
     RateUnits rate = 0;                                          // rule 11
     std::vector<Segment> segments; // one for a plain month; one per part of a split month
+    Cents penalty = 0; // 违约金 charged with a prepayment or 结清; not part of `payment`
 };
 
 struct Schedule
 {
     std::vector<Posting> rows; // in date order; a prepayment before the instalment of its period
-    Cents totalPrincipal = 0, totalInterest = 0, totalPaid = 0;
+    Cents totalPrincipal = 0, totalInterest = 0, totalPaid = 0; // totalPaid without 违约金
+    Cents totalPenalty = 0;
 };
 
 // The first problem, as the window's message (UTF-8), naming the field or the event and its date.
@@ -114,10 +116,18 @@ std::optional<std::string> check(const Loan &, const std::vector<RateChange> &,
 Schedule schedule(const Loan &, const std::vector<RateChange> &, const std::vector<Prepayment> &);
 
 // LPR: the published 5-year quotes, and a floating contract's rate changes from them.
+// Both tenors on every row: the quotes in force from `published` on (a tenor
+// that did not move repeats its value).
 struct LprQuote
 {
     Date published;
     RateUnits fiveYear = 0;
+    RateUnits oneYear = 0;
+};
+enum class LprTenor
+{
+    OneYear,  // 1年期
+    FiveYear, // 5年期以上
 };
 const std::vector<LprQuote> &shippedLpr();
 enum class Repricing
@@ -136,11 +146,64 @@ struct Floating
     RateUnits spread = 0; // 加点, may be negative: 98 BP = 9800
     Repricing repricing = Repricing::EveryJanuaryFirst;
     std::vector<SpreadChange> spreadChanges;
+    LprTenor tenor = LprTenor::FiveYear;
 };
+// A term of 60 instalments or fewer is priced on the 1-year quote, a longer one on the 5-year.
+LprTenor defaultTenor(const Loan &);
 // The contract's rate on the 放款日 (what Loan::rate holds for a floating loan), then every change
 // it brings up to the last due date.
 RateUnits rateAtDisbursement(const Loan &, const Floating &, const std::vector<LprQuote> &);
 std::vector<RateChange> rateChanges(const Loan &, const Floating &, const std::vector<LprQuote> &);
+
+// 公积金 rates: first home up to / over five years, second home up to / over five years.
+struct FundRate
+{
+    Date effective;
+    RateUnits firstUpTo5 = 0, firstOver5 = 0, secondUpTo5 = 0, secondOver5 = 0;
+};
+const std::vector<FundRate> &shippedFundRates();
+struct Fund
+{
+    bool secondHome = false;
+};
+// Nothing for a 放款日 before the first row.
+std::optional<RateUnits> fundRateAtDisbursement(const Loan &, const Fund &,
+                                                const std::vector<FundRate> &);
+std::vector<RateChange> fundRateChanges(const Loan &, const Fund &, const std::vector<FundRate> &);
+
+struct RecurringPrepayment
+{
+    Date first;           // the first one's day
+    int everyMonths = 12; // 1 .. 120
+    int count = 1;        // at most this many, 1 .. 999
+    Cents amount = 0;     // each
+    Adjust adjust = Adjust::ShortenTerm;
+    Recompute recompute = Recompute::WithPeriodInterest;
+};
+// 违约金 on a prepayment or 结清.
+struct Penalty
+{
+    enum class Kind
+    {
+        None,
+        PercentOfAmount,
+        MonthsOfInterest,
+    };
+    Kind kind = Kind::None;
+    RateUnits percent = 0;    // PercentOfAmount: 1 % = 10000, 0 .. 1000000
+    int months = 0;           // MonthsOfInterest: 1 .. 24
+    int onlyWithinMonths = 0; // charged only before the 放款日 + this many months; 0: whenever
+    Cents minimum = 0;        // at least this where charged
+};
+struct Extras
+{
+    std::vector<RecurringPrepayment> recurring;
+    Penalty penalty;
+};
+std::optional<std::string> check(const Loan &, const std::vector<RateChange> &,
+                                 const std::vector<Prepayment> &, const Extras &);
+Schedule schedule(const Loan &, const std::vector<RateChange> &, const std::vector<Prepayment> &,
+                  const Extras &);
 
 // The due date of instalment `period` (1-based) under rule 1; period 0 is the 放款日.
 Date dueDate(const Loan &, int period);

@@ -11,6 +11,7 @@ packages=(
     xvfb xauth xdotool x11-utils
     cups-daemon cups-client cups-bsd poppler-utils
     libxlsxwriter-dev python3-openpyxl libfreexl-dev
+    libboost-dev libzip-dev libpugixml-dev libpoppler-cpp-dev
     desktop-file-utils appstream imagemagick file dpkg-dev
     binutils-mingw-w64-x86-64
 )
