@@ -115,6 +115,8 @@ std::string SegmentsText(const Contract::Posting &posting);
 std::string MoneyText(Cents amount, std::string_view decimalSeparator);
 // "月供", "提前还款", "结清".
 std::string KindText(Contract::Kind kind);
+// "等额本息" or "等额本金".
+std::string MethodName(Contract::Method method);
 // A posted amount's cell: its text exact from the cents, its value the
 // double nearest to it.
 TableCell CentsCell(Cents amount, std::string_view decimalSeparator);

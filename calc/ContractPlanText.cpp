@@ -106,6 +106,11 @@ std::string KindText(Contract::Kind kind)
     return {};
 }
 
+std::string MethodName(Contract::Method method)
+{
+    return method == Contract::Method::EqualInstalment ? "等额本息" : "等额本金";
+}
+
 ScheduleTable MakeContractTable(std::string title, std::vector<TableInput> inputs,
                                 const Contract::Schedule &schedule,
                                 std::string_view decimalSeparator)

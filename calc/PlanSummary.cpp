@@ -30,6 +30,7 @@ Figures FiguresOf(const RepaymentPlan::Schedule &schedule, int lastEventPeriod)
     if (schedule.rows.empty())
         return figures;
     figures.firstInstalment = ShownCents(schedule.rows.front().payment);
+    figures.lastInstalment = ShownCents(schedule.rows.back().payment);
     if (lastEventPeriod > 0) {
         for (const RepaymentPlan::Row &row : schedule.rows) {
             if (row.periodNo == lastEventPeriod + 1) {
@@ -74,7 +75,7 @@ namespace {
 // What one loan's postings add to the plan's figures.
 struct LoanPart
 {
-    std::optional<Cents> first, afterLastEvent;
+    std::optional<Cents> first, afterLastEvent, last;
     int instalments = 0;
 };
 
@@ -89,11 +90,21 @@ LoanPart PartOf(const Contract::Schedule &schedule, int loan,
             continue;
         if (!part.first)
             part.first = posting.payment;
+        part.last = posting.payment;
         if (lastEvent && !part.afterLastEvent && posting.date > lastEvent->date && skip-- <= 0)
             part.afterLastEvent = posting.payment;
         ++part.instalments;
     }
     return part;
+}
+
+Contract::Date LastInstalmentDate(const Contract::Schedule &schedule)
+{
+    for (auto row = schedule.rows.rbegin(); row != schedule.rows.rend(); ++row) {
+        if (row->kind == Contract::Kind::Instalment)
+            return row->date;
+    }
+    return {};
 }
 
 Figures FiguresOfLoans(const ContractPlan::Result &result, std::size_t from, std::size_t to,
@@ -105,6 +116,9 @@ Figures FiguresOfLoans(const ContractPlan::Result &result, std::size_t from, std
             sum = sum.value_or(0) + *part;
     };
     Contract::Date lastDue{};
+    // The last instalment is the one posted last: the longer loan's, or
+    // both loans' where they end on the same day.
+    Contract::Date lastInstalmentDue{};
     for (std::size_t loan = from; loan < to; ++loan) {
         const Contract::Schedule &schedule = result.perLoan[loan];
         const LoanPart part = PartOf(schedule, static_cast<int>(loan), lastEvent);
@@ -115,6 +129,14 @@ Figures FiguresOfLoans(const ContractPlan::Result &result, std::size_t from, std
         figures.totalPaid += schedule.totalPaid;
         if (!schedule.rows.empty())
             lastDue = std::max(lastDue, schedule.rows.back().date);
+        if (part.last) {
+            const Contract::Date due = LastInstalmentDate(schedule);
+            if (!figures.lastInstalment || due > lastInstalmentDue)
+                figures.lastInstalment = part.last;
+            else if (due == lastInstalmentDue)
+                *figures.lastInstalment += *part.last;
+            lastInstalmentDue = std::max(lastInstalmentDue, due);
+        }
     }
     if (lastDue != Contract::Date{})
         figures.lastDue = ContractPlan::DayNumber(lastDue);
@@ -150,6 +172,53 @@ Comparison Compare(const Figures &without, const Figures &with,
             *without.instalmentAfterLastEvent - *with.instalmentAfterLastEvent;
     comparison.fewerInstalments = without.instalments - with.instalments;
     return comparison;
+}
+
+Comparison CompareResults(const RepaymentPlan::Plan &plan,
+                          const PlanResults<RepaymentPlan::Result> &results)
+{
+    const int last = LastEventPeriod(plan);
+    std::optional<Figures> other;
+    if (results.otherMethod)
+        other = FiguresOf(results.otherMethod->combined, last);
+    return Compare(FiguresOf(results.withoutEvents.combined, last),
+                   FiguresOf(results.plan.combined, last), other);
+}
+
+Comparison CompareResults(const ContractPlan::Plan &plan,
+                          const PlanResults<ContractPlan::Result> &results)
+{
+    const std::optional<LastEvent> last = LastEventOf(plan);
+    std::optional<Figures> other;
+    if (results.otherMethod)
+        other = FiguresOf(*results.otherMethod, last);
+    return Compare(FiguresOf(results.withoutEvents, last), FiguresOf(results.plan, last), other);
+}
+
+std::vector<Comparison> CompareLoans(const RepaymentPlan::Plan &plan,
+                                     const PlanResults<RepaymentPlan::Result> &results)
+{
+    std::vector<Comparison> loans;
+    const int last = LastEventPeriod(plan);
+    const std::size_t count = results.plan.perLoan.size();
+    for (std::size_t loan = 0; count > 1 && loan < count; ++loan) {
+        loans.push_back(Compare(FiguresOf(results.withoutEvents.perLoan[loan], last),
+                                FiguresOf(results.plan.perLoan[loan], last), std::nullopt));
+    }
+    return loans;
+}
+
+std::vector<Comparison> CompareLoans(const ContractPlan::Plan &plan,
+                                     const PlanResults<ContractPlan::Result> &results)
+{
+    std::vector<Comparison> loans;
+    const std::optional<LastEvent> last = LastEventOf(plan);
+    const std::size_t count = results.plan.perLoan.size();
+    for (std::size_t loan = 0; count > 1 && loan < count; ++loan) {
+        loans.push_back(Compare(LoanFiguresOf(results.withoutEvents, loan, last),
+                                LoanFiguresOf(results.plan, loan, last), std::nullopt));
+    }
+    return loans;
 }
 
 } // namespace PlanSummary

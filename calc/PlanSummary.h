@@ -2,10 +2,12 @@
 
 #include "ContractPlan.h"
 #include "Extended.h"
+#include "PlanResults.h"
 #include "RepaymentPlan.h"
 
 #include <cstdint>
 #include <optional>
+#include <vector>
 
 // What the customer's copy compares: a plan against the same loans without
 // its events, and under the other method. Every figure is taken as the
@@ -23,6 +25,7 @@ struct Figures
     // The first instalment due after the plan's last event; nothing for a
     // plan without events, or when none is due after it (结清).
     std::optional<Cents> instalmentAfterLastEvent;
+    std::optional<Cents> lastInstalment; // 末期月供: the plan's last instalment
     Cents totalInterest = 0;
     Cents totalPaid = 0; // the principal repaid and the interest
     int instalments = 0;
@@ -66,6 +69,18 @@ struct Comparison
 };
 Comparison Compare(const Figures &without, const Figures &with,
                    const std::optional<Figures> &otherMethod);
+
+// A plan's three results compared, the whole plan's (CompareResults) and,
+// for two loans, each loan's own (CompareLoans; empty for one loan): what
+// the 对比 tab and the customer's copy both show.
+Comparison CompareResults(const RepaymentPlan::Plan &plan,
+                          const PlanResults<RepaymentPlan::Result> &results);
+Comparison CompareResults(const ContractPlan::Plan &plan,
+                          const PlanResults<ContractPlan::Result> &results);
+std::vector<Comparison> CompareLoans(const RepaymentPlan::Plan &plan,
+                                     const PlanResults<RepaymentPlan::Result> &results);
+std::vector<Comparison> CompareLoans(const ContractPlan::Plan &plan,
+                                     const PlanResults<ContractPlan::Result> &results);
 
 // An amount as the views show it, in cents: CentRound's.
 Cents ShownCents(Extended amount);

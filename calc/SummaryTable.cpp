@@ -1,5 +1,6 @@
 #include "SummaryTable.h"
 
+#include "ComparisonTable.h"
 #include "ContractPlan.h"
 #include "OleDate.h"
 
@@ -9,58 +10,12 @@ namespace {
 
 using PlanSummary::Cents;
 
-const char *const NoFigure = "—";
-
 using ContractPlan::CentsCell;
-
-TableCell OptionalCents(const std::optional<Cents> &amount, std::string_view decimalSeparator)
-{
-    return amount ? CentsCell(*amount, decimalSeparator) : TextCell(NoFigure);
-}
 
 // The magnitude of a saving and the word for its direction.
 std::string Yuan(Cents amount, std::string_view decimalSeparator)
 {
     return ContractPlan::MoneyText(amount < 0 ? -amount : amount, decimalSeparator) + "元";
-}
-
-// Without plan, with plan, the difference and the other method, row by row.
-std::vector<std::vector<TableCell>> ComparisonRows(const PlanSummary::Comparison &c,
-                                                   std::string_view decimalSeparator)
-{
-    const std::optional<PlanSummary::Figures> &other = c.otherMethod;
-    const auto money = [decimalSeparator](Cents amount) {
-        return CentsCell(amount, decimalSeparator);
-    };
-    const auto otherMoney = [&](Cents PlanSummary::Figures::*figure) {
-        return other ? money((*other).*figure) : TextCell(NoFigure);
-    };
-    // An instalment there may be none of: "—" then, as for the other method
-    // that could not run.
-    const auto instalmentRow = [&](const char *label,
-                                   std::optional<Cents> PlanSummary::Figures::*figure,
-                                   const std::optional<Cents> &lower) {
-        const auto optional = [decimalSeparator](const std::optional<Cents> &amount) {
-            return OptionalCents(amount, decimalSeparator);
-        };
-        return std::vector<TableCell>{TextCell(label), optional(c.without.*figure),
-                                      optional(c.with.*figure), optional(lower),
-                                      optional(other ? (*other).*figure : std::nullopt)};
-    };
-    return {
-        instalmentRow("首期月供", &PlanSummary::Figures::firstInstalment, c.lowerFirstInstalment),
-        instalmentRow("末次调整后月供", &PlanSummary::Figures::instalmentAfterLastEvent,
-                      c.lowerInstalmentAfterLastEvent),
-        {TextCell("总利息"), money(c.without.totalInterest), money(c.with.totalInterest),
-         money(c.savedInterest), otherMoney(&PlanSummary::Figures::totalInterest)},
-        {TextCell("还款总额"), money(c.without.totalPaid), money(c.with.totalPaid),
-         money(c.savedPaid), otherMoney(&PlanSummary::Figures::totalPaid)},
-        {TextCell("还款期数"), IntegerCell(c.without.instalments), IntegerCell(c.with.instalments),
-         IntegerCell(c.fewerInstalments),
-         other ? IntegerCell(other->instalments) : TextCell(NoFigure)},
-        {TextCell("最后还款日"), DateTableCell(c.without.lastDue), DateTableCell(c.with.lastDue),
-         TextCell(NoFigure), other ? DateTableCell(other->lastDue) : TextCell(NoFigure)},
-    };
 }
 
 // The saving in words, for the whole and for each loan, and what the
@@ -122,8 +77,10 @@ SummaryTable MakeSummaryTable(const SummaryInputs &inputs, std::string_view deci
     if (table.events.empty())
         table.events.push_back("（无）");
 
-    table.comparisonHeader = {"项目", "原还款计划", "本方案", "减少", inputs.otherMethod};
-    table.comparison = ComparisonRows(inputs.comparison, decimalSeparator);
+    ComparisonTable comparison = MakeComparisonTable(inputs.comparison, inputs.otherMethod,
+                                                     ComparisonLayout::Copy, decimalSeparator);
+    table.comparisonHeader = std::move(comparison.header);
+    table.comparison = std::move(comparison.rows);
     table.notes = Notes(inputs, decimalSeparator);
     return table;
 }

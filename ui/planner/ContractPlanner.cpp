@@ -7,46 +7,11 @@
 #include "DateTimePicker.h"
 #include "DisplayText.h"
 #include "EventTableView.h"
-#include "PlanSummary.h"
 
 #include <QComboBox>
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QTableView>
-
-namespace {
-
-QString Money(Contract::Cents amount)
-{
-    return QString::fromStdString(ContractPlan::MoneyText(amount, LocaleDecimalSeparator()));
-}
-
-// What the comparison shows of one result: first and last instalment,
-// instalments, last date, interest, all paid, and the interest saved
-// against `baseline`, each as shown so that the differences add up.
-QStringList Column(const ContractPlan::Result *result, Contract::Cents baseline)
-{
-    if (!result || result->combined.rows.empty())
-        return QStringList(7, QStringLiteral("—"));
-    // The first instalment and the instalments as the customer's copy counts
-    // them: each loan's own, as the loans may fall due on different days.
-    const PlanSummary::Figures figures = PlanSummary::FiguresOf(*result, std::nullopt);
-    const Contract::Schedule &s = result->combined;
-    const Contract::Posting *last = nullptr;
-    for (const Contract::Posting &posting : s.rows) {
-        if (posting.kind == Contract::Kind::Instalment)
-            last = &posting;
-    }
-    return {figures.firstInstalment ? Money(*figures.firstInstalment) : QStringLiteral("—"),
-            last ? Money(last->payment) : QStringLiteral("—"),
-            QString::number(figures.instalments),
-            ContractDateText(s.rows.back().date),
-            Money(s.totalInterest),
-            Money(s.totalPaid),
-            Money(baseline - s.totalInterest)};
-}
-
-} // namespace
 
 ContractPlanner::ContractPlanner(QWidget *parent,
                                  std::function<std::vector<Contract::LprQuote>()> quotes)
@@ -146,49 +111,15 @@ std::optional<std::string> ContractPlanner::calculate()
         return problem;
 
     m_plan = std::move(*plan);
-    m_result = ContractPlan::Calculate(m_plan);
-    ContractPlan::Plan plain = m_plan;
-    plain.events.clear();
-    m_withoutEvents = ContractPlan::Calculate(plain);
-    ContractPlan::Plan other = m_plan;
-    for (ContractPlan::LoanTerms &terms : other.loans) {
-        terms.loan.method = terms.loan.method == Contract::Method::EqualInstalment
-                                ? Contract::Method::EqualPrincipal
-                                : Contract::Method::EqualInstalment;
-    }
-    m_otherMethod.reset();
-    if (!ContractPlan::Check(other))
-        m_otherMethod = ContractPlan::Calculate(other);
+    CalculateResults(m_plan, m_results);
     return std::nullopt;
 }
 
 const Contract::Schedule &ContractPlanner::schedule(int view) const
 {
-    if (view >= 1 && std::size_t(view) <= m_result.perLoan.size())
-        return m_result.perLoan[std::size_t(view - 1)];
-    return m_result.combined;
-}
-
-QStringList ContractPlanner::comparisonCells() const
-{
-    const bool level = !m_plan.loans.empty() &&
-                       m_plan.loans.front().loan.method == Contract::Method::EqualInstalment;
-    const Contract::Cents baseline = m_withoutEvents.combined.totalInterest;
-    const QStringList labels = {QStringLiteral("首期月供"), QStringLiteral("末期月供"),
-                                QStringLiteral("还款期数"), QStringLiteral("最后还款日"),
-                                QStringLiteral("总利息"),   QStringLiteral("还款总额"),
-                                QStringLiteral("节省利息")};
-    const QStringList columns[] = {Column(&m_result, baseline), Column(&m_withoutEvents, baseline),
-                                   Column(m_otherMethod ? &*m_otherMethod : nullptr, baseline)};
-    QStringList cells = {QStringLiteral("项目"), QStringLiteral("本方案"),
-                         QStringLiteral("无提前还款和利率调整"),
-                         level ? QStringLiteral("改为等额本金") : QStringLiteral("改为等额本息")};
-    for (int row = 0; row < labels.size(); ++row) {
-        cells << labels[row];
-        for (const QStringList &values : columns)
-            cells << values[row];
-    }
-    return cells;
+    if (view >= 1 && std::size_t(view) <= m_results.plan.perLoan.size())
+        return m_results.plan.perLoan[std::size_t(view - 1)];
+    return m_results.plan.combined;
 }
 
 std::optional<Reconcile::LoanPlan> ContractPlanner::statementPlan() const
@@ -204,9 +135,9 @@ std::optional<Reconcile::LoanPlan> ContractPlanner::statementPlan() const
 
 const Contract::Schedule *ContractPlanner::statementSchedule() const
 {
-    if (m_result.perLoan.empty())
+    if (m_results.plan.perLoan.empty())
         return nullptr;
-    return &m_result.perLoan.front();
+    return &m_results.plan.perLoan.front();
 }
 
 void ContractPlanner::setCell(int row, int column, int choice)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ContractPlan.h"
+#include "PlanResults.h"
 #include "StatementPlan.h"
 
 #include <QDate>
@@ -49,19 +50,12 @@ public:
     int loanCount() const { return int(m_plan.loans.size()); }
     // 0 the whole, 1 商业贷款, 2 公积金贷款.
     const Contract::Schedule &schedule(int view) const;
-    // The comparison tab's cells, header row first, four columns.
-    QStringList comparisonCells() const;
-
     // The last plan calculated, its result, the same without the clerk's
     // events, and under the other method where that can run: for the
     // customer's copy.
     const ContractPlan::Plan &plan() const { return m_plan; }
-    const ContractPlan::Result &result() const { return m_result; }
-    const ContractPlan::Result &withoutEvents() const { return m_withoutEvents; }
-    const ContractPlan::Result *otherMethod() const
-    {
-        return m_otherMethod ? &*m_otherMethod : nullptr;
-    }
+    const ContractPlan::Result &result() const { return m_results.plan; }
+    const PlanResults<ContractPlan::Result> &results() const { return m_results; }
 
     // 商业贷款 of the last plan calculated, as a statement is held against
     // it; nothing before a plan could be calculated.
@@ -101,8 +95,6 @@ private:
     std::optional<Start> m_start;
     std::function<std::vector<Contract::LprQuote>()> m_quotes;
     ContractPlan::Plan m_plan;
-    ContractPlan::Result m_result;
-    ContractPlan::Result m_withoutEvents;
-    std::optional<ContractPlan::Result> m_otherMethod;
+    PlanResults<ContractPlan::Result> m_results;
     bool m_applying = false;
 };

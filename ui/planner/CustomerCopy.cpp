@@ -1,5 +1,6 @@
 #include "CustomerCopy.h"
 
+#include "ComparisonTable.h"
 #include "ContractPlanInputs.h"
 #include "ContractReport.h"
 #include "DisplayText.h"
@@ -90,9 +91,17 @@ CustomerCopy Assemble(const SummaryInputs &inputs, CopyPart made, std::vector<Pa
     return copy;
 }
 
-std::string MethodText(Contract::Method method)
+// The comparison, the whole's and each loan's, with the other method's
+// heading: as the planner's 对比 tab shows them.
+template <typename Plan, typename Result, typename Name>
+void CompareInto(SummaryInputs &inputs, const Plan &plan, const PlanResults<Result> &results,
+                 Name loanName)
 {
-    return method == Contract::Method::EqualInstalment ? "等额本息" : "等额本金";
+    inputs.comparison = PlanSummary::CompareResults(plan, results);
+    inputs.otherMethod = OtherMethodHeading(plan);
+    const std::vector<PlanSummary::Comparison> loans = PlanSummary::CompareLoans(plan, results);
+    for (std::size_t loan = 0; loan < loans.size(); ++loan)
+        inputs.perLoan.push_back({loanName(int(loan)), loans[loan]});
 }
 
 // 加点 in BP: "98", "12.5", "-30".
@@ -111,10 +120,11 @@ std::string BasisPoints(ContractPlan::RateUnits spread)
 } // namespace
 
 CustomerCopy PeriodPlanCopy(const CopyHeading &heading, const RepaymentPlan::Plan &plan,
-                            const RepaymentPlan::Result &result,
-                            const RepaymentPlan::Result &withoutEvents,
-                            const RepaymentPlan::Result *otherMethod, const QStringList &rates)
+                            const PlanResults<RepaymentPlan::Result> &results,
+                            const QStringList &rates)
 {
+    const RepaymentPlan::Result &result = results.plan;
+    const RepaymentPlan::Result &withoutEvents = results.withoutEvents;
     SummaryInputs inputs = InputsOf(heading, Title, "按期试算");
     for (std::size_t loan = 0; loan < plan.loans.size(); ++loan) {
         const RepaymentPlan::Schedule &plain = withoutEvents.perLoan[loan];
@@ -124,22 +134,7 @@ CustomerCopy PeriodPlanCopy(const CopyHeading &heading, const RepaymentPlan::Pla
                                 plan.periodCount, RepayMethodName(plan.repayMethod),
                                 plain.rows.front().dueDate, plain.rows.back().dueDate});
     }
-    const int last = PlanSummary::LastEventPeriod(plan);
-    std::optional<PlanSummary::Figures> other;
-    if (otherMethod)
-        other = PlanSummary::FiguresOf(otherMethod->combined, last);
-    inputs.comparison = PlanSummary::Compare(PlanSummary::FiguresOf(withoutEvents.combined, last),
-                                             PlanSummary::FiguresOf(result.combined, last), other);
-    inputs.otherMethod = plan.repayMethod == 0 ? "改为按月递减还款" : "改为按月等额还款";
-    if (result.perLoan.size() > 1) {
-        for (std::size_t loan = 0; loan < result.perLoan.size(); ++loan) {
-            inputs.perLoan.push_back(
-                {RepaymentPlan::LoanName(int(loan)),
-                 PlanSummary::Compare(PlanSummary::FiguresOf(withoutEvents.perLoan[loan], last),
-                                      PlanSummary::FiguresOf(result.perLoan[loan], last),
-                                      std::nullopt)});
-        }
-    }
+    CompareInto(inputs, plan, results, RepaymentPlan::LoanName);
 
     const CopyPart made = heading.part;
     return Assemble(
@@ -168,10 +163,9 @@ std::string ContractRateText(const ContractPlan::Plan &plan, std::size_t loan)
 }
 
 CustomerCopy ContractPlanCopy(const CopyHeading &heading, const ContractPlan::Plan &plan,
-                              const ContractPlan::Result &result,
-                              const ContractPlan::Result &withoutEvents,
-                              const ContractPlan::Result *otherMethod)
+                              const PlanResults<ContractPlan::Result> &results)
 {
+    const ContractPlan::Result &result = results.plan;
     std::string basis = "按合同入账（30/360计息，每期入账到分）";
     if (!heading.rounding.isEmpty())
         basis += "；取整：" + heading.rounding.toStdString();
@@ -180,28 +174,11 @@ CustomerCopy ContractPlanCopy(const CopyHeading &heading, const ContractPlan::Pl
         const Contract::Loan &contract = plan.loans[loan].loan;
         inputs.loans.push_back({ContractPlan::LoanName(int(loan)), contract.principal,
                                 ContractRateText(plan, loan), contract.periods,
-                                MethodText(contract.method),
+                                ContractPlan::MethodName(contract.method),
                                 ContractPlan::DayNumber(Contract::dueDate(contract, 1)),
                                 ContractPlan::DayNumber(Contract::lastDueDate(contract))});
     }
-    const std::optional<PlanSummary::LastEvent> last = PlanSummary::LastEventOf(plan);
-    std::optional<PlanSummary::Figures> other;
-    if (otherMethod)
-        other = PlanSummary::FiguresOf(*otherMethod, last);
-    inputs.comparison = PlanSummary::Compare(PlanSummary::FiguresOf(withoutEvents, last),
-                                             PlanSummary::FiguresOf(result, last), other);
-    const bool level =
-        !plan.loans.empty() && plan.loans.front().loan.method == Contract::Method::EqualInstalment;
-    inputs.otherMethod = level ? "改为等额本金" : "改为等额本息";
-    if (result.perLoan.size() > 1) {
-        for (std::size_t loan = 0; loan < result.perLoan.size(); ++loan) {
-            inputs.perLoan.push_back(
-                {ContractPlan::LoanName(int(loan)),
-                 PlanSummary::Compare(PlanSummary::LoanFiguresOf(withoutEvents, loan, last),
-                                      PlanSummary::LoanFiguresOf(result, loan, last),
-                                      std::nullopt)});
-        }
-    }
+    CompareInto(inputs, plan, results, ContractPlan::LoanName);
 
     const CopyPart made = heading.part;
     return Assemble(inputs, made,

@@ -2,6 +2,7 @@
 
 #include "ContractPlan.h"
 #include "PagedReport.h"
+#include "PlanResults.h"
 #include "RepaymentPlan.h"
 #include "ScheduleTable.h"
 #include "SummaryTable.h"
@@ -39,19 +40,14 @@ struct CopyHeading
     QString rounding; // 按合同入账's 取整 where the clerk chose other than the bank's usual
 };
 
-// 按期试算: the plan, its result, the same loans without events and under
-// the other method (nothing where that plan cannot run), and each loan's
-// rate as typed.
+// 按期试算: the plan, its three results, and each loan's rate as typed.
 CustomerCopy PeriodPlanCopy(const CopyHeading &heading, const RepaymentPlan::Plan &plan,
-                            const RepaymentPlan::Result &result,
-                            const RepaymentPlan::Result &withoutEvents,
-                            const RepaymentPlan::Result *otherMethod, const QStringList &rates);
+                            const PlanResults<RepaymentPlan::Result> &results,
+                            const QStringList &rates);
 
 // 按合同入账, likewise; the rates come from the contracts.
 CustomerCopy ContractPlanCopy(const CopyHeading &heading, const ContractPlan::Plan &plan,
-                              const ContractPlan::Result &result,
-                              const ContractPlan::Result &withoutEvents,
-                              const ContractPlan::Result *otherMethod);
+                              const PlanResults<ContractPlan::Result> &results);
 
 // "LPR＋98BP（每年1月1日重定价，放款日5.63%）", or "4.90%" for a fixed rate.
 std::string ContractRateText(const ContractPlan::Plan &plan, std::size_t loan);

@@ -1,5 +1,6 @@
 #include "PlannerWindow.h"
 
+#include "ComparisonTable.h"
 #include "ContractEventsModel.h"
 #include "ContractLoanForm.h"
 #include "ContractPlanner.h"
@@ -20,6 +21,7 @@
 #include "PeriodEventsModel.h"
 #include "PlanChart.h"
 #include "PlanPrinting.h"
+#include "PlanSummary.h"
 #include "PlanTable.h"
 #include "ReconcilePage.h"
 #include "ReportPages.h"
@@ -67,11 +69,6 @@ bool Blank(const QString &typed)
 QString MethodName(int method)
 {
     return QString::fromStdString(RepayMethodName(method));
-}
-
-QString Money(Extended amount)
-{
-    return MoneyCell(amount);
 }
 
 } // namespace
@@ -511,16 +508,7 @@ std::optional<std::string> PlannerWindow::recalculatePeriods()
     if (std::optional<std::string> problem = Check(plan))
         return problem;
     m_plan = plan;
-    Calculate(m_plan, m_result);
-    Plan plain = m_plan;
-    plain.prepayments.clear();
-    plain.rateChanges.clear();
-    Calculate(plain, m_withoutEvents);
-    Plan other = m_plan;
-    other.repayMethod = 1 - m_plan.repayMethod;
-    m_otherMethod.reset();
-    if (!Check(other))
-        m_otherMethod = Calculate(other);
+    CalculateResults(m_plan, m_results);
     return std::nullopt;
 }
 
@@ -546,9 +534,9 @@ void PlannerWindow::showBasis()
 const Schedule &PlannerWindow::shownSchedule() const
 {
     const int view = scheduleView->currentIndex();
-    if (view >= 1 && static_cast<std::size_t>(view) <= m_result.perLoan.size())
-        return m_result.perLoan[static_cast<std::size_t>(view - 1)];
-    return m_result.combined;
+    if (view >= 1 && static_cast<std::size_t>(view) <= m_results.plan.perLoan.size())
+        return m_results.plan.perLoan[static_cast<std::size_t>(view - 1)];
+    return m_results.plan.combined;
 }
 
 void PlannerWindow::fillSchedule()
@@ -575,36 +563,15 @@ void PlannerWindow::fillChart()
 
 void PlannerWindow::fillComparison()
 {
-    if (contractMode()) {
-        m_comparison->setCells(4, 8, contract->comparisonCells());
-        return;
-    }
-    const QString other = m_plan.repayMethod == 0 ? QStringLiteral("改为按月递减还款")
-                                                  : QStringLiteral("改为按月等额还款");
-    const Extended baseline = m_withoutEvents.combined.totalInterest;
-    const auto column = [baseline](const Result *result) {
-        if (!result || result->combined.rows.empty())
-            return QStringList(7, QStringLiteral("—"));
-        const Schedule &s = result->combined;
-        return QStringList{Money(s.rows.front().payment),    Money(s.rows.back().payment),
-                           QString::number(s.rows.size()),   DateCell(s.rows.back().dueDate),
-                           Money(s.totalInterest),           Money(s.totalPayment + s.totalPrepaid),
-                           Money(baseline - s.totalInterest)};
-    };
-    const QStringList labels = {QStringLiteral("首期月供"), QStringLiteral("末期月供"),
-                                QStringLiteral("还款期数"), QStringLiteral("最后还款日"),
-                                QStringLiteral("总利息"),   QStringLiteral("还款总额"),
-                                QStringLiteral("节省利息")};
-    const QStringList columns[] = {column(&m_result), column(&m_withoutEvents),
-                                   column(m_otherMethod ? &*m_otherMethod : nullptr)};
-    QStringList cells = {QStringLiteral("项目"), QStringLiteral("本方案"),
-                         QStringLiteral("无提前还款和利率调整"), other};
-    for (int row = 0; row < labels.size(); ++row) {
-        cells << labels[row];
-        for (const QStringList &values : columns)
-            cells << values[row];
-    }
-    m_comparison->setCells(4, int(labels.size()) + 1, cells);
+    const ComparisonTable table =
+        contractMode() ? MakeComparisonTable(
+                             PlanSummary::CompareResults(contract->plan(), contract->results()),
+                             OtherMethodHeading(contract->plan()), ComparisonLayout::Screen,
+                             LocaleDecimalSeparator())
+                       : MakeComparisonTable(PlanSummary::CompareResults(m_plan, m_results),
+                                             OtherMethodHeading(m_plan), ComparisonLayout::Screen,
+                                             LocaleDecimalSeparator());
+    m_comparison->setCells(int(table.header.size()), int(table.rows.size()) + 1, GridTexts(table));
 }
 
 CustomerCopy PlannerWindow::customerCopy(CopyPart part) const
@@ -618,14 +585,11 @@ CustomerCopy PlannerWindow::customerCopy(CopyPart part) const
                                QStringLiteral("，利息") + form->interestRounding->currentText();
         for (int row = 0; row < contract->eventsModel->rowCount(); ++row)
             heading.events << contract->eventsModel->describe(row);
-        return ContractPlanCopy(heading, contract->plan(), contract->result(),
-                                contract->withoutEvents(), contract->otherMethod());
+        return ContractPlanCopy(heading, contract->plan(), contract->results());
     }
     for (int row = 0; row < eventsModel->rowCount(); ++row)
         heading.events << eventsModel->describe(row);
-    return PeriodPlanCopy(heading, m_plan, m_result, m_withoutEvents,
-                          m_otherMethod ? &*m_otherMethod : nullptr,
-                          {commercialRate->text(), fundRate->text()});
+    return PeriodPlanCopy(heading, m_plan, m_results, {commercialRate->text(), fundRate->text()});
 }
 
 QStringList PlannerWindow::reportLines() const

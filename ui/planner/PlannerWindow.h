@@ -3,6 +3,7 @@
 #include "Extended.h"
 #include "LprQuoteBook.h"
 #include "PlanFile.h"
+#include "PlanResults.h"
 #include "RepaymentPlan.h"
 #include "ScheduleExporter.h"
 
@@ -65,7 +66,7 @@ public:
     // Reads the inputs and recalculates. Returns the engine's refusal, shown
     // in the window's status line, or nothing when the result is new.
     std::optional<std::string> recalculate();
-    const RepaymentPlan::Result &result() const { return m_result; }
+    const RepaymentPlan::Result &result() const { return m_results.plan; }
     // The printed plan's lines, without the page heads: the summary, then
     // every schedule.
     QStringList reportLines() const;
@@ -154,9 +155,7 @@ private:
     void openClicked();
 
     RepaymentPlan::Plan m_plan;
-    RepaymentPlan::Result m_result;
-    RepaymentPlan::Result m_withoutEvents;
-    std::optional<RepaymentPlan::Result> m_otherMethod;
+    PlanResults<RepaymentPlan::Result> m_results;
     bool m_filling = false;
     bool m_hasResult = false; // a calculation has filled the tabs once
     LazyPage *m_chartTab;

@@ -8,6 +8,7 @@
 #include "LprStore.h"
 #include "PeriodEventsModel.h"
 #include "PlanChart.h"
+#include "PlanFile.h"
 #include "PlannerWindow.h"
 #include "RadioGroup.h"
 #include "ReconcilePage.h"
@@ -36,6 +37,7 @@
 
 #include <algorithm>
 #include <optional>
+#include <random>
 
 class PlannerTest : public QObject
 {
@@ -51,6 +53,7 @@ private slots:
     void refusedEventKeepsTheLastResult();
     void closesWithAnEditorOpen();
     void switchShowsEachLoan();
+    void comparisonSavesWhatTheCopySays();
     void pasteKeepsTheFirstLine_data();
     void pasteKeepsTheFirstLine();
     void takesTheMainWindowsValues();
@@ -314,6 +317,106 @@ void PlannerTest::switchShowsEachLoan()
     QCOMPARE(planner->scheduleView->currentIndex(), 0);
     QVERIFY(!views->item(2)->isEnabled());
     QCOMPARE(gridCell(4, 1), commercial);
+}
+
+namespace {
+
+// A random plan of either 计息口径, as a clerk could type it: one loan or
+// two, any method, a few prepayments and rate changes.
+PlanFile::State RandomPlan(std::mt19937 &random, int basis)
+{
+    const auto pick = [&random](int from, int to) {
+        return std::uniform_int_distribution<int>(from, to)(random);
+    };
+    const auto yuan = [&pick](int from, int to) {
+        return QStringLiteral("%1.%2").arg(pick(from, to)).arg(pick(0, 99), 2, 10, QChar(u'0'));
+    };
+    const auto percent = [&pick] {
+        return QStringLiteral("%1.%2").arg(pick(2, 6)).arg(pick(0, 99), 2, 10, QChar(u'0'));
+    };
+    PlanFile::State state;
+    state.basis = basis;
+    const bool twoLoans = pick(0, 1) == 1;
+    const int periods = pick(60, 360);
+    const int method = pick(0, 1);
+    const int events = pick(1, 3);
+    PlanFile::PeriodInputs &p = state.periods;
+    p.commercialPrincipal = yuan(100'000, 2'000'000);
+    p.commercialRate = percent();
+    if (twoLoans) {
+        p.fundPrincipal = yuan(50'000, 800'000);
+        p.fundRate = percent();
+    }
+    p.startDate = QDate(2026, 1, 5);
+    p.periodCount = periods;
+    p.repayMethod = method;
+    for (int i = 0; i < events; ++i) {
+        const bool prepayment = pick(0, 2) > 0;
+        p.events.push_back(
+            {prepayment ? PeriodEventsModel::Kind::Prepayment : PeriodEventsModel::Kind::RateChange,
+             twoLoans ? pick(0, 1) : 0, pick(3, periods / 2),
+             prepayment ? yuan(1'000, 40'000) : percent(),
+             prepayment ? pick(0, 1) : PeriodEventsModel::LowerChoice});
+    }
+    PlanFile::ContractInputs &c = state.contract;
+    for (int loan = 0; loan < (twoLoans ? 2 : 1); ++loan) {
+        c.loans[loan] = {loan == 0 ? p.commercialPrincipal : p.fundPrincipal,
+                         loan == 0 ? p.commercialRate : p.fundRate,
+                         QString(),
+                         0,
+                         0,
+                         QDate(2021, 7, 27),
+                         QDate(2021, 8, 27)};
+    }
+    c.periodCount = periods;
+    c.method = method;
+    for (int i = 0; i < events; ++i) {
+        ContractEventsModel::Event event;
+        event.kind = pick(0, 2) > 0 ? ContractPlan::EventKind::Prepayment
+                                    : ContractPlan::EventKind::RateChange;
+        event.loan = twoLoans ? pick(0, 1) : 0;
+        event.date = QDate(2021, 8, 27).addDays(pick(30, periods * 15));
+        event.amount =
+            event.kind == ContractPlan::EventKind::Prepayment ? yuan(1'000, 40'000) : percent();
+        event.adjust =
+            pick(0, 1) ? Contract::Adjust::ShortenTerm : Contract::Adjust::LowerInstalment;
+        c.events.push_back(event);
+    }
+    return state;
+}
+
+} // namespace
+
+void PlannerTest::comparisonSavesWhatTheCopySays()
+{
+    // 节省利息 on the 对比 tab is what the printed copy says, to the cent,
+    // whichever 计息口径: both work it out from the interest as shown.
+    PlannerWindow *planner = openPlanner(QStringLiteral("300000"), QStringLiteral("4.9"), 360);
+    QVERIFY(planner);
+    planner->comparison();
+    std::mt19937 random(20260105);
+    for (const int basis : {0, 1}) {
+        int compared = 0;
+        for (int plan = 0; plan < 40; ++plan) {
+            planner->setState(RandomPlan(random, basis));
+            if (!planner->status->text().isEmpty())
+                continue;
+            ++compared;
+            const SummaryTable summary =
+                planner->exportContent(ScheduleExporter::Format::Xlsx).workbook->summary;
+            QCOMPARE(summary.comparison[2][0].text, "总利息");
+            const QString copy = QString::fromStdString(summary.comparison[2][3].text);
+            QCOMPARE(comparisonCell(0, 7), QStringLiteral("节省利息"));
+            QVERIFY2(comparisonCell(1, 7) == copy,
+                     qPrintable(QStringLiteral("口径 %1, plan %2: 对比 %3, copy %4")
+                                    .arg(basis)
+                                    .arg(plan)
+                                    .arg(comparisonCell(1, 7), copy)));
+            // The plan without events saves nothing against itself.
+            QCOMPARE(comparisonCell(2, 7), QStringLiteral("0.00"));
+        }
+        QVERIFY2(compared >= 20, qPrintable(QString::number(compared)));
+    }
 }
 
 void PlannerTest::pasteKeepsTheFirstLine_data()

@@ -1,0 +1,136 @@
+#include "ComparisonTable.h"
+
+#include <optional>
+
+namespace {
+
+using PlanSummary::Cents;
+using PlanSummary::Comparison;
+using PlanSummary::Figures;
+
+const char *const NoFigure = "—";
+
+// The figures of one column; nothing for the other method that could not run.
+using Column = const Figures *;
+
+struct Cells
+{
+    std::string_view decimalSeparator;
+
+    TableCell money(const std::optional<Cents> &amount) const
+    {
+        return amount ? ContractPlan::CentsCell(*amount, decimalSeparator) : TextCell(NoFigure);
+    }
+    TableCell money(Column column, Cents Figures::*figure) const
+    {
+        return column ? money(column->*figure) : TextCell(NoFigure);
+    }
+    TableCell instalment(Column column, std::optional<Cents> Figures::*figure) const
+    {
+        return column ? money(column->*figure) : TextCell(NoFigure);
+    }
+    static TableCell count(Column column)
+    {
+        return column ? IntegerCell(column->instalments) : TextCell(NoFigure);
+    }
+    static TableCell lastDue(Column column)
+    {
+        return column ? DateTableCell(column->lastDue) : TextCell(NoFigure);
+    }
+};
+
+Column OtherOf(const Comparison &c)
+{
+    return c.otherMethod ? &*c.otherMethod : nullptr;
+}
+
+std::vector<std::vector<TableCell>> ScreenRows(const Comparison &c, const Cells &cells)
+{
+    const Column columns[] = {&c.with, &c.without, OtherOf(c)};
+    const auto row = [&](const char *label, auto cellOf) {
+        std::vector<TableCell> texts{TextCell(label)};
+        for (Column column : columns)
+            texts.push_back(cellOf(column));
+        return texts;
+    };
+    return {
+        row("首期月供", [&](Column f) { return cells.instalment(f, &Figures::firstInstalment); }),
+        row("末期月供", [&](Column f) { return cells.instalment(f, &Figures::lastInstalment); }),
+        row("还款期数", &Cells::count),
+        row("最后还款日", &Cells::lastDue),
+        row("总利息", [&](Column f) { return cells.money(f, &Figures::totalInterest); }),
+        row("还款总额", [&](Column f) { return cells.money(f, &Figures::totalPaid); }),
+        // Worked out from the interest as shown, as the copy's 节省利息 is.
+        row("节省利息",
+            [&](Column f) {
+                return f ? cells.money(c.without.totalInterest - f->totalInterest)
+                         : TextCell(NoFigure);
+            }),
+    };
+}
+
+std::vector<std::vector<TableCell>> CopyRows(const Comparison &c, const Cells &cells)
+{
+    const Column other = OtherOf(c);
+    // An instalment there may be none of: "—" then, as for the other method
+    // that could not run.
+    const auto instalmentRow = [&](const char *label, std::optional<Cents> Figures::*figure,
+                                   const std::optional<Cents> &lower) {
+        return std::vector<TableCell>{TextCell(label), cells.instalment(&c.without, figure),
+                                      cells.instalment(&c.with, figure), cells.money(lower),
+                                      cells.instalment(other, figure)};
+    };
+    const auto moneyRow = [&](const char *label, Cents Figures::*figure, Cents lower) {
+        return std::vector<TableCell>{TextCell(label), cells.money(&c.without, figure),
+                                      cells.money(&c.with, figure), cells.money(lower),
+                                      cells.money(other, figure)};
+    };
+    return {
+        instalmentRow("首期月供", &Figures::firstInstalment, c.lowerFirstInstalment),
+        instalmentRow("末次调整后月供", &Figures::instalmentAfterLastEvent,
+                      c.lowerInstalmentAfterLastEvent),
+        moneyRow("总利息", &Figures::totalInterest, c.savedInterest),
+        moneyRow("还款总额", &Figures::totalPaid, c.savedPaid),
+        {TextCell("还款期数"), Cells::count(&c.without), Cells::count(&c.with),
+         IntegerCell(c.fewerInstalments), Cells::count(other)},
+        {TextCell("最后还款日"), Cells::lastDue(&c.without), Cells::lastDue(&c.with),
+         TextCell(NoFigure), Cells::lastDue(other)},
+    };
+}
+
+} // namespace
+
+ComparisonTable MakeComparisonTable(const PlanSummary::Comparison &comparison,
+                                    const std::string &otherMethod, ComparisonLayout layout,
+                                    std::string_view decimalSeparator)
+{
+    const Cells cells{decimalSeparator};
+    if (layout == ComparisonLayout::Screen)
+        return {{"项目", "本方案", "无提前还款和利率调整", otherMethod},
+                ScreenRows(comparison, cells)};
+    return {{"项目", "原还款计划", "本方案", "减少", otherMethod}, CopyRows(comparison, cells)};
+}
+
+std::string OtherMethodHeading(const RepaymentPlan::Plan &plan)
+{
+    return "改为" + RepayMethodName(1 - plan.repayMethod);
+}
+
+std::string OtherMethodHeading(const ContractPlan::Plan &plan)
+{
+    // The loans share one method; the form sets it for both.
+    const bool level =
+        !plan.loans.empty() && plan.loans.front().loan.method == Contract::Method::EqualInstalment;
+    return "改为" + ContractPlan::MethodName(level ? Contract::Method::EqualPrincipal
+                                                   : Contract::Method::EqualInstalment);
+}
+
+std::vector<std::string_view> GridTexts(const ComparisonTable &table)
+{
+    std::vector<std::string_view> texts(table.header.begin(), table.header.end());
+    for (const std::vector<TableCell> &row : table.rows) {
+        for (const TableCell &cell : row)
+            texts.push_back(cell.text);
+    }
+    return texts;
+}
