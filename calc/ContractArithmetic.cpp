@@ -1,12 +1,16 @@
 #include "ContractArithmetic.h"
 
-#include "BigNatural.h"
+#include <boost/multiprecision/cpp_int.hpp>
 
 #include <cmath>
 
 namespace Contract {
 
 namespace {
+
+// Where long double stands too near a rounding boundary, the value is
+// settled exactly, in integers of any size.
+using Exact = boost::multiprecision::cpp_int;
 
 long double monthlyRate(RateUnits rate)
 {
@@ -16,15 +20,15 @@ long double monthlyRate(RateUnits rate)
 // A value as the exact fraction numerator ÷ denominator.
 struct Fraction
 {
-    BigNatural numerator, denominator;
+    Exact numerator, denominator;
 };
 
 // Rounds `approx` as `rounding` says: up, or half up. Where it lies within a
 // hair of the boundary it must not cross (a whole cent, or a half), long
 // double cannot tell the side, and `exact()`, the value as a fraction,
 // decides: an instalment of exactly 102.01 stays 102.01.
-template <typename Exact>
-Cents roundInstalment(long double approx, InstalmentRounding rounding, Exact exact)
+template <typename ExactValue>
+Cents roundInstalment(long double approx, InstalmentRounding rounding, ExactValue exact)
 {
     const bool up = rounding == InstalmentRounding::Up;
     const long double boundary = up ? std::nearbyint(approx) : std::floor(approx) + 0.5L;
@@ -34,7 +38,7 @@ Cents roundInstalment(long double approx, InstalmentRounding rounding, Exact exa
     const Fraction value = exact();
     // value ≤ boundary ⟺ 2·numerator ≤ (2·boundary)·denominator.
     const auto twiceBoundary = static_cast<std::uint64_t>(2 * boundary);
-    const int side = compare(value.numerator * 2, value.denominator * twiceBoundary);
+    const int side = Exact(value.numerator * 2).compare(Exact(value.denominator * twiceBoundary));
     if (up)
         return static_cast<Cents>(boundary) + (side <= 0 ? 0 : 1);
     // Half up: a value on the half goes up.
@@ -44,14 +48,14 @@ Cents roundInstalment(long double approx, InstalmentRounding rounding, Exact exa
 // i = u ÷ D, so (1 + i)^n = (D + u)^n ÷ D^n: growth = (D + u)^n, base = D^n.
 struct Powers
 {
-    BigNatural growth, base;
+    Exact growth, base;
 };
 
 Powers powersOf(RateUnits rate, int count)
 {
     const auto months = static_cast<unsigned>(count);
-    return {BigNatural::power(static_cast<std::uint64_t>(MonthDenominator + rate), months),
-            BigNatural::power(static_cast<std::uint64_t>(MonthDenominator), months)};
+    return {boost::multiprecision::pow(Exact(MonthDenominator + rate), months),
+            boost::multiprecision::pow(Exact(MonthDenominator), months)};
 }
 
 Cents divideInstalment(Cents amount, int count, InstalmentRounding rounding)
@@ -118,7 +122,7 @@ Cents withPeriodInterestInstalment(Cents balance, Cents interest, RateUnits rate
     // O·u·G ÷ (D·(G − D^m) + u·G).
     return roundInstalment(a * static_cast<long double>(owed) / (1 + a), rounding, [&] {
         const Powers p = powersOf(rate, count - 1);
-        const BigNatural uG = p.growth * static_cast<std::uint64_t>(rate);
+        const Exact uG = p.growth * static_cast<std::uint64_t>(rate);
         return Fraction{uG * static_cast<std::uint64_t>(owed),
                         (p.growth - p.base) * static_cast<std::uint64_t>(MonthDenominator) + uG};
     });
@@ -148,9 +152,8 @@ std::optional<std::int64_t> termForInstalment(Cents instalment, Cents balance, R
         const auto a = static_cast<std::uint64_t>(instalment);
         const auto d = static_cast<std::uint64_t>(MonthDenominator);
         // (D + u)^n·A·D ≥ A·D·D^n + (D + u)^n·B·u, every factor within 64 bits.
-        const bool enough =
-            compare(p.growth * a * d,
-                    p.base * a * d + p.growth * static_cast<std::uint64_t>(balance * rate)) >= 0;
+        const bool enough = p.growth * a * d >=
+                            p.base * a * d + p.growth * static_cast<std::uint64_t>(balance * rate);
         return static_cast<std::int64_t>(whole) + (enough ? 0 : 1);
     }
     return static_cast<std::int64_t>(std::ceil(months));
