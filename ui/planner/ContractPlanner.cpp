@@ -11,6 +11,7 @@
 #include <QComboBox>
 #include <QHeaderView>
 #include <QLineEdit>
+#include <QSignalBlocker>
 #include <QTableView>
 
 ContractPlanner::ContractPlanner(QWidget *parent,
@@ -33,10 +34,8 @@ ContractLoanForm *ContractPlanner::form()
         return m_form;
     m_form = new ContractLoanForm(m_parent);
     m_form->hide();
-    if (m_start) {
-        m_form->startFrom(m_start->principal, m_start->rate, m_start->date, m_start->periods,
-                          m_start->method);
-    }
+    if (m_start)
+        fillForm(*m_start);
     connect(m_form, &ContractLoanForm::changed, this, &ContractPlanner::changedByClerk);
     return m_form;
 }
@@ -50,13 +49,23 @@ QTableView *ContractPlanner::events()
     return m_events;
 }
 
-void ContractPlanner::startFrom(const QString &principal, const QString &rate, const QDate &start,
-                                int periods, int method)
+void ContractPlanner::fillForm(const Start &start)
 {
-    m_start = Start{principal, rate, start, periods, method};
+    m_form->startFrom(start.principal[0], start.rate[0], start.date, start.periods, start.method);
+    ContractLoanForm::LoanFields &fund = m_form->loanFields[1];
+    const QSignalBlocker quiet(m_form);
+    fund.principal->setText(start.principal[1]);
+    fund.rate->setText(start.rate[1]);
+}
+
+void ContractPlanner::startFrom(const Start &start)
+{
+    m_start = start;
+    m_applying = true;
     if (m_form)
-        m_form->startFrom(principal, rate, start, periods, method);
+        fillForm(start);
     eventsModel->removeAll();
+    m_applying = false;
 }
 
 void ContractPlanner::addDatedEvent(bool prepayment)

@@ -36,8 +36,18 @@ public:
     QTableView *events();
     ContractEventsModel *eventsModel;
 
-    void startFrom(const QString &principal, const QString &rate, const QDate &start, int periods,
-                   int method);
+    // A loan to start from: 商业贷款 and 公积金贷款 (blank for none), each at
+    // a fixed rate, lent on `date` and first due a month later; the events
+    // are cleared.
+    struct Start
+    {
+        QString principal[2];
+        QString rate[2];
+        QDate date;
+        int periods = 0;
+        int method = 0;
+    };
+    void startFrom(const Start &start);
     // 提前还款, or a rate change of 商业贷款 (调整加点 where it floats), a
     // year after the last event or the first due date; its amount is opened.
     void addDatedEvent(bool prepayment);
@@ -74,19 +84,11 @@ signals:
 private:
     // The form or an event changed by the clerk, not by the planner setting them.
     void changedByClerk();
+    void fillForm(const Start &start);
     std::optional<ContractPlan::Plan> planOfInputs(std::string &problem);
     void applyRateChange(const Contract::RateChange &change);
     void applyPrepayments(const std::vector<Contract::Prepayment> &prepayments);
     void setCell(int row, int column, int choice);
-
-    struct Start
-    {
-        QString principal;
-        QString rate;
-        QDate date;
-        int periods;
-        int method;
-    };
 
     QWidget *m_parent;
     ContractLoanForm *m_form = nullptr;

@@ -235,6 +235,7 @@ QByteArray toJson(const State &state)
                            {QStringLiteral("version"), Version},
                            {QStringLiteral("customer"), state.customer},
                            {QStringLiteral("basis"), state.basis},
+                           {QStringLiteral("contractStarted"), state.contractStarted},
                            {QStringLiteral("periods"), PeriodsJson(state.periods)},
                            {QStringLiteral("contract"), ContractJson(state.contract)}};
     return QJsonDocument(root).toJson();
@@ -257,6 +258,10 @@ Reading fromJson(const QByteArray &bytes)
         State state;
         state.customer = Text(root, "customer", QStringLiteral("客户姓名"));
         state.basis = Integer(root, "basis", 0, 1, QStringLiteral("计息口径"));
+        const QJsonValue started = root.value(QStringLiteral("contractStarted"));
+        if (!started.isUndefined() && !started.isBool())
+            throw Broken(QStringLiteral("“contractStarted”有误"));
+        state.contractStarted = started.toBool(true);
         state.periods = ReadPeriods(Object(root, "periods", QString()));
         state.contract = ReadContract(Object(root, "contract", QString()));
         return {state, QString()};

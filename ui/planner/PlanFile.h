@@ -50,6 +50,9 @@ struct State
     int basis = 0; // 0 按期试算, 1 按合同入账
     PeriodInputs periods;
     ContractInputs contract;
+    // Whether 按合同入账 holds the clerk's own loan. Until it is first shown
+    // it takes 按期试算's; a file without the word holds both as left.
+    bool contractStarted = true;
 };
 
 QByteArray toJson(const State &state);

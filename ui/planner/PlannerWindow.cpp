@@ -385,6 +385,12 @@ void PlannerWindow::connectSignals()
     connect(eventsModel, &PeriodEventsModel::edited, this, &PlannerWindow::changed);
     connect(contract, &ContractPlanner::inputsChanged, this, &PlannerWindow::changed);
     connect(basis, &QComboBox::currentIndexChanged, this, [this] {
+        if (contractMode() && !m_contractStarted && !m_filling) {
+            m_filling = true;
+            startContractFromPeriods();
+            m_filling = false;
+            m_contractStarted = true;
+        }
         showBasis();
         changed();
     });
@@ -429,11 +435,27 @@ void PlannerWindow::prefill(const Inputs &inputs)
     repayMethod->setCurrentIndex(inputs.repayMethod);
     eventsModel->removeAll();
     customerName->clear(); // the copy of the next customer must not carry this one's name
-    contract->startFrom(commercialPrincipal->text(), commercialRate->text(), inputs.startDate,
-                        inputs.periodCount, inputs.repayMethod);
+    // 按合同入账 starts from this loan when it is first shown: now, if it is.
+    startContractFromPeriods();
+    m_contractStarted = contractMode();
     scheduleView->setCurrentIndex(0);
     m_filling = false;
     recalculate();
+}
+
+void PlannerWindow::startContractFromPeriods()
+{
+    // The same loans at fixed rates, 起贷日 as 放款日; the events stay with
+    // 按期试算, whose periods the contract's dates do not share.
+    ContractPlanner::Start start;
+    start.principal[0] = StrippedText(commercialPrincipal->text());
+    start.rate[0] = StrippedText(commercialRate->text());
+    start.principal[1] = StrippedText(fundPrincipal->text());
+    start.rate[1] = StrippedText(fundRate->text());
+    start.date = startDate->date();
+    start.periods = periodCount->value();
+    start.method = repayMethod->currentIndex();
+    contract->startFrom(start);
 }
 
 bool PlannerWindow::hasEvents() const
@@ -645,6 +667,7 @@ PlanFile::State PlannerWindow::state() const
     PlanFile::State s;
     s.customer = customerName->text();
     s.basis = basis->currentIndex();
+    s.contractStarted = m_contractStarted;
     PlanFile::PeriodInputs &p = s.periods;
     p.commercialPrincipal = commercialPrincipal->text();
     p.commercialRate = commercialRate->text();
@@ -707,6 +730,7 @@ void PlannerWindow::setState(const PlanFile::State &s)
         basis->setCurrentIndex(s.basis);
         customerName->setText(s.customer);
     }
+    m_contractStarted = s.contractStarted || s.basis == 1;
     m_filling = false;
     showBasis();
     recalculate();

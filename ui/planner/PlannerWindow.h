@@ -139,6 +139,7 @@ private:
     void changed();
 
     std::optional<std::string> recalculatePeriods();
+    void startContractFromPeriods();
     void fillContract();
     void showBasis();
 
@@ -158,6 +159,9 @@ private:
     PlanResults<RepaymentPlan::Result> m_results;
     bool m_filling = false;
     bool m_hasResult = false; // a calculation has filled the tabs once
+    // 按合同入账 holds the clerk's own loan: it took 按期试算's when first
+    // shown, or came from a plan file.
+    bool m_contractStarted = false;
     LazyPage *m_chartTab;
     LazyPage *m_comparisonTab;
     LazyPage *m_reconcileTab;

@@ -24,6 +24,8 @@
 #include <QDate>
 #include <QFile>
 #include <QHeaderView>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -53,6 +55,7 @@ private slots:
     void refusedEventKeepsTheLastResult();
     void closesWithAnEditorOpen();
     void switchShowsEachLoan();
+    void eachBasisKeepsItsOwnLoan();
     void comparisonSavesWhatTheCopySays();
     void pasteKeepsTheFirstLine_data();
     void pasteKeepsTheFirstLine();
@@ -317,6 +320,77 @@ void PlannerTest::switchShowsEachLoan()
     QCOMPARE(planner->scheduleView->currentIndex(), 0);
     QVERIFY(!views->item(2)->isEnabled());
     QCOMPARE(gridCell(4, 1), commercial);
+}
+
+void PlannerTest::eachBasisKeepsItsOwnLoan()
+{
+    PlannerWindow *planner = openPlanner(QStringLiteral("700000"), QStringLiteral("4.2"), 300);
+    QVERIFY(planner);
+    planner->fundPrincipal->setText(QStringLiteral("300000"));
+    planner->fundRate->setText(QStringLiteral("3.1"));
+    planner->periodCount->setValue(240);
+    planner->repayMethod->setCurrentIndex(1);
+    planner->startDate->setDate(QDate(2024, 3, 15));
+
+    // The first switch carries the 组合贷款 over, each half at a fixed rate.
+    planner->basis->setCurrentIndex(1);
+    ContractLoanForm *form = planner->contract->form();
+    const QStringList carried = {QStringLiteral("700000"), QStringLiteral("4.2"),
+                                 QStringLiteral("300000"), QStringLiteral("3.1")};
+    const auto contractLoans = [form] {
+        QStringList texts;
+        for (const ContractLoanForm::LoanFields &f : form->loanFields)
+            texts << f.principal->text() << f.rate->text();
+        return texts;
+    };
+    QCOMPARE(contractLoans(), carried);
+    for (const ContractLoanForm::LoanFields &f : form->loanFields) {
+        QCOMPARE(f.rateMode->currentIndex(), 0);
+        QCOMPARE(f.disbursed->date(), QDate(2024, 3, 15));
+    }
+    QCOMPARE(form->periodCount->value(), 240);
+    QCOMPARE(form->method->currentIndex(), 1);
+    QVERIFY2(planner->status->text().isEmpty(), qPrintable(planner->status->text()));
+    QCOMPARE(planner->contract->loanCount(), 2);
+
+    // From then on each keeps what was typed in it.
+    form->loanFields[0].principal->setText(QStringLiteral("650000"));
+    planner->basis->setCurrentIndex(0);
+    QCOMPARE(planner->commercialPrincipal->text(), QStringLiteral("700000"));
+    planner->commercialPrincipal->setText(QStringLiteral("720000"));
+    planner->basis->setCurrentIndex(1);
+    QCOMPARE(form->loanFields[0].principal->text(), QStringLiteral("650000"));
+    QCOMPARE(form->loanFields[1].principal->text(), QStringLiteral("300000"));
+
+    // A plan file holds both; one saved before the word was written (every
+    // earlier file) opens with both as they were left.
+    const QString path = m_dataHome->filePath(QStringLiteral("both.mivoplan"));
+    planner->savePlan(path);
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QJsonObject root = QJsonDocument::fromJson(file.readAll()).object();
+    file.close();
+    QVERIFY(root.contains(QStringLiteral("contractStarted")));
+    root.remove(QStringLiteral("contractStarted"));
+    root.insert(QStringLiteral("basis"), 0);
+    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write(QJsonDocument(root).toJson());
+    file.close();
+    QVERIFY(!planner->openPlan(path));
+    QCOMPARE(planner->commercialPrincipal->text(), QStringLiteral("720000"));
+    planner->basis->setCurrentIndex(1);
+    QCOMPARE(form->loanFields[0].principal->text(), QStringLiteral("650000"));
+
+    // 方案… starts afresh from the main window's loan, and so does the
+    // next first switch.
+    planner->basis->setCurrentIndex(0);
+    QTest::mouseClick(m_ui.window->PlanButton, Qt::LeftButton);
+    QCOMPARE(planner->commercialPrincipal->text(), QStringLiteral("700000"));
+    QCOMPARE(planner->fundPrincipal->text(), QString());
+    planner->commercialRate->setText(QStringLiteral("3.9"));
+    planner->basis->setCurrentIndex(1);
+    QCOMPARE(contractLoans(),
+             QStringList({QStringLiteral("700000"), QStringLiteral("3.9"), QString(), QString()}));
 }
 
 namespace {
