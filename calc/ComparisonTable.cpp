@@ -111,6 +111,16 @@ ComparisonTable MakeComparisonTable(const PlanSummary::Comparison &comparison,
     return {{"项目", "原还款计划", "本方案", "减少", otherMethod}, CopyRows(comparison, cells)};
 }
 
+void ClearFigures(ComparisonTable &table)
+{
+    // The other method's heading names the method of the last plan.
+    table.header.back().clear();
+    for (std::vector<TableCell> &row : table.rows) {
+        for (std::size_t column = 1; column < row.size(); ++column)
+            row[column] = TextCell({});
+    }
+}
+
 std::string OtherMethodHeading(const RepaymentPlan::Plan &plan)
 {
     return "改为" + RepayMethodName(1 - plan.repayMethod);

@@ -34,6 +34,10 @@ ComparisonTable MakeComparisonTable(const PlanSummary::Comparison &comparison,
                                     const std::string &otherMethod, ComparisonLayout layout,
                                     std::string_view decimalSeparator);
 
+// The same table with no figure: its labels only, for a plan whose inputs
+// are refused until they are corrected.
+void ClearFigures(ComparisonTable &table);
+
 // The heading of the other method's column, "改为按月递减还款", in the
 // words each 计息口径 names its methods by.
 std::string OtherMethodHeading(const RepaymentPlan::Plan &plan);

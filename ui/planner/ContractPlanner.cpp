@@ -116,7 +116,8 @@ std::optional<std::string> ContractPlanner::calculate()
         if (std::optional<std::string> refused = ContractPlan::Check(*plan))
             problem = *refused;
     }
-    if (!problem.empty())
+    m_current = problem.empty();
+    if (!m_current)
         return problem;
 
     m_plan = std::move(*plan);
@@ -144,7 +145,7 @@ std::optional<Reconcile::LoanPlan> ContractPlanner::statementPlan() const
 
 const Contract::Schedule *ContractPlanner::statementSchedule() const
 {
-    if (m_results.plan.perLoan.empty())
+    if (!m_current || m_results.plan.perLoan.empty())
         return nullptr;
     return &m_results.plan.perLoan.front();
 }

@@ -98,5 +98,6 @@ private:
     std::function<std::vector<Contract::LprQuote>()> m_quotes;
     ContractPlan::Plan m_plan;
     PlanResults<ContractPlan::Result> m_results;
+    bool m_current = false; // m_results are of the inputs as they stand
     bool m_applying = false;
 };

@@ -501,8 +501,16 @@ std::optional<std::string> PlannerWindow::recalculate()
 {
     std::optional<std::string> problem =
         contractMode() ? contract->calculate() : recalculatePeriods();
+    // Figures of inputs since refused would pass for the plan on screen:
+    // the tabs show none until the inputs are corrected.
+    m_current = !problem;
     if (problem) {
         status->setText(QString::fromStdString(*problem));
+        fillSchedule();
+        if (m_comparison)
+            fillComparison();
+        if (contractMode() && m_reconcile)
+            m_reconcile->planChanged();
         return problem;
     }
     status->clear();
@@ -563,14 +571,17 @@ const Schedule &PlannerWindow::shownSchedule() const
 
 void PlannerWindow::fillSchedule()
 {
+    // Without a current result only the header stands.
+    const Contract::Schedule noPostings;
+    const Schedule noRows;
     const ScheduleTable table =
         contractMode()
-            ? ContractPlan::MakeContractTable({}, {},
-                                              contract->schedule(scheduleView->currentIndex()),
-                                              LocaleDecimalSeparator())
-            : MakePlanTable({}, {}, shownSchedule(), LocaleDecimalSeparator());
-    scheduleGrid->setCells(int(table.header.size()), int(table.rows.size()) + 2,
-                           GridTexts(table, true));
+            ? ContractPlan::MakeContractTable(
+                  {}, {}, m_current ? contract->schedule(scheduleView->currentIndex()) : noPostings,
+                  LocaleDecimalSeparator())
+            : MakePlanTable({}, {}, m_current ? shownSchedule() : noRows, LocaleDecimalSeparator());
+    scheduleGrid->setCells(int(table.header.size()), m_current ? int(table.rows.size()) + 2 : 1,
+                           GridTexts(table, m_current));
     if (m_chart)
         fillChart();
 }
@@ -578,6 +589,10 @@ void PlannerWindow::fillSchedule()
 void PlannerWindow::fillChart()
 {
     // The chart shows what the switch chose, like the grid.
+    if (!m_current) {
+        m_chart->setYears({});
+        return;
+    }
     m_chart->setYears(contractMode() ? ContractPlan::TotalsByYear(
                                            contract->schedule(scheduleView->currentIndex()))
                                      : TotalsByYear(shownSchedule()));
@@ -585,7 +600,7 @@ void PlannerWindow::fillChart()
 
 void PlannerWindow::fillComparison()
 {
-    const ComparisonTable table =
+    ComparisonTable table =
         contractMode() ? MakeComparisonTable(
                              PlanSummary::CompareResults(contract->plan(), contract->results()),
                              OtherMethodHeading(contract->plan()), ComparisonLayout::Screen,
@@ -593,11 +608,16 @@ void PlannerWindow::fillComparison()
                        : MakeComparisonTable(PlanSummary::CompareResults(m_plan, m_results),
                                              OtherMethodHeading(m_plan), ComparisonLayout::Screen,
                                              LocaleDecimalSeparator());
+    if (!m_current)
+        ClearFigures(table);
     m_comparison->setCells(int(table.header.size()), int(table.rows.size()) + 1, GridTexts(table));
 }
 
 CustomerCopy PlannerWindow::customerCopy(CopyPart part) const
 {
+    // Nothing leaves the counter of a plan the window refuses.
+    if (!m_current)
+        return {};
     CopyHeading heading{part, customerName->text(), QDate::currentDate(), {}, {}};
     if (contractMode()) {
         const ContractLoanForm *form = contract->form();

@@ -36,8 +36,8 @@ class StringGrid;
 // "方案试算": the customer's next questions after the first schedule, in a
 // window of its own beside the main one: prepayments (缩短期限 or 减少月供,
 // or 结清), rate resets, and a second loan from the housing provident fund.
-// Every change is recalculated at once; a plan the engine refuses keeps the
-// last good result on screen and says what to correct. Two 计息口径: 按期试算
+// Every change is recalculated at once; a plan the engine refuses says what
+// to correct, and no figure stands on screen until it is. Two 计息口径: 按期试算
 // (a month is a month, figures kept unrounded) and 按合同入账 (what the bank
 // posts: whole cents, 30/360 days, the LPR's repricings).
 class PlannerWindow : public QWidget
@@ -159,6 +159,7 @@ private:
     PlanResults<RepaymentPlan::Result> m_results;
     bool m_filling = false;
     bool m_hasResult = false; // a calculation has filled the tabs once
+    bool m_current = false;   // the results are those of the inputs on screen
     // 按合同入账 holds the clerk's own loan: it took 按期试算's when first
     // shown, or came from a plan file.
     bool m_contractStarted = false;

@@ -127,10 +127,18 @@ std::optional<QString> ReconcilePage::reconcile()
 
 void ReconcilePage::planChanged()
 {
-    // A reconciliation on screen follows the plan, as the schedule does.
-    if (m_reconciliation && m_statement) {
-        if (const Contract::Schedule *schedule = m_contract->statementSchedule())
+    // A reconciliation on screen follows the plan, as the schedule does; a
+    // plan refused has none until it is corrected.
+    if (m_statement && (m_reconciliation || m_waitingForPlan)) {
+        const Contract::Schedule *schedule = m_contract->statementSchedule();
+        m_waitingForPlan = !schedule;
+        if (schedule) {
             show(Reconcile::reconcile(*m_statement, *schedule));
+            return;
+        }
+        show(Reconcile::Reconciliation{});
+        m_reconciliation.reset();
+        summary->setText(QStringLiteral("方案有误，未对账：请先改正方案！"));
     }
 }
 

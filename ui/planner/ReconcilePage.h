@@ -61,5 +61,6 @@ private:
     std::optional<Reconcile::BankStatement> m_statement;
     bool m_statementFromFile = false; // m_statement is a file's, the box left empty
     std::optional<Reconcile::Reconciliation> m_reconciliation;
+    bool m_waitingForPlan = false; // held against a plan since refused
     QStringList m_rules;
 };

@@ -52,7 +52,7 @@ private slots:
     void opensFilledFromTheMainWindow();
     void rejectedInputOpensNoPlanner();
     void prepaymentChangesTheSchedule();
-    void refusedEventKeepsTheLastResult();
+    void refusedEventLeavesNoFigure();
     void closesWithAnEditorOpen();
     void switchShowsEachLoan();
     void eachBasisKeepsItsOwnLoan();
@@ -247,32 +247,60 @@ void PlannerTest::prepaymentChangesTheSchedule()
     QCOMPARE(comparisonCell(1, 5), QStringLiteral("273184.86"));
 }
 
-void PlannerTest::refusedEventKeepsTheLastResult()
+void PlannerTest::refusedEventLeavesNoFigure()
 {
     PlannerWindow *planner = openPlanner(QStringLiteral("1000000"), QStringLiteral("4.9"), 360);
+    planner->comparison();
     QTest::mouseClick(planner->addRateChangeButton, Qt::LeftButton);
     auto *rate = editEvent<QLineEdit>(0, PeriodEventsModel::AmountColumn);
     QVERIFY(rate);
     QTest::keyClicks(rate, QStringLiteral("4.2"));
     QCOMPARE(gridCell(4, 13), QStringLiteral("4900.05"));
     QVERIFY(planner->status->text().isEmpty());
+    const QString interest = comparisonCell(1, 5);
+    QVERIFY(!interest.isEmpty());
 
-    // After the last period there is nothing left to reset.
+    // After the last period there is nothing left to reset. No tab shows a
+    // figure of the plan as it was: the schedule keeps its header alone, the
+    // comparison its labels, the chart nothing, and no copy is made of it.
     auto *period = editEvent<QSpinBox>(0, PeriodEventsModel::PeriodColumn);
     QVERIFY(period);
     period->setValue(360);
     const QString refusal =
         QStringLiteral("利率调整（商业贷款，第360期后）：该期后贷款已无剩余期数，请改小第几期后！");
     QCOMPARE(planner->status->text(), refusal);
-    QCOMPARE(gridCell(4, 13), QStringLiteral("4900.05"));
+    const auto showsNoFigure = [this, planner] {
+        QCOMPARE(planner->scheduleGrid->rowCount(), 1);
+        QCOMPARE(gridCell(4, 0), QStringLiteral("月供额"));
+        QCOMPARE(comparisonCell(0, 5), QStringLiteral("总利息"));
+        for (int column = 1; column < 4; ++column) {
+            for (int row = 1; row < 8; ++row)
+                QCOMPARE(comparisonCell(column, row), QString());
+        }
+        QVERIFY(planner->chart()->years().empty());
+        QVERIFY(planner->reportLines().isEmpty());
+    };
+    showsNoFigure();
 
-    m_ui.boxes->expect({QMessageBox::Ok});
-    QTest::mouseClick(planner->calculateButton, Qt::LeftButton);
-    const QList<ModalBoxWatcher::Box> boxes = m_ui.boxes->takeBoxes();
-    QCOMPARE(boxes.size(), 1);
-    QCOMPARE(boxes[0].title, QStringLiteral("Error"));
-    QCOMPARE(boxes[0].text, refusal);
+    // 试算, 打印 and 导出… say what to correct, and nothing comes back.
+    for (QPushButton *button :
+         {planner->calculateButton, planner->printButton, planner->exportButton}) {
+        m_ui.boxes->expect({QMessageBox::Ok});
+        QTest::mouseClick(button, Qt::LeftButton);
+        const QList<ModalBoxWatcher::Box> boxes = m_ui.boxes->takeBoxes();
+        QCOMPARE(boxes.size(), 1);
+        QCOMPARE(boxes[0].title, QStringLiteral("Error"));
+        QCOMPARE(boxes[0].text, refusal);
+        showsNoFigure();
+    }
+
+    // Corrected, the figures are back.
+    period->setValue(12);
+    QVERIFY(planner->status->text().isEmpty());
     QCOMPARE(gridCell(4, 13), QStringLiteral("4900.05"));
+    QCOMPARE(comparisonCell(1, 5), interest);
+    QVERIFY(!planner->chart()->years().empty());
+    QVERIFY(!planner->reportLines().isEmpty());
 }
 
 // The program may end while the clerk is still typing into an event: the
@@ -720,12 +748,13 @@ void PlannerTest::contractEventsAndRefusals()
     QCOMPARE(gridCell(2, prepaid + 1), QStringLiteral("月供"));
     QVERIFY(gridCell(3, prepaid + 1).toDouble() < 5183.75);
 
-    // More than the balance is refused, naming the day; the schedule stays
-    // at the last figure typed that could be posted.
+    // More than the balance is refused, naming the day; no figure stands
+    // of the amounts typed on the way to it.
     amount->selectAll();
     QTest::keyClicks(amount, QStringLiteral("2000000"));
     QVERIFY(planner->status->text().contains(QStringLiteral("2022年8月27日")));
-    QCOMPARE(gridCell(3, prepaid), QStringLiteral("200000.00"));
+    QCOMPARE(planner->scheduleGrid->rowCount(), 1);
+    QVERIFY(planner->reportLines().isEmpty());
     // Not a figure: the message names the event and what to type.
     amount->selectAll();
     QTest::keyClicks(amount, QStringLiteral("1x"));
@@ -905,6 +934,19 @@ void PlannerTest::statementIsReconciledAndItsRulesFound()
                 QStringLiteral("按本期实计利息");
     }
     QVERIFY(applied);
+
+    // A plan refused has nothing held against the statement until it is
+    // corrected.
+    const QString agreed = page->summary->text();
+    commercial.spread->setText(QStringLiteral("9x"));
+    QVERIFY(!planner->status->text().isEmpty());
+    QCOMPARE(page->grid->rowCount(), 1);
+    QVERIFY2(page->summary->text().contains(QStringLiteral("未对账")),
+             qPrintable(page->summary->text()));
+    commercial.spread->setText(QStringLiteral("98"));
+    QVERIFY2(planner->status->text().isEmpty(), qPrintable(planner->status->text()));
+    QCOMPARE(page->summary->text(), agreed);
+    QCOMPARE(page->grid->rowCount(), rows + 1);
 }
 
 // A plan saved and opened again is the same plan: inputs, events and the
