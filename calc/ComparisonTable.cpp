@@ -44,6 +44,41 @@ Column OtherOf(const Comparison &c)
     return c.otherMethod ? &*c.otherMethod : nullptr;
 }
 
+// 按合同入账 names the instalment due now, 当前月供, as later repricings
+// change the one after the last event; the last instalment, 末期月供,
+// follows where any column's differs from it.
+bool LastDiffersFromCurrent(const Comparison &c)
+{
+    const auto differs = [](Column f) { return f && f->lastInstalment != f->currentInstalment; };
+    return differs(&c.without) || differs(&c.with) || differs(OtherOf(c));
+}
+
+// An instalment row: its label, the figure it names and what the plan
+// lowers it by.
+struct InstalmentRow
+{
+    const char *label;
+    std::optional<Cents> Figures::*figure;
+    std::optional<Cents> lower;
+};
+
+std::vector<InstalmentRow> InstalmentRows(const Comparison &c, ComparisonLayout layout)
+{
+    std::vector<InstalmentRow> rows{
+        {"首期月供", &Figures::firstInstalment, c.lowerFirstInstalment}};
+    if (c.byContract) {
+        rows.push_back({"当前月供", &Figures::currentInstalment, c.lowerCurrentInstalment});
+        if (LastDiffersFromCurrent(c))
+            rows.push_back({"末期月供", &Figures::lastInstalment, c.lowerLastInstalment});
+    } else if (layout == ComparisonLayout::Screen) {
+        rows.push_back({"末期月供", &Figures::lastInstalment, c.lowerLastInstalment});
+    } else {
+        rows.push_back({"末次调整后月供", &Figures::instalmentAfterLastEvent,
+                        c.lowerInstalmentAfterLastEvent});
+    }
+    return rows;
+}
+
 std::vector<std::vector<TableCell>> ScreenRows(const Comparison &c, const Cells &cells)
 {
     const Column columns[] = {&c.with, &c.without, OtherOf(c)};
@@ -53,49 +88,46 @@ std::vector<std::vector<TableCell>> ScreenRows(const Comparison &c, const Cells 
             texts.push_back(cellOf(column));
         return texts;
     };
-    return {
-        row("首期月供", [&](Column f) { return cells.instalment(f, &Figures::firstInstalment); }),
-        row("末期月供", [&](Column f) { return cells.instalment(f, &Figures::lastInstalment); }),
-        row("还款期数", &Cells::count),
-        row("最后还款日", &Cells::lastDue),
-        row("总利息", [&](Column f) { return cells.money(f, &Figures::totalInterest); }),
-        row("还款总额", [&](Column f) { return cells.money(f, &Figures::totalPaid); }),
-        // Worked out from the interest as shown, as the copy's 节省利息 is.
-        row("节省利息",
-            [&](Column f) {
-                return f ? cells.money(c.without.totalInterest - f->totalInterest)
-                         : TextCell(NoFigure);
-            }),
-    };
+    std::vector<std::vector<TableCell>> rows;
+    for (const InstalmentRow &instalment : InstalmentRows(c, ComparisonLayout::Screen)) {
+        rows.push_back(row(instalment.label,
+                           [&](Column f) { return cells.instalment(f, instalment.figure); }));
+    }
+    rows.push_back(row("还款期数", &Cells::count));
+    rows.push_back(row("最后还款日", &Cells::lastDue));
+    rows.push_back(
+        row("总利息", [&](Column f) { return cells.money(f, &Figures::totalInterest); }));
+    rows.push_back(row("还款总额", [&](Column f) { return cells.money(f, &Figures::totalPaid); }));
+    // Worked out from the interest as shown, as the copy's 节省利息 is.
+    rows.push_back(row("节省利息", [&](Column f) {
+        return f ? cells.money(c.without.totalInterest - f->totalInterest) : TextCell(NoFigure);
+    }));
+    return rows;
 }
 
 std::vector<std::vector<TableCell>> CopyRows(const Comparison &c, const Cells &cells)
 {
     const Column other = OtherOf(c);
+    std::vector<std::vector<TableCell>> rows;
     // An instalment there may be none of: "—" then, as for the other method
     // that could not run.
-    const auto instalmentRow = [&](const char *label, std::optional<Cents> Figures::*figure,
-                                   const std::optional<Cents> &lower) {
-        return std::vector<TableCell>{TextCell(label), cells.instalment(&c.without, figure),
-                                      cells.instalment(&c.with, figure), cells.money(lower),
-                                      cells.instalment(other, figure)};
-    };
+    for (const InstalmentRow &row : InstalmentRows(c, ComparisonLayout::Copy)) {
+        rows.push_back({TextCell(row.label), cells.instalment(&c.without, row.figure),
+                        cells.instalment(&c.with, row.figure), cells.money(row.lower),
+                        cells.instalment(other, row.figure)});
+    }
     const auto moneyRow = [&](const char *label, Cents Figures::*figure, Cents lower) {
         return std::vector<TableCell>{TextCell(label), cells.money(&c.without, figure),
                                       cells.money(&c.with, figure), cells.money(lower),
                                       cells.money(other, figure)};
     };
-    return {
-        instalmentRow("首期月供", &Figures::firstInstalment, c.lowerFirstInstalment),
-        instalmentRow("末次调整后月供", &Figures::instalmentAfterLastEvent,
-                      c.lowerInstalmentAfterLastEvent),
-        moneyRow("总利息", &Figures::totalInterest, c.savedInterest),
-        moneyRow("还款总额", &Figures::totalPaid, c.savedPaid),
-        {TextCell("还款期数"), Cells::count(&c.without), Cells::count(&c.with),
-         IntegerCell(c.fewerInstalments), Cells::count(other)},
-        {TextCell("最后还款日"), Cells::lastDue(&c.without), Cells::lastDue(&c.with),
-         TextCell(NoFigure), Cells::lastDue(other)},
-    };
+    rows.push_back(moneyRow("总利息", &Figures::totalInterest, c.savedInterest));
+    rows.push_back(moneyRow("还款总额", &Figures::totalPaid, c.savedPaid));
+    rows.push_back({TextCell("还款期数"), Cells::count(&c.without), Cells::count(&c.with),
+                    IntegerCell(c.fewerInstalments), Cells::count(other)});
+    rows.push_back({TextCell("最后还款日"), Cells::lastDue(&c.without), Cells::lastDue(&c.with),
+                    TextCell(NoFigure), Cells::lastDue(other)});
+    return rows;
 }
 
 } // namespace
@@ -105,10 +137,18 @@ ComparisonTable MakeComparisonTable(const PlanSummary::Comparison &comparison,
                                     std::string_view decimalSeparator)
 {
     const Cells cells{decimalSeparator};
-    if (layout == ComparisonLayout::Screen)
-        return {{"项目", "本方案", "无提前还款和利率调整", otherMethod},
+    if (layout == ComparisonLayout::Screen) {
+        const std::string repriced = comparison.repricedWithoutEvents ? "（含重定价）" : "";
+        return {{"项目", "本方案", "无提前还款和利率调整" + repriced, otherMethod},
                 ScreenRows(comparison, cells)};
-    return {{"项目", "原还款计划", "本方案", "减少", otherMethod}, CopyRows(comparison, cells)};
+    }
+    return {{"项目", WithoutEventsHeading(comparison), "本方案", "减少", otherMethod},
+            CopyRows(comparison, cells)};
+}
+
+std::string WithoutEventsHeading(const PlanSummary::Comparison &comparison)
+{
+    return comparison.repricedWithoutEvents ? "原还款计划（含重定价）" : "原还款计划";
 }
 
 void ClearFigures(ComparisonTable &table)

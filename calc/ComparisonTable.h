@@ -34,6 +34,10 @@ ComparisonTable MakeComparisonTable(const PlanSummary::Comparison &comparison,
                                     const std::string &otherMethod, ComparisonLayout layout,
                                     std::string_view decimalSeparator);
 
+// "原还款计划", and "原还款计划（含重定价）" where the loans reprice by their
+// contracts without the clerk's events too.
+std::string WithoutEventsHeading(const PlanSummary::Comparison &comparison);
+
 // The same table with no figure: its labels only, for a plan whose inputs
 // are refused until they are corrected.
 void ClearFigures(ComparisonTable &table);

@@ -75,12 +75,13 @@ namespace {
 // What one loan's postings add to the plan's figures.
 struct LoanPart
 {
-    std::optional<Cents> first, afterLastEvent, last;
+    std::optional<Cents> first, afterLastEvent, last, current;
     int instalments = 0;
 };
 
 LoanPart PartOf(const Contract::Schedule &schedule, int loan,
-                const std::optional<LastEvent> &lastEvent)
+                const std::optional<LastEvent> &lastEvent,
+                const std::optional<Contract::Date> &today)
 {
     LoanPart part;
     // 月供下期调整 leaves the instalment of the event's own period as it was.
@@ -91,6 +92,8 @@ LoanPart PartOf(const Contract::Schedule &schedule, int loan,
         if (!part.first)
             part.first = posting.payment;
         part.last = posting.payment;
+        if (today && !part.current && posting.date > *today)
+            part.current = posting.payment;
         if (lastEvent && !part.afterLastEvent && posting.date > lastEvent->date && skip-- <= 0)
             part.afterLastEvent = posting.payment;
         ++part.instalments;
@@ -108,7 +111,8 @@ Contract::Date LastInstalmentDate(const Contract::Schedule &schedule)
 }
 
 Figures FiguresOfLoans(const ContractPlan::Result &result, std::size_t from, std::size_t to,
-                       const std::optional<LastEvent> &lastEvent)
+                       const std::optional<LastEvent> &lastEvent,
+                       const std::optional<Contract::Date> &today)
 {
     Figures figures;
     const auto add = [](std::optional<Cents> &sum, const std::optional<Cents> &part) {
@@ -121,9 +125,12 @@ Figures FiguresOfLoans(const ContractPlan::Result &result, std::size_t from, std
     Contract::Date lastInstalmentDue{};
     for (std::size_t loan = from; loan < to; ++loan) {
         const Contract::Schedule &schedule = result.perLoan[loan];
-        const LoanPart part = PartOf(schedule, static_cast<int>(loan), lastEvent);
+        const LoanPart part = PartOf(schedule, static_cast<int>(loan), lastEvent, today);
         add(figures.firstInstalment, part.first);
         add(figures.instalmentAfterLastEvent, part.afterLastEvent);
+        // Each loan's own next instalment: the loans may fall due on
+        // different days.
+        add(figures.currentInstalment, part.current);
         figures.instalments = std::max(figures.instalments, part.instalments);
         figures.totalInterest += schedule.totalInterest;
         figures.totalPaid += schedule.totalPaid;
@@ -147,13 +154,20 @@ Figures FiguresOfLoans(const ContractPlan::Result &result, std::size_t from, std
 
 Figures FiguresOf(const ContractPlan::Result &result, const std::optional<LastEvent> &lastEvent)
 {
-    return FiguresOfLoans(result, 0, result.perLoan.size(), lastEvent);
+    return FiguresOfLoans(result, 0, result.perLoan.size(), lastEvent, std::nullopt);
+}
+
+Figures FiguresOf(const ContractPlan::Result &result, const std::optional<LastEvent> &lastEvent,
+                  Contract::Date today)
+{
+    return FiguresOfLoans(result, 0, result.perLoan.size(), lastEvent, today);
 }
 
 Figures LoanFiguresOf(const ContractPlan::Result &result, std::size_t loan,
                       const std::optional<LastEvent> &lastEvent)
 {
-    return FiguresOfLoans(result, loan, std::min(loan + 1, result.perLoan.size()), lastEvent);
+    return FiguresOfLoans(result, loan, std::min(loan + 1, result.perLoan.size()), lastEvent,
+                          std::nullopt);
 }
 
 Comparison Compare(const Figures &without, const Figures &with,
@@ -165,11 +179,15 @@ Comparison Compare(const Figures &without, const Figures &with,
     comparison.otherMethod = otherMethod;
     comparison.savedInterest = without.totalInterest - with.totalInterest;
     comparison.savedPaid = without.totalPaid - with.totalPaid;
-    if (without.firstInstalment && with.firstInstalment)
-        comparison.lowerFirstInstalment = *without.firstInstalment - *with.firstInstalment;
-    if (without.instalmentAfterLastEvent && with.instalmentAfterLastEvent)
-        comparison.lowerInstalmentAfterLastEvent =
-            *without.instalmentAfterLastEvent - *with.instalmentAfterLastEvent;
+    const auto lower = [&](std::optional<Cents> Figures::*figure) {
+        return without.*figure && with.*figure
+                   ? std::optional<Cents>(*(without.*figure) - *(with.*figure))
+                   : std::nullopt;
+    };
+    comparison.lowerFirstInstalment = lower(&Figures::firstInstalment);
+    comparison.lowerInstalmentAfterLastEvent = lower(&Figures::instalmentAfterLastEvent);
+    comparison.lowerCurrentInstalment = lower(&Figures::currentInstalment);
+    comparison.lowerLastInstalment = lower(&Figures::lastInstalment);
     comparison.fewerInstalments = without.instalments - with.instalments;
     return comparison;
 }
@@ -186,13 +204,17 @@ Comparison CompareResults(const RepaymentPlan::Plan &plan,
 }
 
 Comparison CompareResults(const ContractPlan::Plan &plan,
-                          const PlanResults<ContractPlan::Result> &results)
+                          const PlanResults<ContractPlan::Result> &results, Contract::Date today)
 {
     const std::optional<LastEvent> last = LastEventOf(plan);
     std::optional<Figures> other;
     if (results.otherMethod)
-        other = FiguresOf(*results.otherMethod, last);
-    return Compare(FiguresOf(results.withoutEvents, last), FiguresOf(results.plan, last), other);
+        other = FiguresOf(*results.otherMethod, last, today);
+    Comparison comparison = Compare(FiguresOf(results.withoutEvents, last, today),
+                                    FiguresOf(results.plan, last, today), other);
+    comparison.byContract = true;
+    comparison.repricedWithoutEvents = !ContractPlan::Repricings(plan).empty();
+    return comparison;
 }
 
 std::vector<Comparison> CompareLoans(const RepaymentPlan::Plan &plan,

@@ -26,6 +26,10 @@ struct Figures
     // plan without events, or when none is due after it (结清).
     std::optional<Cents> instalmentAfterLastEvent;
     std::optional<Cents> lastInstalment; // 末期月供: the plan's last instalment
+    // 按合同入账's 当前月供: the first instalment due after the day the
+    // figures are made, with every posting and repricing up to that day in
+    // it; nothing when none is due after it.
+    std::optional<Cents> currentInstalment;
     Cents totalInterest = 0;
     Cents totalPaid = 0; // the principal repaid and the interest
     int instalments = 0;
@@ -53,6 +57,9 @@ std::optional<LastEvent> LastEventOf(const ContractPlan::Plan &plan);
 // instalments of the same number, the instalments are the longer loan's.
 // LoanFiguresOf: one loan's alone.
 Figures FiguresOf(const ContractPlan::Result &result, const std::optional<LastEvent> &lastEvent);
+// The same with the 当前月供 as of `today`.
+Figures FiguresOf(const ContractPlan::Result &result, const std::optional<LastEvent> &lastEvent,
+                  Contract::Date today);
 Figures LoanFiguresOf(const ContractPlan::Result &result, std::size_t loan,
                       const std::optional<LastEvent> &lastEvent);
 
@@ -65,7 +72,16 @@ struct Comparison
     Cents savedPaid = 0;
     std::optional<Cents> lowerFirstInstalment;
     std::optional<Cents> lowerInstalmentAfterLastEvent;
+    std::optional<Cents> lowerCurrentInstalment;
+    std::optional<Cents> lowerLastInstalment;
     int fewerInstalments = 0; // 少还期数
+    // 按合同入账: the instalment named is the 当前月供 (then the 末期月供
+    // where it differs), not the one after the last event, which later
+    // repricings may change.
+    bool byContract = false;
+    // The plan without the clerk's events keeps the repricings its loans'
+    // contracts bring (LPR＋加点).
+    bool repricedWithoutEvents = false;
 };
 Comparison Compare(const Figures &without, const Figures &with,
                    const std::optional<Figures> &otherMethod);
@@ -76,7 +92,7 @@ Comparison Compare(const Figures &without, const Figures &with,
 Comparison CompareResults(const RepaymentPlan::Plan &plan,
                           const PlanResults<RepaymentPlan::Result> &results);
 Comparison CompareResults(const ContractPlan::Plan &plan,
-                          const PlanResults<ContractPlan::Result> &results);
+                          const PlanResults<ContractPlan::Result> &results, Contract::Date today);
 std::vector<Comparison> CompareLoans(const RepaymentPlan::Plan &plan,
                                      const PlanResults<RepaymentPlan::Result> &results);
 std::vector<Comparison> CompareLoans(const ContractPlan::Plan &plan,

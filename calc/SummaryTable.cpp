@@ -40,10 +40,19 @@ std::vector<std::string> Notes(const SummaryInputs &inputs, std::string_view dec
     notes.push_back(saving(c, {}));
     for (const SummaryInputs::LoanSaving &loan : inputs.perLoan)
         notes.push_back(saving(loan.comparison, loan.name));
-    notes.push_back("原还款计划：同样的贷款，不提前还款，也不调整利率。");
+    if (c.repricedWithoutEvents)
+        notes.push_back(WithoutEventsHeading(c) +
+                        "：同样的贷款，不提前还款，也不调整利率或加点，只按合同重定价。");
+    else
+        notes.push_back("原还款计划：同样的贷款，不提前还款，也不调整利率。");
     notes.push_back(inputs.otherMethod + "：提前还款和利率调整照本方案，只改还款方式。");
-    if (!c.with.instalmentAfterLastEvent && c.without.instalmentAfterLastEvent)
+    if (c.byContract) {
+        notes.push_back("当前月供：制表日期之后应还的下一期月供，此前的重定价和调整都已计入。");
+        if (!c.with.currentInstalment && c.without.currentInstalment)
+            notes.push_back("当前月供：本方案在制表日期之前已还清，此后不再还款。");
+    } else if (!c.with.instalmentAfterLastEvent && c.without.instalmentAfterLastEvent) {
         notes.push_back("末次调整后月供：本方案在最后一次调整时还清，此后不再还款。");
+    }
     return notes;
 }
 

@@ -1,4 +1,5 @@
 #include "PlanSummary.h"
+#include "ComparisonTable.h"
 #include "ContractPlan.h"
 #include "OleDate.h"
 #include "PostingRows.h"
@@ -7,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <optional>
 #include <string>
@@ -393,6 +395,107 @@ TEST(PlanSummaryTest, AnInstalmentChangedAtOnceIsNotSkipped)
         ASSERT_TRUE(plain.instalmentAfterLastEvent);
         EXPECT_EQ(flagged.instalmentAfterLastEvent, plain.instalmentAfterLastEvent);
     }
+}
+
+// 900 000 at LPR 4.65 % + 98 BP over 360 months, lent 27 July 2021, first
+// due 27 August: every instalment 5183.75 until the LPR reprices on
+// 1 January 2023 to 4.30 % + 98 BP, when the 27 January one is 4992.85.
+ContractPlan::Plan FloatingContract(std::vector<ContractPlan::Event> events)
+{
+    ContractPlan::LoanTerms terms;
+    terms.loan = {
+        90000000, 0, 360, On(2021, 7, 27), On(2021, 8, 27), Contract::Method::EqualInstalment, {}};
+    terms.mode = ContractPlan::RateMode::Floating;
+    terms.floating.spread = 9800;
+    terms.floating.repricing = Contract::Repricing::EveryJanuaryFirst;
+    return {{terms}, std::move(events), {}, Contract::shippedLpr()};
+}
+
+// 按合同入账 names the instalment due after the day the figures are made
+// (当前月供), with every repricing up to it, where the one after the clerk's
+// last event would miss the repricings that followed; the plan without the
+// clerk's events keeps the contract's repricings and is named so.
+TEST(ContractComparisonTest, NamesTheInstalmentDueNow)
+{
+    const ContractPlan::Plan plan =
+        FloatingContract({ContractPrepayment(On(2022, 3, 10), 10000000)});
+    PlanResults<ContractPlan::Result> results;
+    CalculateResults(plan, results);
+    struct Case
+    {
+        const char *name;
+        Contract::Date today;
+        std::optional<Cents> withoutEvents; // 当前月供 of the plan without the prepayment
+    };
+    const Case cases[] = {
+        {"before the first due date", On(2021, 7, 1), 518375},
+        {"the day before an instalment", On(2022, 12, 26), 518375},
+        {"the day of an instalment: the next one", On(2022, 12, 27), 499285},
+        {"after the repricing", On(2023, 1, 1), 499285},
+        {"after the last instalment", On(2052, 1, 1), std::nullopt},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const Comparison comparison = PlanSummary::CompareResults(plan, results, c.today);
+        EXPECT_TRUE(comparison.byContract);
+        EXPECT_TRUE(comparison.repricedWithoutEvents);
+        EXPECT_EQ(comparison.without.currentInstalment, c.withoutEvents);
+        // The plan's own: the first instalment it posts after that day.
+        std::optional<Cents> due;
+        for (const Contract::Posting &posting : results.plan.perLoan.front().rows) {
+            if (posting.kind == Contract::Kind::Instalment && posting.date > c.today) {
+                due = posting.payment;
+                break;
+            }
+        }
+        EXPECT_EQ(comparison.with.currentInstalment, due);
+    }
+
+    // In the summer of 2024 the instalment after the prepayment of March
+    // 2022 is long out of date: two repricings came after it.
+    const Comparison now = PlanSummary::CompareResults(plan, results, On(2024, 6, 1));
+    ASSERT_TRUE(now.with.currentInstalment && now.with.instalmentAfterLastEvent);
+    EXPECT_NE(*now.with.currentInstalment, *now.with.instalmentAfterLastEvent);
+    EXPECT_EQ(now.lowerCurrentInstalment,
+              *now.without.currentInstalment - *now.with.currentInstalment);
+
+    // The copy and the 对比 tab name the same rows, the copy's column and
+    // its notes say what the plain plan is.
+    const SummaryTable copy = MakeSummaryTable(
+        [&] {
+            SummaryInputs inputs = InputsOf(now, {});
+            inputs.otherMethod = OtherMethodHeading(plan);
+            return inputs;
+        }(),
+        ".");
+    const ComparisonTable screen =
+        MakeComparisonTable(now, OtherMethodHeading(plan), ComparisonLayout::Screen, ".");
+    EXPECT_EQ(copy.comparisonHeader[1], "原还款计划（含重定价）");
+    EXPECT_EQ(screen.header[2], "无提前还款和利率调整（含重定价）");
+    EXPECT_EQ(screen.header[3], "改为等额本金");
+    ASSERT_GE(copy.comparison.size(), 3u);
+    ASSERT_GE(screen.rows.size(), 3u);
+    for (std::size_t row = 0; row < 3; ++row) {
+        const char *const labels[] = {"首期月供", "当前月供", "末期月供"};
+        EXPECT_EQ(copy.comparison[row][0].text, labels[row]);
+        EXPECT_EQ(screen.rows[row][0].text, labels[row]);
+        // 本方案: the copy's second figure, the screen's first.
+        EXPECT_EQ(copy.comparison[row][2].text, screen.rows[row][1].text);
+    }
+    EXPECT_EQ(copy.comparison[1][2].text,
+              ContractPlan::MoneyText(*now.with.currentInstalment, "."));
+    EXPECT_NE(std::find(copy.notes.begin(), copy.notes.end(),
+                        "原还款计划（含重定价）：同样的贷款，不提前还款，也不调整利率或加点，"
+                        "只按合同重定价。"),
+              copy.notes.end());
+
+    // 按期试算 keeps its names: 末次调整后月供 on the copy, 末期月供 on the tab.
+    const Comparison period = Summarise(Small({{0, 3, 600, Adjustment::ShortenTerm}}));
+    EXPECT_EQ(MakeSummaryTable(InputsOf(period, {}), ".").comparison[1][0].text, "末次调整后月供");
+    EXPECT_EQ(MakeComparisonTable(period, "改为按月等额还款", ComparisonLayout::Screen, ".")
+                  .rows[1][0]
+                  .text,
+              "末期月供");
 }
 
 } // namespace

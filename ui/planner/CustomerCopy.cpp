@@ -2,6 +2,7 @@
 
 #include "ComparisonTable.h"
 #include "ContractPlanInputs.h"
+#include "ContractQt.h"
 #include "ContractReport.h"
 #include "DisplayText.h"
 #include "OleDate.h"
@@ -94,10 +95,10 @@ CustomerCopy Assemble(const SummaryInputs &inputs, CopyPart made, std::vector<Pa
 // The comparison, the whole's and each loan's, with the other method's
 // heading: as the planner's 对比 tab shows them.
 template <typename Plan, typename Result, typename Name>
-void CompareInto(SummaryInputs &inputs, const Plan &plan, const PlanResults<Result> &results,
-                 Name loanName)
+void CompareInto(SummaryInputs &inputs, PlanSummary::Comparison comparison, const Plan &plan,
+                 const PlanResults<Result> &results, Name loanName)
 {
-    inputs.comparison = PlanSummary::CompareResults(plan, results);
+    inputs.comparison = std::move(comparison);
     inputs.otherMethod = OtherMethodHeading(plan);
     const std::vector<PlanSummary::Comparison> loans = PlanSummary::CompareLoans(plan, results);
     for (std::size_t loan = 0; loan < loans.size(); ++loan)
@@ -134,7 +135,8 @@ CustomerCopy PeriodPlanCopy(const CopyHeading &heading, const RepaymentPlan::Pla
                                 plan.periodCount, RepayMethodName(plan.repayMethod),
                                 plain.rows.front().dueDate, plain.rows.back().dueDate});
     }
-    CompareInto(inputs, plan, results, RepaymentPlan::LoanName);
+    CompareInto(inputs, PlanSummary::CompareResults(plan, results), plan, results,
+                RepaymentPlan::LoanName);
 
     const CopyPart made = heading.part;
     return Assemble(
@@ -178,7 +180,9 @@ CustomerCopy ContractPlanCopy(const CopyHeading &heading, const ContractPlan::Pl
                                 ContractPlan::DayNumber(Contract::dueDate(contract, 1)),
                                 ContractPlan::DayNumber(Contract::lastDueDate(contract))});
     }
-    CompareInto(inputs, plan, results, ContractPlan::LoanName);
+    // 当前月供 is the one due after the day the copy is made.
+    CompareInto(inputs, PlanSummary::CompareResults(plan, results, ToContractDate(heading.date)),
+                plan, results, ContractPlan::LoanName);
 
     const CopyPart made = heading.part;
     return Assemble(inputs, made,

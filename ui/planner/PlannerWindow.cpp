@@ -4,6 +4,7 @@
 #include "ContractEventsModel.h"
 #include "ContractLoanForm.h"
 #include "ContractPlanner.h"
+#include "ContractQt.h"
 #include "CustomerCopy.h"
 #include "DateTimePicker.h"
 #include "DisplayText.h"
@@ -601,13 +602,14 @@ void PlannerWindow::fillChart()
 void PlannerWindow::fillComparison()
 {
     ComparisonTable table =
-        contractMode() ? MakeComparisonTable(
-                             PlanSummary::CompareResults(contract->plan(), contract->results()),
-                             OtherMethodHeading(contract->plan()), ComparisonLayout::Screen,
-                             LocaleDecimalSeparator())
-                       : MakeComparisonTable(PlanSummary::CompareResults(m_plan, m_results),
-                                             OtherMethodHeading(m_plan), ComparisonLayout::Screen,
-                                             LocaleDecimalSeparator());
+        contractMode()
+            ? MakeComparisonTable(PlanSummary::CompareResults(contract->plan(), contract->results(),
+                                                              ToContractDate(QDate::currentDate())),
+                                  OtherMethodHeading(contract->plan()), ComparisonLayout::Screen,
+                                  LocaleDecimalSeparator())
+            : MakeComparisonTable(PlanSummary::CompareResults(m_plan, m_results),
+                                  OtherMethodHeading(m_plan), ComparisonLayout::Screen,
+                                  LocaleDecimalSeparator());
     if (!m_current)
         ClearFigures(table);
     m_comparison->setCells(int(table.header.size()), int(table.rows.size()) + 1, GridTexts(table));

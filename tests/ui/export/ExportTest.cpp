@@ -966,7 +966,16 @@ void ExportTest::planWorkbookHasEverySchedule()
             const qint64 with = qRound64(at(total, 2)[u"value"].toDouble() * 100);
             QCOMPARE(qRound64(at(total, 3)[u"value"].toDouble() * 100), without - with);
             QVERIFY(without > with);
-            QCOMPARE(at(total - 2, 0)[u"value"].toString(), QStringLiteral("首期月供"));
+            // The instalments above: the first, then the one each 口径 names
+            // (末次调整后月供, or 当前月供 and 末期月供 under 按合同入账).
+            int first = -1;
+            for (int row = 0; row < total; ++row) {
+                if (at(row, 0)[u"value"].toString() == QStringLiteral("首期月供"))
+                    first = row;
+            }
+            QVERIFY(first > 0 && total - first >= 2 && total - first <= 3);
+            for (int row = first; row < total; ++row)
+                QVERIFY(at(row, 0)[u"value"].toString().endsWith(QStringLiteral("月供")));
             QCOMPARE(at(total + 2, 0)[u"value"].toString(), QStringLiteral("还款期数"));
             QCOMPARE(at(total + 2, 1)[u"format"].toString(), QStringLiteral("0"));
             QCOMPARE(at(total + 3, 1)[u"kind"].toString(), QStringLiteral("date"));

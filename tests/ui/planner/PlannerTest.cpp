@@ -1,6 +1,7 @@
 #include "ContractEventsModel.h"
 #include "ContractLoanForm.h"
 #include "ContractPlanner.h"
+#include "ContractQt.h"
 #include "DateTimePicker.h"
 #include "FileDialogAnswer.h"
 #include "LabeledEdit.h"
@@ -63,6 +64,7 @@ private slots:
     void keysWorkAsInTheMainWindow();
     void contractBasisPostsWhatTheBankPosts();
     void contractEventsAndRefusals();
+    void comparisonNamesTheInstalmentDueNow();
     void lprQuotesAreKept();
     void statementIsReconciledAndItsRulesFound_data();
     void statementIsReconciledAndItsRulesFound();
@@ -506,16 +508,20 @@ void PlannerTest::comparisonSavesWhatTheCopySays()
             ++compared;
             const SummaryTable summary =
                 planner->exportContent(ScheduleExporter::Format::Xlsx).workbook->summary;
-            QCOMPARE(summary.comparison[2][0].text, "总利息");
-            const QString copy = QString::fromStdString(summary.comparison[2][3].text);
-            QCOMPARE(comparisonCell(0, 7), QStringLiteral("节省利息"));
-            QVERIFY2(comparisonCell(1, 7) == copy,
+            const auto copyRow = std::find_if(
+                summary.comparison.begin(), summary.comparison.end(),
+                [](const std::vector<TableCell> &row) { return row[0].text == "总利息"; });
+            QVERIFY(copyRow != summary.comparison.end());
+            const QString copy = QString::fromStdString((*copyRow)[3].text);
+            const int saved = planner->comparison()->rowCount() - 1;
+            QCOMPARE(comparisonCell(0, saved), QStringLiteral("节省利息"));
+            QVERIFY2(comparisonCell(1, saved) == copy,
                      qPrintable(QStringLiteral("口径 %1, plan %2: 对比 %3, copy %4")
                                     .arg(basis)
                                     .arg(plan)
-                                    .arg(comparisonCell(1, 7), copy)));
+                                    .arg(comparisonCell(1, saved), copy)));
             // The plan without events saves nothing against itself.
-            QCOMPARE(comparisonCell(2, 7), QStringLiteral("0.00"));
+            QCOMPARE(comparisonCell(2, saved), QStringLiteral("0.00"));
         }
         QVERIFY2(compared >= 20, qPrintable(QString::number(compared)));
     }
@@ -776,6 +782,42 @@ void PlannerTest::contractEventsAndRefusals()
     QVERIFY(payOff > 0);
     QCOMPARE(gridCell(6, payOff), QStringLiteral("0.00"));
     QCOMPARE(planner->scheduleGrid->rowCount(), payOff + 2);
+}
+
+void PlannerTest::comparisonNamesTheInstalmentDueNow()
+{
+    // Under 按合同入账 the 对比 tab and the copy both name the instalment due
+    // after today, repricings and all, and the plain plan as repriced.
+    PlannerWindow *planner = openContractPlanner();
+    QVERIFY(planner);
+    ContractLoanForm::LoanFields &commercial = planner->contract->form()->loanFields[0];
+    commercial.rateMode->setCurrentIndex(1);
+    QTest::keyClicks(commercial.spread, QStringLiteral("98"));
+    QTest::mouseClick(planner->addPrepaymentButton, Qt::LeftButton);
+    ContractEventsModel *events = planner->contract->eventsModel;
+    events->setData(events->index(0, ContractEventsModel::AmountColumn), QStringLiteral("50000"),
+                    Qt::EditRole);
+    QVERIFY2(planner->status->text().isEmpty(), qPrintable(planner->status->text()));
+    planner->comparison();
+
+    const Contract::Date today = ToContractDate(QDate::currentDate());
+    QString due = QStringLiteral("—");
+    for (const Contract::Posting &posting : planner->contract->result().combined.rows) {
+        if (posting.kind == Contract::Kind::Instalment && posting.date > today) {
+            due = QString::fromStdString(ContractPlan::MoneyText(posting.payment, "."));
+            break;
+        }
+    }
+    QCOMPARE(comparisonCell(0, 2), QStringLiteral("当前月供"));
+    QCOMPARE(comparisonCell(1, 2), due);
+    QCOMPARE(comparisonCell(2, 0), QStringLiteral("无提前还款和利率调整（含重定价）"));
+
+    const SummaryTable copy =
+        planner->exportContent(ScheduleExporter::Format::Xlsx).workbook->summary;
+    QCOMPARE(copy.comparisonHeader[1], "原还款计划（含重定价）");
+    QCOMPARE(copy.comparison[1][0].text, "当前月供");
+    QCOMPARE(QString::fromStdString(copy.comparison[1][2].text), due);
+    QCOMPARE(QString::fromStdString(copy.comparison[1][1].text), comparisonCell(2, 2));
 }
 
 void PlannerTest::lprQuotesAreKept()
