@@ -138,8 +138,12 @@ ComparisonTable MakeComparisonTable(const PlanSummary::Comparison &comparison,
 {
     const Cells cells{decimalSeparator};
     if (layout == ComparisonLayout::Screen) {
-        const std::string repriced = comparison.repricedWithoutEvents ? "（含重定价）" : "";
-        return {{"项目", "本方案", "无提前还款和利率调整" + repriced, otherMethod},
+        // Where the plain plan reprices, the copy's name says so, in about
+        // the width of the usual heading.
+        return {{"项目", "本方案",
+                 comparison.repricedWithoutEvents ? WithoutEventsHeading(comparison)
+                                                  : "无提前还款和利率调整",
+                 otherMethod},
                 ScreenRows(comparison, cells)};
     }
     return {{"项目", WithoutEventsHeading(comparison), "本方案", "减少", otherMethod},

@@ -471,7 +471,7 @@ TEST(ContractComparisonTest, NamesTheInstalmentDueNow)
     const ComparisonTable screen =
         MakeComparisonTable(now, OtherMethodHeading(plan), ComparisonLayout::Screen, ".");
     EXPECT_EQ(copy.comparisonHeader[1], "原还款计划（含重定价）");
-    EXPECT_EQ(screen.header[2], "无提前还款和利率调整（含重定价）");
+    EXPECT_EQ(screen.header[2], "原还款计划（含重定价）");
     EXPECT_EQ(screen.header[3], "改为等额本金");
     ASSERT_GE(copy.comparison.size(), 3u);
     ASSERT_GE(screen.rows.size(), 3u);

@@ -810,7 +810,7 @@ void PlannerTest::comparisonNamesTheInstalmentDueNow()
     }
     QCOMPARE(comparisonCell(0, 2), QStringLiteral("当前月供"));
     QCOMPARE(comparisonCell(1, 2), due);
-    QCOMPARE(comparisonCell(2, 0), QStringLiteral("无提前还款和利率调整（含重定价）"));
+    QCOMPARE(comparisonCell(2, 0), QStringLiteral("原还款计划（含重定价）"));
 
     const SummaryTable copy =
         planner->exportContent(ScheduleExporter::Format::Xlsx).workbook->summary;
