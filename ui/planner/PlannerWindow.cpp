@@ -21,6 +21,7 @@
 #include "PlanChart.h"
 #include "PlanPrinting.h"
 #include "PlanTable.h"
+#include "ReadErrorText.h"
 #include "ReconcilePage.h"
 #include "ReportPages.h"
 #include "SaveFileDialog.h"
@@ -756,8 +757,8 @@ void PlannerWindow::savePlan(const QString &path) const
 std::optional<QString> PlannerWindow::openPlan(const QString &path)
 {
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return file.errorString();
+    if (const std::optional<QString> cause = OpenForReading(file))
+        return cause;
     const PlanFile::Reading reading = PlanFile::fromJson(file.read(8 << 20));
     if (!reading.state)
         return reading.problem;
