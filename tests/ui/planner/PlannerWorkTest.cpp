@@ -1,19 +1,25 @@
+#include "ContractEventsModel.h"
 #include "ContractLoanForm.h"
 #include "ContractPlanner.h"
 #include "DateTimePicker.h"
 #include "FileDialogAnswer.h"
 #include "LabeledEdit.h"
 #include "PlannerWindow.h"
+#include "ReconcilePage.h"
 #include "SpinEdit.h"
+#include "StringGrid.h"
 #include "UiTestMain.h"
 #include "WindowFixture.h"
 #include "mivo1.h"
 
 #include <QComboBox>
 #include <QFile>
+#include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSpinBox>
+#include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QWheelEvent>
@@ -35,6 +41,8 @@ private slots:
     void unsavedPlanIsAskedAbout_data();
     void unsavedPlanIsAskedAbout();
     void wheelChangesOnlyTheFocusedBox();
+    void firstRowTakesWhatItCanTell_data();
+    void firstRowTakesWhatItCanTell();
 
 private:
     PlannerWindow *openPlanner();
@@ -240,6 +248,138 @@ void PlannerWorkTest::wheelChangesOnlyTheFocusedBox()
     for (QWidget *box : std::initializer_list<QWidget *>{
              form->periodCount, form->loanFields[0].firstDue, form->method})
         check(box, form->loanFields[0].principal);
+}
+
+namespace {
+
+QString Money(Contract::Cents c)
+{
+    return QString::number(c / 100) + QLatin1Char('.') +
+           QString::number(c % 100).rightJustified(2, QLatin1Char('0'));
+}
+
+} // namespace
+
+void PlannerWorkTest::firstRowTakesWhatItCanTell_data()
+{
+    QTest::addColumn<int>("firstPeriod"); // the statement's first row
+    QTest::addColumn<Contract::Cents>("principal");
+    QTest::addColumn<QString>("takenPrincipal"); // empty: the loan is left
+    QTest::addColumn<QString>("start");
+    QTest::addColumn<QString>("refusal");
+    // The bank's loan is 800 000; the clerk typed 900 000.
+    QTest::newRow("period 1") << 1 << Contract::Cents(80000000) << QStringLiteral("800000.00")
+                              << QString() << QString();
+    // From the thirteenth instalment: the loan as typed, the start beside.
+    QTest::newRow("mid-loan") << 13 << Contract::Cents(90000000) << QString()
+                              << QStringLiteral("账单从第13期（2022年8月27日）开始，剩余348期；"
+                                                "期初余额：银行 %1／合同 %1。")
+                              << QString();
+    // A principal the plan refuses is not taken.
+    QTest::newRow("a principal too large")
+        << 1 << Contract::Cents(99999999999) * 2 << QString() << QString()
+        << QStringLiteral("取首行参数没有改动方案，因为改用账单首行的本金和首次还款日后：");
+}
+
+// 取首行参数 on a statement takes what its first row can tell, never leaves
+// a plan that is refused, and 撤销 (or Ctrl+Z) puts the plan back.
+void PlannerWorkTest::firstRowTakesWhatItCanTell()
+{
+    QFETCH(int, firstPeriod);
+    QFETCH(Contract::Cents, principal);
+    QFETCH(QString, takenPrincipal);
+    QFETCH(QString, start);
+    QFETCH(QString, refusal);
+    using namespace std::chrono;
+    Contract::Loan loan;
+    loan.principal = principal;
+    loan.rate = 56300;
+    loan.periods = 360;
+    loan.disbursed = 2021y / 7 / 27;
+    loan.firstDue = 2021y / 8 / 27;
+    // LPR + 98 BP, repriced every 1 January from the shipped quotes.
+    const Contract::Floating floating{9800, Contract::Repricing::EveryJanuaryFirst, {}};
+    const Contract::Schedule bank =
+        Contract::schedule(loan, Contract::rateChanges(loan, floating, Contract::shippedLpr()), {});
+    QString text = QStringLiteral("还款日期\t应还金额\t归还本金\t归还利息\t剩余本金\n");
+    Contract::Cents before = loan.principal;
+    for (const Contract::Posting &row : bank.rows) {
+        if (row.period < firstPeriod) {
+            before = row.balance;
+            continue;
+        }
+        if (row.period >= firstPeriod + 24)
+            break;
+        text += QString::fromStdString(Contract::chineseDate(row.date)) + QLatin1Char('\t') +
+                Money(row.payment) + QLatin1Char('\t') + Money(row.principal) + QLatin1Char('\t') +
+                Money(row.interest) + QLatin1Char('\t') + Money(row.balance) + QLatin1Char('\n');
+    }
+
+    m_ui.window->LabeledEdit1->setText(QStringLiteral("900000"));
+    m_ui.window->LabeledEdit2->setText(QStringLiteral("5.63"));
+    m_ui.window->SpinEdit1->setValue(360);
+    m_ui.window->DateTimePicker1->setDate(QDate(2021, 7, 27));
+    QTest::mouseClick(m_ui.window->PlanButton, Qt::LeftButton);
+    PlannerWindow *planner = m_ui.window->Planner;
+    QVERIFY(planner);
+    planner->basis->setCurrentIndex(1);
+    ContractLoanForm::LoanFields &commercial = planner->contract->form()->loanFields[0];
+    QCOMPARE(commercial.firstDue->date(), QDate(2021, 8, 27));
+    commercial.rateMode->setCurrentIndex(1);
+    commercial.spread->setText(QStringLiteral("98"));
+    QVERIFY2(planner->status->text().isEmpty(), qPrintable(planner->status->text()));
+    // The repricings the plan lists, which a refused plan would lose.
+    ContractEventsModel *events = planner->contract->eventsModel;
+    const int repricings = events->rowCount();
+    QVERIFY(repricings > 0);
+    planner->tabs->setCurrentIndex(planner->tabs->count() - 2);
+    ReconcilePage *page = planner->reconcile();
+    page->statementText->setPlainText(text);
+    QVERIFY(!page->undoTakeButton->isEnabled());
+
+    const std::optional<QString> refused = page->takeLoan();
+    QVERIFY2(planner->status->text().isEmpty(), qPrintable(planner->status->text()));
+    QCOMPARE(events->rowCount(), repricings);
+    if (!refusal.isEmpty()) {
+        QVERIFY(refused);
+        QVERIFY2(page->summary->text().startsWith(refusal), qPrintable(page->summary->text()));
+        QCOMPARE(commercial.principal->text(), QStringLiteral("900000"));
+        QVERIFY(!page->undoTakeButton->isEnabled());
+        return;
+    }
+    QVERIFY2(!refused, qPrintable(*refused));
+    if (takenPrincipal.isEmpty()) {
+        QCOMPARE(commercial.principal->text(), QStringLiteral("900000"));
+        QVERIFY(page->start->isVisible());
+        QVERIFY2(page->start->text().startsWith(start.arg(Money(before))),
+                 qPrintable(page->start->text()));
+        // The contract from there is the bank's: every row agrees.
+        QVERIFY2(page->summary->text().startsWith(QStringLiteral("共 24 行：24 行一致")),
+                 qPrintable(page->summary->text()));
+    } else {
+        QCOMPARE(commercial.principal->text(), takenPrincipal);
+        QVERIFY(!page->start->isVisible());
+        QVERIFY2(page->summary->text().startsWith(QStringLiteral("共 24 行：24 行一致")),
+                 qPrintable(page->summary->text()));
+    }
+    QCOMPARE(commercial.firstDue->date(), QDate(2021, 8, 27));
+
+    // Ctrl+Z outside the statement's box puts the plan back as it was.
+    QVERIFY(page->undoTakeButton->isEnabled());
+    planner->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(planner));
+    page->grid->setFocus();
+    QTRY_VERIFY(page->grid->hasFocus());
+    QTest::keyClick(page->grid, Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(commercial.principal->text(), QStringLiteral("900000"));
+    QVERIFY(!page->start->isVisible());
+    QVERIFY(!page->undoTakeButton->isEnabled());
+    QVERIFY(planner->status->text().isEmpty());
+    // The button does it too.
+    QVERIFY(!page->takeLoan());
+    QTest::mouseClick(page->undoTakeButton, Qt::LeftButton);
+    QCOMPARE(commercial.principal->text(), QStringLiteral("900000"));
+    QVERIFY(!page->start->isVisible());
 }
 
 MIVO_UI_TEST_MAIN(PlannerWorkTest)
