@@ -242,9 +242,13 @@ void Tfrm_mivo::closeEvent(QCloseEvent *event)
 {
     // Closing this window ends the program: the planner's unsaved plan is
     // asked about first.
-    if (Planner && Planner->isVisible() && !Planner->mayDropPlan(QStringLiteral("退出程序前"))) {
-        event->ignore();
-        return;
+    if (Planner && Planner->isVisible()) {
+        if (!Planner->mayDropPlan(QStringLiteral("退出程序前"))) {
+            event->ignore();
+            return;
+        }
+        // Settled: the program's end closes no window to ask again.
+        Planner->hide();
     }
     QWidget::closeEvent(event);
 }
