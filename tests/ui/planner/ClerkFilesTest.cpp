@@ -250,7 +250,7 @@ void ClerkFilesTest::unreadableQuoteFileIsKept()
     lpr->date->setDate(QDate(2026, 12, 20));
     lpr->rate->setText(QStringLiteral("3.3"));
     const std::optional<QString> refused = lpr->addTyped();
-    QVERIFY2(!refused, qPrintable(*refused));
+    QVERIFY2(!refused, qPrintable(refused.value_or(QString())));
     QVERIFY2(lpr->status->text().contains(
                  QStringLiteral("已原样改名为“%1”保留").arg(QDir::toNativeSeparators(aside))),
              qPrintable(lpr->status->text()));

@@ -347,7 +347,7 @@ void PlannerWorkTest::firstRowTakesWhatItCanTell()
         QVERIFY(!page->undoTakeButton->isEnabled());
         return;
     }
-    QVERIFY2(!refused, qPrintable(*refused));
+    QVERIFY2(!refused, qPrintable(refused.value_or(QString())));
     if (takenPrincipal.isEmpty()) {
         QCOMPARE(commercial.principal->text(), QStringLiteral("900000"));
         QVERIFY(page->start->isVisible());
