@@ -43,6 +43,9 @@ std::optional<QString> OpenForReading(QFile &file)
     const QFileInfo info(file.fileName());
     if (info.isDir())
         return ReadErrorText(EISDIR);
+    // A named pipe or a device would hold the window up waiting for data.
+    if (info.exists() && !info.isFile())
+        return QStringLiteral("这不是普通文件");
     if (file.open(QIODevice::ReadOnly))
         return std::nullopt;
     // Qt's error text may be English: the system's number is asked again.

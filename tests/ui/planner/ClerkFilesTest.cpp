@@ -88,6 +88,9 @@ public:
         if (::geteuid() == 0)
             m_switched = ::seteuid(65534) == 0;
     }
+    // Root that could not become another account reads every file.
+    static bool needed() { return ::geteuid() == 0; }
+    bool switched() const { return m_switched; }
     ~OtherAccount()
     {
         if (m_switched && ::seteuid(0) != 0)
@@ -224,10 +227,15 @@ void ClerkFilesTest::unreadableQuoteFileIsKept()
     if (shape == Shape::Unreadable) {
         // The clerk's own folder, a file whose permissions were taken away.
         QVERIFY(QFile::setPermissions(path, {}));
-        const QByteArray folder = QFile::encodeName(QFileInfo(path).absolutePath());
-        QCOMPARE(::chown(folder.constData(), 65534, 65534), 0);
-        QCOMPARE(::chmod(QFile::encodeName(m_dataHome->path()).constData(), 0755), 0);
-        account.emplace();
+        if (OtherAccount::needed()) {
+            // The other account's own folder, which it may rename in.
+            const QByteArray folder = QFile::encodeName(QFileInfo(path).absolutePath());
+            QCOMPARE(::chown(folder.constData(), 65534, 65534), 0);
+            QCOMPARE(::chmod(QFile::encodeName(m_dataHome->path()).constData(), 0755), 0);
+            account.emplace();
+            if (!account->switched())
+                QSKIP("root cannot read as another account here");
+        }
     }
 
     LprPage *lpr = lprTab();
@@ -366,6 +374,8 @@ void ClerkFilesTest::planFileProblemsAreOurWords_data()
     QTest::newRow("missing") << Shape::File << QStringLiteral("文件不存在");
     QTest::newRow("a folder") << Shape::Folder << QStringLiteral("这是一个文件夹，不是文件");
     QTest::newRow("unreadable") << Shape::Unreadable << QStringLiteral("没有读取权限");
+    // Opened as a file, it would wait for a writer for good.
+    QTest::newRow("a named pipe") << Shape::Pipe << QStringLiteral("这不是普通文件");
 }
 
 void ClerkFilesTest::planFileProblemsAreOurWords()
@@ -379,13 +389,19 @@ void ClerkFilesTest::planFileProblemsAreOurWords()
     const QString path = folder + QStringLiteral("/方案.mivoplan");
     if (shape == Shape::Folder)
         QVERIFY(QDir().mkpath(path));
+    if (shape == Shape::Pipe)
+        QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
     std::optional<OtherAccount> account;
     if (shape == Shape::Unreadable) {
         planner->savePlan(path);
         QVERIFY(QFile::setPermissions(path, {}));
         QCOMPARE(::chmod(QFile::encodeName(m_dataHome->path()).constData(), 0755), 0);
         QCOMPARE(::chmod(QFile::encodeName(folder).constData(), 0755), 0);
-        account.emplace();
+        if (OtherAccount::needed()) {
+            account.emplace();
+            if (!account->switched())
+                QSKIP("root cannot read as another account here");
+        }
     }
     const std::optional<QString> refused = planner->openPlan(path);
     account.reset();
