@@ -24,6 +24,8 @@ QString ClerkDataFile::path() const
 ClerkDataFile::Reading ClerkDataFile::read(const Parser &parse) const
 {
     Reading reading;
+    const QString tooLarge =
+        QStringLiteral("文件过大（超过%1 KB），不是本程序写的").arg(m_maxBytes / 1024);
     const QFileInfo info(path());
     if (!info.exists() && !info.isSymLink())
         return reading;
@@ -43,8 +45,7 @@ ClerkDataFile::Reading ClerkDataFile::read(const Parser &parse) const
         return reading;
     }
     if (info.size() > m_maxBytes) {
-        reading.cause =
-            QStringLiteral("文件过大（超过%1 KB），不是本程序写的").arg(m_maxBytes / 1024);
+        reading.cause = tooLarge;
         return reading;
     }
     QFile file(info.filePath());
@@ -57,8 +58,7 @@ ClerkDataFile::Reading ClerkDataFile::read(const Parser &parse) const
     if (file.error() != QFileDevice::NoError)
         reading.cause = ReadErrorText(EIO);
     else if (bytes.size() > m_maxBytes)
-        reading.cause =
-            QStringLiteral("文件过大（超过%1 KB），不是本程序写的").arg(m_maxBytes / 1024);
+        reading.cause = tooLarge;
     else if (const std::optional<QString> cause = parse(bytes))
         reading.cause = *cause;
     return reading;

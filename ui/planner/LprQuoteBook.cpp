@@ -71,10 +71,10 @@ std::optional<QString> LprQuoteBook::keep(std::vector<Contract::LprQuote> added,
     } catch (const ClerkError &error) {
         return QStringLiteral("无法保存LPR报价文件“%1”：%2。%3，请检查该文件夹！")
             .arg(QDir::toNativeSeparators(LprStore::filePath()), error.problem(), undone);
-    } catch (const std::exception &error) {
-        return QStringLiteral("无法保存LPR报价文件“%1”：%2。%3，请检查该文件夹！")
-            .arg(QDir::toNativeSeparators(LprStore::filePath()), QString::fromUtf8(error.what()),
-                 undone);
+    } catch (const std::exception &) {
+        // Another library's text may be English: only our words are shown.
+        return QStringLiteral("无法保存LPR报价文件“%1”。%2，请检查该文件夹！")
+            .arg(QDir::toNativeSeparators(LprStore::filePath()), undone);
     }
     m_added = std::move(added);
     m_loadProblem.clear();
