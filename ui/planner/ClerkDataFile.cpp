@@ -86,8 +86,8 @@ std::optional<QString> ClerkDataFile::write(const QByteArray &bytes, const Parse
     std::optional<QString> aside;
     if (current.found && !current.cause.isEmpty()) {
         if (QFileInfo::exists(current.asidePath) || !QDir().rename(target, current.asidePath))
-            throw ClerkError(QStringLiteral("无法读取的%1“%2”不能改名保留")
-                                 .arg(m_kind, QDir::toNativeSeparators(target)),
+            throw ClerkError(QStringLiteral("无法读取的原文件不能改名为“%1”保留")
+                                 .arg(QDir::toNativeSeparators(current.asidePath)),
                              QStringLiteral("请检查该文件夹的权限！"));
         aside = current.asidePath;
     }

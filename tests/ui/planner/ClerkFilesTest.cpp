@@ -39,6 +39,7 @@ private slots:
 
     void unreadableQuoteFileIsKept_data();
     void unreadableQuoteFileIsKept();
+    void quoteFileThatCannotBeMovedIsLeftAlone();
     void clerksQuotesAreCorrectedAndRemoved();
     void planFileProblemsAreOurWords_data();
     void planFileProblemsAreOurWords();
@@ -126,6 +127,7 @@ void ClerkFilesTest::cleanup()
     m_ui.close();
     // What a test left unreadable or owned by another account goes too.
     const QString mivo = m_dataHome->filePath(QStringLiteral("mivo"));
+    QFile::setPermissions(mivo, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     for (const QFileInfo &entry : QDir(mivo).entryInfoList(QDir::AllEntries | QDir::NoDotAndDotDot))
         QFile::setPermissions(entry.filePath(),
                               QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
@@ -282,6 +284,49 @@ void ClerkFilesTest::unreadableQuoteFileIsKept()
     QCOMPARE(reopened.loadProblem(), QString());
     QCOMPARE(reopened.quotes().size(), Contract::shippedLpr().size() + 1);
     QCOMPARE(reopened.quotes().back().fiveYear, Contract::RateUnits(33000));
+}
+
+// Where the unreadable file cannot be moved aside, no quote is added and
+// the file stays where and as it was.
+void ClerkFilesTest::quoteFileThatCannotBeMovedIsLeftAlone()
+{
+    const QString path = LprStore::filePath();
+    const QString folder = QFileInfo(path).absolutePath();
+    QVERIFY(QDir().mkpath(folder));
+    const QByteArray bytes = QuoteFile("[{\"date\": ");
+    {
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        QCOMPARE(file.write(bytes), bytes.size());
+    }
+    // A folder the clerk's account may read but not change.
+    std::optional<OtherAccount> account;
+    if (OtherAccount::needed()) {
+        QCOMPARE(::chmod(QFile::encodeName(m_dataHome->path()).constData(), 0755), 0);
+        QCOMPARE(::chmod(QFile::encodeName(folder).constData(), 0755), 0);
+        account.emplace();
+        if (!account->switched())
+            QSKIP("root cannot write as another account here");
+    } else {
+        QVERIFY(QFile::setPermissions(folder, QFile::ReadOwner | QFile::ExeOwner));
+    }
+    LprPage *lpr = lprTab();
+    QVERIFY(lpr);
+    QVERIFY(lpr->status->text().contains(QStringLiteral("内容不完整或已损坏")));
+    lpr->date->setDate(QDate(2026, 12, 20));
+    lpr->rate->setText(QStringLiteral("3.3"));
+    const std::optional<QString> refused = lpr->addTyped();
+    account.reset();
+    QVERIFY(refused);
+    QVERIFY2(
+        refused->startsWith(QStringLiteral("无法保存LPR报价文件“%1”：无法读取的原文件不能改名为")
+                                .arg(QDir::toNativeSeparators(path))),
+        qPrintable(*refused));
+    QVERIFY2(refused->endsWith(QStringLiteral("报价未添加，请检查该文件夹！")),
+             qPrintable(*refused));
+    QCOMPARE(Contents(path), bytes);
+    QCOMPARE(QDir(folder).entryList(QDir::Files | QDir::Hidden).size(), 1);
+    QCOMPARE(m_ui.window->Planner->lprQuotes.quotes().size(), Contract::shippedLpr().size());
 }
 
 // A quote the clerk added is corrected by adding its day again and removed
