@@ -20,6 +20,7 @@
 #include "version.h"
 
 #include <QAction>
+#include <QCloseEvent>
 #include <QDate>
 #include <QFrame>
 #include <QGuiApplication>
@@ -235,6 +236,21 @@ void Tfrm_mivo::changeEvent(QEvent *event)
             update();
         });
     }
+}
+
+void Tfrm_mivo::closeEvent(QCloseEvent *event)
+{
+    // Closing this window ends the program: the planner's unsaved plan is
+    // asked about first.
+    if (Planner && Planner->isVisible()) {
+        if (!Planner->mayDropPlan(QStringLiteral("退出程序前"))) {
+            event->ignore();
+            return;
+        }
+        // Settled: the program's end closes no window to ask again.
+        Planner->hide();
+    }
+    QWidget::closeEvent(event);
 }
 
 void Tfrm_mivo::resizeEvent(QResizeEvent *event)

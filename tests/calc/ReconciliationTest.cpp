@@ -215,4 +215,90 @@ TEST(StatementLoanTest, TakesTheFirstDueDateAndThePrincipal)
     EXPECT_EQ(loanFromStatement(statement, typed).principal, 0);
 }
 
+// A fixed-rate loan repriced once and prepaid once, as the bank posts it,
+// and statements of it that begin at any of its rows.
+struct MidLoan
+{
+    Contract::Loan loan;
+    std::vector<Contract::RateChange> changes;
+    std::vector<Contract::Prepayment> prepayments;
+    Contract::Schedule bank;
+
+    MidLoan()
+    {
+        loan.principal = 90000000;
+        loan.rate = 56300;
+        loan.periods = 360;
+        loan.disbursed = 2021y / 7 / 27;
+        loan.firstDue = 2021y / 8 / 27;
+        changes = {{2023y / 1 / 1, 52800, false, Contract::Recompute::FromPeriodStart}};
+        prepayments = {{2024y / 3 / 10, Cents(10000000), Contract::Adjust::LowerInstalment,
+                        Contract::Recompute::WithPeriodInterest}};
+        bank = Contract::schedule(loan, changes, prepayments);
+    }
+
+    BankStatement from(std::size_t row, std::size_t count = 40) const
+    {
+        return copyOf(bank, row, std::min(bank.rows.size(), row + count));
+    }
+};
+
+TEST(StatementLoanTest, AFirstRowOfPeriodOneGivesTheLoan)
+{
+    const MidLoan midLoan;
+    Contract::Loan typed = midLoan.loan;
+    const FirstRowReading reading = readFirstRow(midLoan.from(0), typed);
+    EXPECT_TRUE(reading.periodOne);
+    EXPECT_FALSE(reading.start);
+    EXPECT_EQ(reading.problem, "");
+    // A first due date the clerk has not typed right yet: within 60 days
+    // of the 放款日 and on none of the loan's due dates, it is the first.
+    typed.firstDue = 2021y / 9 / 15;
+    EXPECT_TRUE(readFirstRow(midLoan.from(0), typed).periodOne);
+}
+
+// Wherever a statement begins after the first instalment, the row it starts
+// on gives its period, the periods left and the balance before it, and the
+// loan is left as it is.
+TEST(StatementLoanTest, AStatementFromMidLoanGivesWhereItStarts)
+{
+    const MidLoan midLoan;
+    std::size_t tried = 0;
+    for (std::size_t row = 1; row + 1 < midLoan.bank.rows.size(); row += 7) {
+        const Contract::Posting &first = midLoan.bank.rows[row];
+        const BankStatement statement = midLoan.from(row);
+        const FirstRowReading reading = readFirstRow(statement, midLoan.loan);
+        ASSERT_TRUE(reading.start) << row << ": " << reading.problem;
+        EXPECT_FALSE(reading.periodOne);
+        EXPECT_EQ(reading.start->date, first.date);
+        EXPECT_EQ(reading.start->period, first.period);
+        EXPECT_EQ(reading.start->periodsLeft, 360 - (first.period - 1));
+        EXPECT_EQ(reading.start->balance, midLoan.bank.rows[row - 1].balance);
+        ++tried;
+    }
+    EXPECT_GT(tried, std::size_t(40));
+}
+
+TEST(StatementLoanTest, AFirstRowThatFitsNeitherIsRefusedInWords)
+{
+    const MidLoan midLoan;
+    BankStatement late = midLoan.from(3);
+    for (StatementRow &row : late.rows)
+        row.date = Contract::dueDate(midLoan.loan, 400);
+    EXPECT_EQ(readFirstRow(late, midLoan.loan).problem,
+              "账单首行 2054年11月27日 在方案的最后一期之后：请先核对贷款期数和首次还款日！");
+
+    BankStatement early = midLoan.from(0);
+    early.rows.front().date = 2021y / 7 / 1;
+    EXPECT_EQ(
+        readFirstRow(early, midLoan.loan).problem,
+        "账单的第一期 2021年7月1日 不在放款日后1～60天内，不能作为首次还款日：请先核对放款日！");
+
+    BankStatement noBalance = midLoan.from(20);
+    noBalance.rows.front().balance.reset();
+    EXPECT_NE(readFirstRow(noBalance, midLoan.loan).problem.find("首行没有剩余本金"),
+              std::string::npos);
+    EXPECT_EQ(readFirstRow({}, midLoan.loan).problem, "账单中没有还款记录，请先粘贴或打开账单！");
+}
+
 } // namespace

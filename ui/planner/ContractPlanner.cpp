@@ -226,3 +226,19 @@ void ContractPlanner::takeLoanFrom(const Contract::Loan &loan)
     m_applying = false;
     emit inputsChanged();
 }
+
+ContractPlanner::TakenFields ContractPlanner::takenFields()
+{
+    const ContractLoanForm::LoanFields &fields = form()->loanFields[0];
+    return {fields.principal->text(), fields.firstDue->date()};
+}
+
+void ContractPlanner::restoreTakenFields(const TakenFields &taken)
+{
+    ContractLoanForm::LoanFields &fields = form()->loanFields[0];
+    m_applying = true;
+    fields.principal->setText(taken.principal);
+    fields.firstDue->setDate(taken.firstDue);
+    m_applying = false;
+    emit inputsChanged();
+}

@@ -76,6 +76,15 @@ public:
     void applyRules(const Reconcile::LoanPlan &found);
     // 首次还款日 and principal as a statement gives them.
     void takeLoanFrom(const Contract::Loan &loan);
+    // Those two fields of 商业贷款 as they stand, and put back: for 撤销.
+    struct TakenFields
+    {
+        QString principal;
+        QDate firstDue;
+        bool operator==(const TakenFields &) const = default;
+    };
+    TakenFields takenFields();
+    void restoreTakenFields(const TakenFields &fields);
 
 signals:
     // The clerk changed an input or an event.

@@ -9,28 +9,41 @@
 
 // The 5-year LPR quotes the contracts are repriced from: the shipped ones
 // and those the clerk adds, in date order, one a day. The clerk's are read
-// from their file when the quotes are first asked for, and an added one is
-// kept there for the next start.
+// from their file when the quotes are first asked for, and each change to
+// them is kept there for the next start. The clerk may correct or remove
+// only the quotes the clerk added.
 class LprQuoteBook
 {
 public:
     // Shipped and added, in date order.
     const std::vector<Contract::LprQuote> &quotes() const;
-    // The problem met reading the clerk's file, if any.
+    // The problem met reading the clerk's file, if any; cleared once the
+    // next change has moved that file aside.
     const QString &loadProblem() const;
+    // Where the last change moved a file that could not be read; empty when
+    // it moved none.
+    const QString &movedAside() const { return m_movedAside; }
 
     // Adds `quote` and keeps it; a refusal, in the window's words, changes
-    // nothing.
+    // nothing. A day already quoted is refused.
     std::optional<QString> add(const Contract::LprQuote &quote);
+    // Puts `quote` in place of the clerk's quote of its day.
+    std::optional<QString> replace(const Contract::LprQuote &quote);
+    // Removes the clerk's quote of `day`.
+    std::optional<QString> remove(Contract::Date day);
 
     static bool isShipped(const Contract::LprQuote &quote);
+    // The quote of `day` the clerk added, if any.
+    std::optional<Contract::LprQuote> added(Contract::Date day) const;
 
 private:
     void load() const;
     void merge() const;
+    std::optional<QString> keep(std::vector<Contract::LprQuote> added, const QString &undone);
 
     mutable bool m_loaded = false;
     mutable std::vector<Contract::LprQuote> m_added;
     mutable std::vector<Contract::LprQuote> m_quotes;
     mutable QString m_loadProblem;
+    QString m_movedAside;
 };

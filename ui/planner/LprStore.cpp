@@ -3,16 +3,11 @@
 #include "ContractPlan.h"
 #include "ContractQt.h"
 
-#include <QDir>
-#include <QFile>
-#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QSaveFile>
-#include <QStandardPaths>
 
-#include <stdexcept>
+#include <algorithm>
 
 namespace LprStore {
 
@@ -23,12 +18,6 @@ constexpr int Version = 1;
 // Far more than a lifetime of monthly quotes; a larger file is not ours.
 constexpr qint64 MaxFileSize = 1 << 20;
 
-QString Broken(const QString &why)
-{
-    return QStringLiteral("LPR报价文件“%1”无法读取：%2。已只用内置报价；请在LPR页重新添加报价！")
-        .arg(QDir::toNativeSeparators(filePath()), why);
-}
-
 QString RateString(Contract::RateUnits rate)
 {
     QString text = QString::fromStdString(ContractPlan::RateText(rate));
@@ -36,54 +25,97 @@ QString RateString(Contract::RateUnits rate)
     return text;
 }
 
+// The quotes `bytes` hold, in date order, or why they are not a quote file
+// of ours. Anything not exactly as written below is a file that cannot be
+// read: a wrong shape is never taken for an empty list.
+std::optional<QString> ReadQuotes(QByteArray bytes, std::vector<Contract::LprQuote> &quotes)
+{
+    quotes.clear();
+    if (bytes.startsWith("\xff\xfe") || bytes.startsWith("\xfe\xff") || bytes.contains('\0'))
+        return QStringLiteral("不是UTF-8文本（可能被另存成了UTF-16）");
+    // An editor may have added a byte-order mark; it changes no quote.
+    if (bytes.startsWith("\xef\xbb\xbf"))
+        bytes.remove(0, 3);
+    QJsonParseError error;
+    const QJsonDocument document = QJsonDocument::fromJson(bytes, &error);
+    if (error.error != QJsonParseError::NoError)
+        return QStringLiteral("内容不完整或已损坏");
+    const QJsonObject root = document.object();
+    if (!document.isObject() || root.value(QStringLiteral("format")) != Format)
+        return QStringLiteral("不是LPR报价文件");
+    const QJsonValue version = root.value(QStringLiteral("version"));
+    if (version.isDouble() && version.toDouble() > Version)
+        return QStringLiteral("它由较新版本的程序写成（第%1版）").arg(version.toDouble());
+    if (version != QJsonValue(Version))
+        return QStringLiteral("版本不符");
+    const QJsonValue list = root.value(QStringLiteral("quotes"));
+    if (!list.isArray())
+        return QStringLiteral("缺少报价列表");
+
+    const QJsonArray entries = list.toArray();
+    for (qsizetype i = 0; i < entries.size(); ++i) {
+        const QJsonObject entry = entries[i].toObject();
+        const QJsonValue dateValue = entry.value(QStringLiteral("date"));
+        const QJsonValue rateValue = entry.value(QStringLiteral("fiveYear"));
+        const QDate date = QDate::fromString(dateValue.toString(), Qt::ISODate);
+        const std::optional<Contract::RateUnits> rate =
+            ContractPlan::ReadPercent(rateValue.toString().toStdString(), ".");
+        if (!entries[i].isObject() || !dateValue.isString() || !rateValue.isString() ||
+            !date.isValid() || !rate) {
+            quotes.clear();
+            return QStringLiteral("第%1条报价有误").arg(i + 1);
+        }
+        const Contract::LprQuote quote{ToContractDate(date), *rate};
+        const bool sameDay =
+            std::any_of(quotes.begin(), quotes.end(), [&quote](const Contract::LprQuote &q) {
+                return q.published == quote.published;
+            });
+        if (sameDay) {
+            quotes.clear();
+            return QStringLiteral("第%1条报价的日期%2与前面的一条相同")
+                .arg(i + 1)
+                .arg(ContractDateText(quote.published));
+        }
+        if (ContractPlan::AddQuote(quotes, quote)) {
+            quotes.clear();
+            return QStringLiteral("第%1条报价有误").arg(i + 1);
+        }
+    }
+    return std::nullopt;
+}
+
+ClerkDataFile::Parser Parser(std::vector<Contract::LprQuote> &quotes)
+{
+    return [&quotes](const QByteArray &bytes) { return ReadQuotes(bytes, quotes); };
+}
+
 } // namespace
+
+const ClerkDataFile &file()
+{
+    static const ClerkDataFile quotesFile(QStringLiteral("lpr-quotes.json"),
+                                          QStringLiteral("LPR报价文件"), MaxFileSize);
+    return quotesFile;
+}
 
 QString filePath()
 {
-    return QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) +
-           QStringLiteral("/mivo/lpr-quotes.json");
+    return file().path();
 }
 
 std::vector<Contract::LprQuote> loadQuotes(QString &problem)
 {
     problem.clear();
-    const auto broken = [&problem](const QString &why) {
-        problem = Broken(why);
-        return std::vector<Contract::LprQuote>{};
-    };
-    QFile file(filePath());
-    if (!file.exists())
-        return {};
-    if (file.size() > MaxFileSize)
-        return broken(QStringLiteral("文件过大"));
-    if (!file.open(QIODevice::ReadOnly))
-        return broken(file.errorString());
-    QJsonParseError error;
-    const QJsonDocument document = QJsonDocument::fromJson(file.readAll(), &error);
-    const QJsonObject root = document.object();
-    if (error.error != QJsonParseError::NoError || root.value(QStringLiteral("format")) != Format)
-        return broken(QStringLiteral("不是LPR报价文件"));
-    if (root.value(QStringLiteral("version")).toInt() != Version)
-        return broken(QStringLiteral("版本不符"));
-
     std::vector<Contract::LprQuote> quotes;
-    const QJsonArray entries = root.value(QStringLiteral("quotes")).toArray();
-    for (qsizetype i = 0; i < entries.size(); ++i) {
-        const QJsonObject entry = entries[i].toObject();
-        const QDate date =
-            QDate::fromString(entry.value(QStringLiteral("date")).toString(), Qt::ISODate);
-        const std::optional<Contract::RateUnits> rate = ContractPlan::ReadPercent(
-            entry.value(QStringLiteral("fiveYear")).toString().toStdString(), ".");
-        if (!date.isValid() || !rate)
-            return broken(QStringLiteral("第%1条报价有误").arg(i + 1));
-        const Contract::LprQuote quote{ToContractDate(date), *rate};
-        if (const std::optional<std::string> refused = ContractPlan::AddQuote(quotes, quote))
-            return broken(QString::fromStdString(*refused));
-    }
-    return quotes;
+    const ClerkDataFile::Reading reading = file().read(Parser(quotes));
+    if (reading.cause.isEmpty())
+        return quotes;
+    problem = file().unreadableMessage(reading, QStringLiteral("现只用内置报价"),
+                                       QStringLiteral("再添加报价"));
+    return {};
 }
 
-void saveQuotes(const std::vector<Contract::LprQuote> &quotes)
+std::optional<QString> saveQuotes(const std::vector<Contract::LprQuote> &quotes)
 {
     QJsonArray entries;
     for (const Contract::LprQuote &quote : quotes) {
@@ -94,15 +126,8 @@ void saveQuotes(const std::vector<Contract::LprQuote> &quotes)
     const QJsonObject root{{QStringLiteral("format"), Format},
                            {QStringLiteral("version"), Version},
                            {QStringLiteral("quotes"), entries}};
-    const QByteArray bytes = QJsonDocument(root).toJson();
-
-    const QString target = filePath();
-    if (!QDir().mkpath(QFileInfo(target).absolutePath()))
-        throw std::runtime_error("无法建立文件夹 " +
-                                 QFileInfo(target).absolutePath().toStdString());
-    QSaveFile file(target);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
-        throw std::runtime_error(file.errorString().toStdString());
+    std::vector<Contract::LprQuote> onDisk;
+    return file().write(QJsonDocument(root).toJson(), Parser(onDisk));
 }
 
 } // namespace LprStore

@@ -24,6 +24,7 @@
 #include "PlanPrinting.h"
 #include "PlanSummary.h"
 #include "PlanTable.h"
+#include "ReadErrorText.h"
 #include "ReconcilePage.h"
 #include "ReportPages.h"
 #include "SaveFileDialog.h"
@@ -31,7 +32,9 @@
 #include "ScheduleReport.h"
 #include "StagedFile.h"
 #include "StringGrid.h"
+#include "WheelNeedsFocus.h"
 
+#include <QCloseEvent>
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
@@ -42,6 +45,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QSignalBlocker>
@@ -120,6 +124,11 @@ void PlannerWindow::behaveLikeTheMainWindow(QWidget *part)
     // Tab leaves a table rather than walking its cells; arrows move inside.
     for (QAbstractItemView *view : part->findChildren<QAbstractItemView *>())
         view->setTabKeyNavigation(false);
+    // A wheel over the form scrolls it; it changes only the box in use.
+    for (QAbstractSpinBox *box : part->findChildren<QAbstractSpinBox *>())
+        WheelNeedsFocus::install(box);
+    for (QComboBox *box : part->findChildren<QComboBox *>())
+        WheelNeedsFocus::install(box);
     // 客户姓名 came after the clerk's Tab habits were formed: it is the last
     // stop, so that every other control keeps its place in the round. A tab
     // made later joins the round before it.
@@ -326,7 +335,11 @@ QWidget *PlannerWindow::buildResults()
     });
     m_lprTab = lazyTab(QStringLiteral("LPR"), [this](QWidget *parent) {
         m_lpr = new LprPage(lprQuotes, parent);
-        connect(m_lpr, &LprPage::quotesChanged, this, &PlannerWindow::changed);
+        // The quotes are the program's, not the plan's: nothing to save.
+        connect(m_lpr, &LprPage::quotesChanged, this, [this] {
+            if (!m_filling)
+                recalculate();
+        });
         return m_lpr;
     });
     return tabs;
@@ -372,8 +385,10 @@ PlannerWindow::~PlannerWindow()
 void PlannerWindow::changed()
 {
     // Every change is recalculated at once.
-    if (!m_filling)
-        recalculate();
+    if (m_filling)
+        return;
+    m_unsaved = true;
+    recalculate();
 }
 
 void PlannerWindow::connectSignals()
@@ -395,6 +410,7 @@ void PlannerWindow::connectSignals()
         showBasis();
         changed();
     });
+    connect(customerName, &QLineEdit::textEdited, this, [this] { m_unsaved = true; });
     connect(scheduleView, &QComboBox::currentIndexChanged, this, [this] { fillSchedule(); });
     connect(addPrepaymentButton, &QPushButton::clicked, this,
             [this] { addEvent(EventKind::Prepayment); });
@@ -442,6 +458,7 @@ void PlannerWindow::prefill(const Inputs &inputs)
     scheduleView->setCurrentIndex(0);
     m_filling = false;
     recalculate();
+    m_unsaved = false;
 }
 
 void PlannerWindow::startContractFromPeriods()
@@ -761,18 +778,55 @@ void PlannerWindow::setState(const PlanFile::State &s)
 void PlannerWindow::savePlan(const QString &path) const
 {
     StagedFile::save(path, PlanFile::toJson(state()));
+    m_unsaved = false;
 }
 
 std::optional<QString> PlannerWindow::openPlan(const QString &path)
 {
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return file.errorString();
+    if (const std::optional<QString> cause = OpenForReading(file))
+        return cause;
     const PlanFile::Reading reading = PlanFile::fromJson(file.read(8 << 20));
     if (!reading.state)
         return reading.problem;
     setState(*reading.state);
+    m_unsaved = false;
     return std::nullopt;
+}
+
+bool PlannerWindow::mayDropPlan(const QString &before)
+{
+    if (!m_unsaved)
+        return true;
+    QMessageBox box(QMessageBox::Question, windowTitle(),
+                    QStringLiteral("方案有改动，尚未保存。%1要保存吗？").arg(before),
+                    QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel, this);
+    box.button(QMessageBox::Save)->setText(QStringLiteral("保存"));
+    box.button(QMessageBox::Discard)->setText(QStringLiteral("不保存"));
+    box.button(QMessageBox::Cancel)->setText(QStringLiteral("取消"));
+    box.setDefaultButton(QMessageBox::Save);
+    box.setEscapeButton(QMessageBox::Cancel);
+    switch (box.exec()) {
+    case QMessageBox::Save: {
+        bool saved = false;
+        // A failed or cancelled save keeps the plan, as 取消 does.
+        ErrorReporting::run([this, &saved] { saved = saveClicked(); });
+        return saved;
+    }
+    case QMessageBox::Discard:
+        return true;
+    default:
+        return false;
+    }
+}
+
+void PlannerWindow::closeEvent(QCloseEvent *event)
+{
+    if (!mayDropPlan(QStringLiteral("关闭前"))) {
+        event->ignore();
+        return;
+    }
+    QWidget::closeEvent(event);
 }
 
 namespace {
@@ -781,7 +835,7 @@ const QString PlanFilter = QStringLiteral("按揭方案 (*.mivoplan)");
 
 } // namespace
 
-void PlannerWindow::saveClicked()
+bool PlannerWindow::saveClicked()
 {
     // The same dialog as the export's: the name typed is the file written.
     const QString suggested = QStringLiteral("按揭方案-%1.mivoplan")
@@ -790,17 +844,21 @@ void PlannerWindow::saveClicked()
         this, QStringLiteral("保存方案"), QDir(SaveFileDialog::startFolder()).filePath(suggested),
         {PlanFilter}, [](const QString &, const QString &) { return QStringLiteral("mivoplan"); });
     if (dialog.exec() != QDialog::Accepted || dialog.chosenPath().isEmpty())
-        return;
+        return false;
     const QString path = dialog.chosenPath();
     try {
         savePlan(path);
     } catch (const std::exception &error) {
         ScheduleExporter::showWriteError(this, path, error.what());
+        return false;
     }
+    return true;
 }
 
 void PlannerWindow::openClicked()
 {
+    if (!mayDropPlan(QStringLiteral("打开另一个方案前")))
+        return;
     QFileDialog dialog(this, QStringLiteral("打开方案"), SaveFileDialog::startFolder());
     dialog.setOption(QFileDialog::DontUseNativeDialog);
     dialog.setFileMode(QFileDialog::ExistingFile);

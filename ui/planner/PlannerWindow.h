@@ -126,6 +126,17 @@ public:
     // and gives its problem in words.
     std::optional<QString> openPlan(const QString &path);
 
+    // The clerk has changed the plan since it was started from the main
+    // window, opened or saved.
+    bool hasUnsavedChanges() const { return m_unsaved; }
+    // Before the plan is dropped (`before`: "关闭方案试算前"): with unsaved
+    // changes, asks 保存／不保存／取消. True when the plan may go: nothing
+    // unsaved, saved now, or 不保存.
+    bool mayDropPlan(const QString &before);
+
+protected:
+    void closeEvent(QCloseEvent *event) override;
+
 private:
     QWidget *buildBasis();
     void buildInputs(QVBoxLayout *left);
@@ -152,7 +163,7 @@ private:
     void calculateClicked();
     void printClicked();
     void exportClicked();
-    void saveClicked();
+    bool saveClicked();
     void openClicked();
 
     RepaymentPlan::Plan m_plan;
@@ -163,6 +174,7 @@ private:
     // 按合同入账 holds the clerk's own loan: it took 按期试算's when first
     // shown, or came from a plan file.
     bool m_contractStarted = false;
+    mutable bool m_unsaved = false; // savePlan, const, clears it
     LazyPage *m_chartTab;
     LazyPage *m_comparisonTab;
     LazyPage *m_reconcileTab;

@@ -22,6 +22,7 @@
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QShortcut>
 #include <QVBoxLayout>
 
 #include <filesystem>
@@ -54,12 +55,19 @@ ReconcilePage::ReconcilePage(ContractPlanner *contract, QWidget *parent)
     openButton = Button(QStringLiteral("打开文件…"), this, buttons);
     reconcileButton = Button(QStringLiteral("对账"), this, buttons);
     takeLoanButton = Button(QStringLiteral("取首行参数"), this, buttons);
+    undoTakeButton = Button(QStringLiteral("撤销"), this, buttons);
+    undoTakeButton->setToolTip(QStringLiteral("撤销取首行参数，方案恢复原样（Ctrl+Z）"));
+    undoTakeButton->setEnabled(false);
     findRulesButton = Button(QStringLiteral("识别规则"), this, buttons);
     printButton = Button(QStringLiteral("打印对账"), this, buttons);
     exportButton = Button(QStringLiteral("导出对账…"), this, buttons);
     buttons->addStretch();
     layout->addLayout(buttons);
 
+    start = new QLabel(this);
+    start->setWordWrap(true);
+    start->hide();
+    layout->addWidget(start);
     summary = new QLabel(this);
     summary->setWordWrap(true);
     summary->setTextInteractionFlags(Qt::TextSelectableByMouse);
@@ -87,6 +95,14 @@ ReconcilePage::ReconcilePage(ContractPlanner *contract, QWidget *parent)
     connect(openButton, &QPushButton::clicked, this, run(&ReconcilePage::openFile));
     connect(reconcileButton, &QPushButton::clicked, this, [this] { reconcile(); });
     connect(takeLoanButton, &QPushButton::clicked, this, [this] { takeLoan(); });
+    connect(undoTakeButton, &QPushButton::clicked, this, [this] { undoTake(); });
+    // In the statement's box Ctrl+Z undoes the typing, as in any text box.
+    auto *undo = new QShortcut(QKeySequence::Undo, this);
+    undo->setContext(Qt::WidgetWithChildrenShortcut);
+    connect(undo, &QShortcut::activated, this, [this] {
+        if (m_taken)
+            undoTake();
+    });
     connect(findRulesButton, &QPushButton::clicked, this, [this] { findRules(); });
     connect(printButton, &QPushButton::clicked, this, run(&ReconcilePage::printClicked));
     connect(exportButton, &QPushButton::clicked, this, run(&ReconcilePage::exportClicked));
@@ -116,6 +132,11 @@ std::optional<QString> ReconcilePage::reconcile()
     };
     if (std::optional<QString> problem = readStatement())
         return refuse(*problem);
+    // A start belongs to the statement whose first row gave it.
+    if (m_start && (m_statement->rows.empty() || m_statement->rows.front().date != m_start->date)) {
+        m_start.reset();
+        showStart();
+    }
     const Contract::Schedule *schedule = m_contract->statementSchedule();
     if (!schedule)
         return refuse(QStringLiteral("请先输入能够试算的商业贷款，再对账！"));
@@ -129,6 +150,7 @@ void ReconcilePage::planChanged()
 {
     // A reconciliation on screen follows the plan, as the schedule does; a
     // plan refused has none until it is corrected.
+    showStart();
     if (m_statement && (m_reconciliation || m_waitingForPlan)) {
         const Contract::Schedule *schedule = m_contract->statementSchedule();
         m_waitingForPlan = !schedule;
@@ -144,15 +166,90 @@ void ReconcilePage::planChanged()
 
 std::optional<QString> ReconcilePage::takeLoan()
 {
-    if (std::optional<QString> problem = readStatement()) {
-        summary->setText(*problem);
-        return problem;
+    const auto refuse = [this](const QString &why) {
+        summary->setText(why);
+        return std::optional<QString>(why);
+    };
+    if (std::optional<QString> problem = readStatement())
+        return refuse(*problem);
+    const std::optional<Reconcile::LoanPlan> plan = m_contract->statementPlan();
+    const Contract::Loan loan = plan ? plan->loan : Contract::Loan{};
+    Reconcile::FirstRowReading first;
+    first.periodOne = true; // without a plan to hold it against, the row is the loan's first
+    if (plan)
+        first = Reconcile::readFirstRow(*m_statement, loan);
+    if (!first.problem.empty())
+        return refuse(QString::fromStdString(first.problem));
+
+    const Taken before{m_contract->takenFields(), {}, m_start};
+    if (first.start) {
+        m_start = first.start;
+    } else {
+        m_start.reset();
+        m_contract->takeLoanFrom(Reconcile::loanFromStatement(*m_statement, loan));
+        if (const std::optional<std::string> refused = m_contract->calculate()) {
+            m_contract->restoreTakenFields(before.before);
+            m_start = before.start;
+            showStart();
+            return refuse(
+                QStringLiteral("取首行参数没有改动方案，因为改用账单首行的本金和首次还款日后：%1")
+                    .arg(QString::fromStdString(*refused)));
+        }
     }
-    Contract::Loan loan;
-    if (const std::optional<Reconcile::LoanPlan> plan = m_contract->statementPlan())
-        loan = plan->loan;
-    m_contract->takeLoanFrom(Reconcile::loanFromStatement(*m_statement, loan));
+    m_taken = before;
+    m_taken->after = m_contract->takenFields();
+    undoTakeButton->setEnabled(true);
+    showStart();
     return reconcile();
+}
+
+std::optional<QString> ReconcilePage::undoTake()
+{
+    const auto refuse = [this](const QString &why) {
+        summary->setText(why);
+        return std::optional<QString>(why);
+    };
+    if (!m_taken)
+        return refuse(QStringLiteral("没有可撤销的取首行参数。"));
+    const Taken taken = *m_taken;
+    m_taken.reset();
+    undoTakeButton->setEnabled(false);
+    if (m_contract->takenFields() != taken.after)
+        return refuse(QStringLiteral("取首行参数之后本金或首次还款日又改过，无法撤销："
+                                     "请直接修改这两项！"));
+    m_start = taken.start;
+    showStart();
+    if (taken.before != taken.after)
+        m_contract->restoreTakenFields(taken.before);
+    if (m_reconciliation)
+        return reconcile();
+    return std::nullopt;
+}
+
+void ReconcilePage::showStart()
+{
+    start->setVisible(bool(m_start));
+    if (!m_start)
+        return;
+    // The contract's balance on the same day: what it owes before that row.
+    QString contractBalance = QStringLiteral("—");
+    if (const Contract::Schedule *schedule = m_contract->statementSchedule()) {
+        Contract::Cents owed = -1;
+        for (const Contract::Posting &posting : schedule->rows) {
+            if (posting.date >= m_start->date)
+                break;
+            owed = posting.balance;
+        }
+        if (owed >= 0)
+            contractBalance = QString::fromStdString(Reconcile::centsText(owed));
+    }
+    start->setText(
+        QStringLiteral("账单从第%1期（%2）开始，剩余%3期；期初余额：银行 %4／合同 %5。"
+                       "贷款仍按方案，对账从这一行起。")
+            .arg(m_start->period)
+            .arg(QString::fromStdString(Contract::chineseDate(m_start->date)))
+            .arg(m_start->periodsLeft)
+            .arg(QString::fromStdString(Reconcile::centsText(m_start->balance)), contractBalance));
 }
 
 std::optional<QString> ReconcilePage::findRules()

@@ -1,7 +1,9 @@
 #pragma once
 
 #include "BankStatement.h"
+#include "ContractPlanner.h"
 #include "Reconciliation.h"
+#include "StatementLoan.h"
 
 #include <QWidget>
 
@@ -29,9 +31,11 @@ public:
     QPushButton *openButton;
     QPushButton *reconcileButton;
     QPushButton *takeLoanButton;
+    QPushButton *undoTakeButton; // 撤销 the last 取首行参数, as Ctrl+Z does
     QPushButton *findRulesButton;
     QPushButton *printButton;
     QPushButton *exportButton;
+    QLabel *start; // where a statement that begins mid-loan starts
     QLabel *summary;
     QLabel *rules;
     StringGrid *grid;
@@ -40,7 +44,12 @@ public:
     // when either cannot be had, shown in the summary line too.
     std::optional<QString> reconcile();
     std::optional<QString> findRules();
+    // 取首行参数: a first row of period 1 gives 商业贷款's principal and
+    // 首次还款日 (never a plan that is refused); a later one leaves the loan
+    // and starts the 对账 there, with the periods left and the balance.
     std::optional<QString> takeLoan();
+    // Puts back the plan and the start as they were before it.
+    std::optional<QString> undoTake();
 
     // The plan changed: hold the statement against it again.
     void planChanged();
@@ -57,7 +66,16 @@ private:
     void exportClicked();
     QStringList reportLines() const;
 
+    void showStart();
+
     ContractPlanner *m_contract;
+    std::optional<Reconcile::StatementStart> m_start;
+    struct Taken
+    {
+        ContractPlanner::TakenFields before, after;
+        std::optional<Reconcile::StatementStart> start;
+    };
+    std::optional<Taken> m_taken; // what 撤销 puts back
     std::optional<Reconcile::BankStatement> m_statement;
     bool m_statementFromFile = false; // m_statement is a file's, the box left empty
     std::optional<Reconcile::Reconciliation> m_reconciliation;

@@ -1,0 +1,386 @@
+#include "ContractEventsModel.h"
+#include "ContractLoanForm.h"
+#include "ContractPlanner.h"
+#include "DateTimePicker.h"
+#include "FileDialogAnswer.h"
+#include "LabeledEdit.h"
+#include "PlannerWindow.h"
+#include "ReconcilePage.h"
+#include "SpinEdit.h"
+#include "StringGrid.h"
+#include "UiTestMain.h"
+#include "WindowFixture.h"
+#include "mivo1.h"
+
+#include <QComboBox>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QTabWidget>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QWheelEvent>
+
+#include <functional>
+#include <optional>
+
+// What the clerk has typed into the planner is not lost by a slip: a plan
+// with unsaved changes is asked about before it goes, and the mouse wheel
+// changes only the box the clerk is using.
+class PlannerWorkTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void unsavedPlanIsAskedAbout_data();
+    void unsavedPlanIsAskedAbout();
+    void wheelChangesOnlyTheFocusedBox();
+    void firstRowTakesWhatItCanTell_data();
+    void firstRowTakesWhatItCanTell();
+
+private:
+    PlannerWindow *openPlanner();
+
+    WindowFixture m_ui;
+    std::optional<QTemporaryDir> m_folder;
+};
+
+namespace {
+
+enum class Drop
+{
+    CloseButton, // 关闭
+    WindowClose, // the window's own close, as its title bar's
+    Quit,        // the main window closed, which ends the program
+    OpenPlan,    // 打开方案…
+};
+
+} // namespace
+
+Q_DECLARE_METATYPE(Drop)
+
+void PlannerWorkTest::init()
+{
+    m_folder.emplace();
+    qputenv("XDG_DATA_HOME", m_folder->path().toLocal8Bit());
+    m_ui.open();
+}
+
+void PlannerWorkTest::cleanup()
+{
+    m_ui.close();
+    m_folder.reset();
+}
+
+PlannerWindow *PlannerWorkTest::openPlanner()
+{
+    m_ui.window->LabeledEdit1->setText(QStringLiteral("300000"));
+    m_ui.window->LabeledEdit2->setText(QStringLiteral("4.9"));
+    m_ui.window->SpinEdit1->setValue(360);
+    m_ui.window->DateTimePicker1->setDate(QDate(2026, 1, 5));
+    QTest::mouseClick(m_ui.window->PlanButton, Qt::LeftButton);
+    return m_ui.window->Planner;
+}
+
+void PlannerWorkTest::unsavedPlanIsAskedAbout_data()
+{
+    QTest::addColumn<Drop>("drop");
+    QTest::addColumn<QString>("before");
+    QTest::addColumn<QMessageBox::StandardButton>("answer");
+    const struct
+    {
+        const char *name;
+        Drop drop;
+        const char *before;
+    } drops[] = {{"关闭", Drop::CloseButton, "关闭前"},
+                 {"window closed", Drop::WindowClose, "关闭前"},
+                 {"quitting", Drop::Quit, "退出程序前"},
+                 {"打开方案…", Drop::OpenPlan, "打开另一个方案前"}};
+    const struct
+    {
+        const char *name;
+        QMessageBox::StandardButton answer;
+    } answers[] = {{"取消", QMessageBox::Cancel},
+                   {"不保存", QMessageBox::Discard},
+                   {"保存", QMessageBox::Save}};
+    for (const auto &d : drops) {
+        for (const auto &a : answers) {
+            // Saving and then opening would need two file dialogs answered in
+            // turn; saving is shown by the others.
+            if (d.drop == Drop::OpenPlan && a.answer == QMessageBox::Save)
+                continue;
+            QTest::addRow("%s, %s", d.name, a.name)
+                << d.drop << QString::fromUtf8(d.before) << a.answer;
+        }
+    }
+}
+
+void PlannerWorkTest::unsavedPlanIsAskedAbout()
+{
+    QFETCH(Drop, drop);
+    QFETCH(QString, before);
+    QFETCH(QMessageBox::StandardButton, answer);
+    PlannerWindow *planner = openPlanner();
+    QVERIFY(planner);
+    const QString other = m_folder->filePath(QStringLiteral("其他.mivoplan"));
+    planner->savePlan(other);
+
+    const std::function<void()> dropIt = [&] {
+        switch (drop) {
+        case Drop::CloseButton:
+            QTest::mouseClick(planner->closeButton, Qt::LeftButton);
+            break;
+        case Drop::WindowClose:
+            planner->close();
+            break;
+        case Drop::Quit:
+            m_ui.window->close();
+            break;
+        case Drop::OpenPlan:
+            QTest::mouseClick(planner->openButton, Qt::LeftButton);
+            break;
+        }
+    };
+    const auto gone = [&] {
+        return drop == Drop::Quit       ? !m_ui.window->isVisible()
+               : drop == Drop::OpenPlan ? planner->commercialPrincipal->text() == "300000"
+                                        : !planner->isVisible();
+    };
+
+    // A plan as it came from the main window, or as saved, goes without a
+    // question.
+    if (drop != Drop::OpenPlan) {
+        QVERIFY(!planner->hasUnsavedChanges());
+        dropIt();
+        QVERIFY(gone());
+        QVERIFY(m_ui.boxes->takeBoxes().isEmpty());
+        if (drop == Drop::Quit)
+            m_ui.window->show();
+        planner = openPlanner();
+    }
+
+    // The clerk changes it.
+    planner->commercialPrincipal->setText(QStringLiteral("800000"));
+    QVERIFY(planner->hasUnsavedChanges());
+    const QString saved = m_folder->filePath(QStringLiteral("新方案.mivoplan"));
+    std::optional<FileDialogAnswer> dialog;
+    if (answer == QMessageBox::Save)
+        dialog.emplace(saved);
+    else if (answer == QMessageBox::Discard && drop == Drop::OpenPlan)
+        dialog.emplace(other);
+    m_ui.boxes->expect({answer});
+    dropIt();
+    const QList<ModalBoxWatcher::Box> boxes = m_ui.boxes->takeBoxes();
+    QCOMPARE(boxes.size(), 1);
+    QCOMPARE(boxes[0].text, QStringLiteral("方案有改动，尚未保存。%1要保存吗？").arg(before));
+    // In the order the desktop lays such buttons out.
+    QStringList buttons = boxes[0].buttons;
+    buttons.sort();
+    QStringList expected = {QStringLiteral("保存"), QStringLiteral("不保存"),
+                            QStringLiteral("取消")};
+    expected.sort();
+    QCOMPARE(buttons, expected);
+
+    if (answer == QMessageBox::Cancel) {
+        // Nothing goes, and no dialog opened.
+        QVERIFY(!gone());
+        QVERIFY(planner->isVisible() && m_ui.window->isVisible());
+        QCOMPARE(planner->commercialPrincipal->text(), QStringLiteral("800000"));
+        QVERIFY(planner->hasUnsavedChanges());
+        return;
+    }
+    // 保存 asks for the file; 不保存 goes on to what the clerk asked for.
+    if (dialog)
+        QVERIFY(dialog->opened);
+    QVERIFY(gone());
+    if (answer == QMessageBox::Save) {
+        QVERIFY(QFile::exists(saved));
+        QVERIFY(!planner->openPlan(saved));
+        QCOMPARE(planner->commercialPrincipal->text(), QStringLiteral("800000"));
+    }
+}
+
+// The wheel over a box that does not have the focus leaves its value, and
+// does not give it the focus; over the focused box it changes the value.
+void PlannerWorkTest::wheelChangesOnlyTheFocusedBox()
+{
+    PlannerWindow *planner = openPlanner();
+    QVERIFY(planner);
+    planner->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(planner));
+    const auto wheel = [](QWidget *box) {
+        const QPointF at(box->width() / 2.0, box->height() / 2.0);
+        QWheelEvent event(at, box->mapToGlobal(at), QPoint(), QPoint(0, 120), Qt::NoButton,
+                          Qt::NoModifier, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(box, &event);
+    };
+    const auto value = [](QWidget *box) {
+        if (auto *combo = qobject_cast<QComboBox *>(box))
+            return QString::number(combo->currentIndex());
+        return qobject_cast<QAbstractSpinBox *>(box)->text();
+    };
+    const auto check = [&](QWidget *box, QWidget *elsewhere) {
+        elsewhere->setFocus();
+        QTRY_VERIFY(elsewhere->hasFocus());
+        const QString before = value(box);
+        wheel(box);
+        QCOMPARE(value(box), before);
+        QVERIFY(!box->hasFocus());
+        box->setFocus();
+        QTRY_VERIFY(box->hasFocus());
+        wheel(box);
+        QVERIFY2(value(box) != before, qPrintable(box->objectName()));
+    };
+    planner->repayMethod->setCurrentIndex(1); // the wheel up goes to the first
+    for (QWidget *box : std::initializer_list<QWidget *>{planner->periodCount, planner->startDate,
+                                                         planner->repayMethod})
+        check(box, planner->commercialPrincipal);
+    // The contract's form, made when first shown, behaves the same.
+    planner->basis->setCurrentIndex(1);
+    ContractLoanForm *form = planner->contract->form();
+    form->method->setCurrentIndex(1);
+    for (QWidget *box : std::initializer_list<QWidget *>{
+             form->periodCount, form->loanFields[0].firstDue, form->method})
+        check(box, form->loanFields[0].principal);
+}
+
+namespace {
+
+QString Money(Contract::Cents c)
+{
+    return QString::number(c / 100) + QLatin1Char('.') +
+           QString::number(c % 100).rightJustified(2, QLatin1Char('0'));
+}
+
+} // namespace
+
+void PlannerWorkTest::firstRowTakesWhatItCanTell_data()
+{
+    QTest::addColumn<int>("firstPeriod"); // the statement's first row
+    QTest::addColumn<Contract::Cents>("principal");
+    QTest::addColumn<QString>("takenPrincipal"); // empty: the loan is left
+    QTest::addColumn<QString>("start");
+    QTest::addColumn<QString>("refusal");
+    // The bank's loan is 800 000; the clerk typed 900 000.
+    QTest::newRow("period 1") << 1 << Contract::Cents(80000000) << QStringLiteral("800000.00")
+                              << QString() << QString();
+    // From the thirteenth instalment: the loan as typed, the start beside.
+    QTest::newRow("mid-loan") << 13 << Contract::Cents(90000000) << QString()
+                              << QStringLiteral("账单从第13期（2022年8月27日）开始，剩余348期；"
+                                                "期初余额：银行 %1／合同 %1。")
+                              << QString();
+    // A principal the plan refuses is not taken.
+    QTest::newRow("a principal too large")
+        << 1 << Contract::Cents(99999999999) * 2 << QString() << QString()
+        << QStringLiteral("取首行参数没有改动方案，因为改用账单首行的本金和首次还款日后：");
+}
+
+// 取首行参数 on a statement takes what its first row can tell, never leaves
+// a plan that is refused, and 撤销 (or Ctrl+Z) puts the plan back.
+void PlannerWorkTest::firstRowTakesWhatItCanTell()
+{
+    QFETCH(int, firstPeriod);
+    QFETCH(Contract::Cents, principal);
+    QFETCH(QString, takenPrincipal);
+    QFETCH(QString, start);
+    QFETCH(QString, refusal);
+    using namespace std::chrono;
+    Contract::Loan loan;
+    loan.principal = principal;
+    loan.rate = 56300;
+    loan.periods = 360;
+    loan.disbursed = 2021y / 7 / 27;
+    loan.firstDue = 2021y / 8 / 27;
+    // LPR + 98 BP, repriced every 1 January from the shipped quotes.
+    const Contract::Floating floating{9800, Contract::Repricing::EveryJanuaryFirst, {}};
+    const Contract::Schedule bank =
+        Contract::schedule(loan, Contract::rateChanges(loan, floating, Contract::shippedLpr()), {});
+    QString text = QStringLiteral("还款日期\t应还金额\t归还本金\t归还利息\t剩余本金\n");
+    Contract::Cents before = loan.principal;
+    for (const Contract::Posting &row : bank.rows) {
+        if (row.period < firstPeriod) {
+            before = row.balance;
+            continue;
+        }
+        if (row.period >= firstPeriod + 24)
+            break;
+        text += QString::fromStdString(Contract::chineseDate(row.date)) + QLatin1Char('\t') +
+                Money(row.payment) + QLatin1Char('\t') + Money(row.principal) + QLatin1Char('\t') +
+                Money(row.interest) + QLatin1Char('\t') + Money(row.balance) + QLatin1Char('\n');
+    }
+
+    m_ui.window->LabeledEdit1->setText(QStringLiteral("900000"));
+    m_ui.window->LabeledEdit2->setText(QStringLiteral("5.63"));
+    m_ui.window->SpinEdit1->setValue(360);
+    m_ui.window->DateTimePicker1->setDate(QDate(2021, 7, 27));
+    QTest::mouseClick(m_ui.window->PlanButton, Qt::LeftButton);
+    PlannerWindow *planner = m_ui.window->Planner;
+    QVERIFY(planner);
+    planner->basis->setCurrentIndex(1);
+    ContractLoanForm::LoanFields &commercial = planner->contract->form()->loanFields[0];
+    QCOMPARE(commercial.firstDue->date(), QDate(2021, 8, 27));
+    commercial.rateMode->setCurrentIndex(1);
+    commercial.spread->setText(QStringLiteral("98"));
+    QVERIFY2(planner->status->text().isEmpty(), qPrintable(planner->status->text()));
+    // The repricings the plan lists, which a refused plan would lose.
+    ContractEventsModel *events = planner->contract->eventsModel;
+    const int repricings = events->rowCount();
+    QVERIFY(repricings > 0);
+    planner->tabs->setCurrentIndex(planner->tabs->count() - 2);
+    ReconcilePage *page = planner->reconcile();
+    page->statementText->setPlainText(text);
+    QVERIFY(!page->undoTakeButton->isEnabled());
+
+    const std::optional<QString> refused = page->takeLoan();
+    QVERIFY2(planner->status->text().isEmpty(), qPrintable(planner->status->text()));
+    QCOMPARE(events->rowCount(), repricings);
+    if (!refusal.isEmpty()) {
+        QVERIFY(refused);
+        QVERIFY2(page->summary->text().startsWith(refusal), qPrintable(page->summary->text()));
+        QCOMPARE(commercial.principal->text(), QStringLiteral("900000"));
+        QVERIFY(!page->undoTakeButton->isEnabled());
+        return;
+    }
+    QVERIFY2(!refused, qPrintable(refused.value_or(QString())));
+    if (takenPrincipal.isEmpty()) {
+        QCOMPARE(commercial.principal->text(), QStringLiteral("900000"));
+        QVERIFY(page->start->isVisible());
+        QVERIFY2(page->start->text().startsWith(start.arg(Money(before))),
+                 qPrintable(page->start->text()));
+        // The contract from there is the bank's: every row agrees.
+        QVERIFY2(page->summary->text().startsWith(QStringLiteral("共 24 行：24 行一致")),
+                 qPrintable(page->summary->text()));
+    } else {
+        QCOMPARE(commercial.principal->text(), takenPrincipal);
+        QVERIFY(!page->start->isVisible());
+        QVERIFY2(page->summary->text().startsWith(QStringLiteral("共 24 行：24 行一致")),
+                 qPrintable(page->summary->text()));
+    }
+    QCOMPARE(commercial.firstDue->date(), QDate(2021, 8, 27));
+
+    // Ctrl+Z outside the statement's box puts the plan back as it was.
+    QVERIFY(page->undoTakeButton->isEnabled());
+    planner->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(planner));
+    page->grid->setFocus();
+    QTRY_VERIFY(page->grid->hasFocus());
+    QTest::keyClick(page->grid, Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(commercial.principal->text(), QStringLiteral("900000"));
+    QVERIFY(!page->start->isVisible());
+    QVERIFY(!page->undoTakeButton->isEnabled());
+    QVERIFY(planner->status->text().isEmpty());
+    // The button does it too.
+    QVERIFY(!page->takeLoan());
+    QTest::mouseClick(page->undoTakeButton, Qt::LeftButton);
+    QCOMPARE(commercial.principal->text(), QStringLiteral("900000"));
+    QVERIFY(!page->start->isVisible());
+}
+
+MIVO_UI_TEST_MAIN(PlannerWorkTest)
+#include "PlannerWorkTest.moc"
