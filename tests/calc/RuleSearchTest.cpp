@@ -255,8 +255,8 @@ TEST(RuleSearchTest, GivesTheClosestWithItsFirstDifferenceWhenNothingFits)
     EXPECT_FALSE(found.reproduced);
     EXPECT_EQ(found.reconciliation.rows[found.reconciliation.differing.front()].date,
               2025y / 3 / 27);
-    const std::string expected = "首个不同：2025年3月27日 月供 " +
-                                 centsText(*statement.rows[broken].payment) + "／" +
+    const std::string expected = "首个不同：2025年3月27日 月供 银行 " +
+                                 centsText(*statement.rows[broken].payment) + "／合同 " +
                                  centsText(*statement.rows[broken].payment - 3);
     EXPECT_NE(found.reconciliation.summary.find(expected), std::string::npos)
         << found.reconciliation.summary;
@@ -318,3 +318,108 @@ TEST(RuleSearchTest, FindsTheRulesOfAPastedStatement)
 }
 
 } // namespace
+
+namespace {
+
+// A plan whose bank made choices the clerk does not know: six to ten rate
+// changes and prepayments over a few years, some on one day or in one
+// period, each with options drawn at random, and random roundings.
+struct HiddenChoices
+{
+    LoanPlan given;   // every choice at the defaults
+    LoanPlan planted; // as the bank posted it
+    Date until;       // the statement's last day
+};
+
+Date plusDays(Date day, int days)
+{
+    return Date{sys_days{day} + std::chrono::days{days}};
+}
+
+std::optional<HiddenChoices> hiddenChoices(std::mt19937 &random)
+{
+    const auto pick = [&](int low, int high) {
+        return std::uniform_int_distribution<int>(low, high)(random);
+    };
+    HiddenChoices c;
+    Contract::Loan &loan = c.given.loan;
+    loan.principal = Cents(pick(100, 5000)) * 100000 + pick(0, 99999);
+    loan.rate = pick(0, 19) == 0 ? 999999 : pick(20000, 80000);
+    loan.periods = pick(60, 360);
+    loan.method =
+        pick(0, 4) == 0 ? Contract::Method::EqualPrincipal : Contract::Method::EqualInstalment;
+    loan.disbursed = plusDays(2020y / 1 / 1, pick(0, 365));
+    loan.firstDue = Date{sys_days{loan.disbursed} + std::chrono::days{pick(20, 45)}};
+    const int events = pick(6, 10);
+    // Over a month or over years.
+    const int span = pick(0, 2) == 0 ? 25 : pick(100, 1500);
+    Date day = plusDays(loan.firstDue, pick(0, 40));
+    const Date start = day;
+    for (int e = 0; e < events; ++e) {
+        // Some on the day before them, some on a due date.
+        if (e > 0 && pick(0, 3) != 0)
+            day = pick(0, 2) == 0 ? day : plusDays(start, pick(0, span));
+        if (pick(0, 9) == 0)
+            day = Date{day.year(), day.month(), loan.firstDue.day()};
+        if (pick(0, 1) == 0)
+            c.given.rateChanges.push_back({day, pick(0, 9) == 0 ? 999999 : pick(15000, 80000)});
+        else
+            c.given.prepayments.push_back({day, Cents(pick(1, 300)) * 10000 + pick(0, 99)});
+    }
+    std::sort(c.given.rateChanges.begin(), c.given.rateChanges.end(),
+              [](const auto &a, const auto &b) { return a.effective < b.effective; });
+    std::sort(c.given.prepayments.begin(), c.given.prepayments.end(),
+              [](const auto &a, const auto &b) { return a.paid < b.paid; });
+    c.planted = c.given;
+    c.planted.loan.rounding = {pick(0, 1) ? Contract::InstalmentRounding::HalfUp
+                                          : Contract::InstalmentRounding::Up,
+                               pick(0, 1) ? Contract::InterestRounding::HalfUp
+                                          : Contract::InterestRounding::DownWithCarry};
+    for (Contract::RateChange &change : c.planted.rateChanges) {
+        change.fromNextInstalment = pick(0, 1);
+        change.recompute = pick(0, 1) ? Recompute::WithPeriodInterest : Recompute::FromPeriodStart;
+    }
+    for (Contract::Prepayment &prepayment : c.planted.prepayments) {
+        prepayment.adjust = pick(0, 1) ? Adjust::ShortenTerm : Adjust::LowerInstalment;
+        prepayment.recompute =
+            pick(0, 1) ? Recompute::WithPeriodInterest : Recompute::FromPeriodStart;
+    }
+    if (Contract::check(c.given.loan, c.given.rateChanges, c.given.prepayments) ||
+        Contract::check(c.planted.loan, c.planted.rateChanges, c.planted.prepayments))
+        return std::nullopt;
+    c.until = plusDays(day > start ? day : start, pick(31, 400));
+    return c;
+}
+
+} // namespace
+
+// Whatever the bank chose among the search's own options, the search finds
+// a combination that gives every row, and never one with more changes than
+// the bank's own.
+TEST(RuleSearchTest, FindsEveryStatementOfHiddenChoices)
+{
+#if defined(__SANITIZE_ADDRESS__)
+    const int statements = 60; // the same search, only slower
+#else
+    const int statements = 600;
+#endif
+    std::mt19937 random(25);
+    int searched = 0;
+    std::vector<std::string> missed;
+    while (searched < statements) {
+        const std::optional<HiddenChoices> c = hiddenChoices(random);
+        if (!c)
+            continue;
+        const BankStatement statement = statementOf(c->planted, c->until);
+        if (statement.rows.empty())
+            continue;
+        ++searched;
+        const RuleSearchResult found = findRules(c->given, statement);
+        EXPECT_TRUE(found.complete);
+        if (!found.reproduced)
+            missed.push_back(std::to_string(searched) + ": " + found.reconciliation.summary);
+        else
+            EXPECT_LE(found.choices.size(), describeChoices(c->planted).size());
+    }
+    EXPECT_EQ(missed, std::vector<std::string>{});
+}
