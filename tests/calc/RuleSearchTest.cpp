@@ -423,3 +423,34 @@ TEST(RuleSearchTest, FindsEveryStatementOfHiddenChoices)
     }
     EXPECT_EQ(missed, std::vector<std::string>{});
 }
+
+// What the clerk reads when nothing reproduces the statement: how many rows
+// the closest plan gets right and where it first parts, or that the search
+// was stopped before it could tell.
+TEST(RuleSearchTest, SaysHowCloseTheClosestComesAndWhenItWasStopped)
+{
+    BankStatement statement = statementOf(floatingLoan(), 2026y / 6 / 30);
+    *statement.rows[10].interest += 1;
+    *statement.rows[10].payment += 1;
+    const std::string rows = std::to_string(statement.rows.size());
+    const std::string first = "首个不同：" + Contract::chineseDate(statement.rows[10].date) +
+                              " 月供 银行 " + centsText(*statement.rows[10].payment) + "／合同 " +
+                              centsText(*statement.rows[10].payment - 1);
+
+    const RuleSearchResult closest = findRules(floatingLoan(), statement);
+    EXPECT_TRUE(closest.complete);
+    EXPECT_FALSE(closest.cancelled);
+    EXPECT_EQ(closestSummary(closest), "没有规则能复现全部 " + rows + " 行；最接近的规则使 " +
+                                           std::to_string(statement.rows.size() - 1) + " 行一致（" +
+                                           first + "）");
+
+    int asked = 0;
+    const RuleSearchResult stopped =
+        findRules(floatingLoan(), statement, [&asked] { return ++asked > 3; });
+    EXPECT_TRUE(stopped.cancelled);
+    EXPECT_FALSE(stopped.complete);
+    EXPECT_FALSE(stopped.reproduced);
+    EXPECT_EQ(stopped.schedulesRun, 4); // three, and the closest's own
+    EXPECT_EQ(closestSummary(stopped).rfind("识别规则已停止，尚未找到能复现全部 " + rows, 0), 0U)
+        << closestSummary(stopped);
+}
