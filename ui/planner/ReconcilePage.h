@@ -2,9 +2,13 @@
 
 #include "BankStatement.h"
 #include "Reconciliation.h"
+#include "RuleSearch.h"
 
+#include <QFutureWatcher>
 #include <QWidget>
 
+#include <atomic>
+#include <memory>
 #include <optional>
 
 class ContractPlanner;
@@ -15,32 +19,41 @@ class StringGrid;
 
 // The "对账" tab: the customer's bank statement (pasted, or a file the clerk
 // opens) laid beside 商业贷款 as the contract posts it, row by row, with the
-// differences marked and summed up in one line; 识别规则 finds the choices
-// under which the contract gives the statement and applies them to the plan.
-// The result prints, exports and copies like the schedule.
+// differences marked and summed up in one line; 识别规则 searches, in the
+// background, for the choices under which the contract gives the statement
+// and applies them only where every row then agrees; the closest otherwise
+// only on the clerk's word. The result prints, exports and copies like the
+// schedule.
 class ReconcilePage : public QWidget
 {
     Q_OBJECT
 
 public:
     ReconcilePage(ContractPlanner *contract, QWidget *parent = nullptr);
+    ~ReconcilePage() override;
 
     QPlainTextEdit *statementText;
     QPushButton *openButton;
     QPushButton *reconcileButton;
     QPushButton *takeLoanButton;
     QPushButton *findRulesButton;
+    QPushButton *stopRulesButton;
+    QPushButton *applyClosestButton;
     QPushButton *printButton;
     QPushButton *exportButton;
     QLabel *summary;
     QLabel *rules;
+    QLabel *source; // the statement the grid shows: the file read, or the pasted text
     StringGrid *grid;
 
     // Reads the pasted statement and holds it against the plan; the problem
     // when either cannot be had, shown in the summary line too.
     std::optional<QString> reconcile();
+    // Starts 识别规则; the problem when it cannot start. The answer comes
+    // with rulesSearched().
     std::optional<QString> findRules();
     std::optional<QString> takeLoan();
+    bool searchingRules() const;
 
     // The plan changed: hold the statement against it again.
     void planChanged();
@@ -48,10 +61,15 @@ public:
 signals:
     // The clerk asks for 按合同入账, which a statement is held against.
     void contractBasisWanted();
+    // 识别规则 has answered (found, the closest, stopped, or set aside).
+    void rulesSearched();
 
 private:
     std::optional<QString> readStatement();
-    void show(const Reconcile::Reconciliation &reconciliation);
+    void clearResults();
+    void showReconciliation(const Reconcile::Reconciliation &reconciliation);
+    void rulesFound();
+    void applyClosest();
     void openFile();
     void printClicked();
     void exportClicked();
@@ -59,7 +77,18 @@ private:
 
     ContractPlanner *m_contract;
     std::optional<Reconcile::BankStatement> m_statement;
-    bool m_statementFromFile = false; // m_statement is a file's, the box left empty
+    // The text shown for a statement read from a file: while the box holds
+    // it unchanged, the file's statement stands.
+    std::optional<QString> m_fileText;
     std::optional<Reconcile::Reconciliation> m_reconciliation;
     QStringList m_rules;
+
+    // Counts every change of the plan or the statement: a search's answer
+    // is for the ones it started on.
+    unsigned m_generation = 0;
+    unsigned m_searchGeneration = 0;
+    std::shared_ptr<std::atomic<bool>> m_stopSearch;
+    QFutureWatcher<Reconcile::RuleSearchResult> *m_search;
+    std::optional<Reconcile::RuleSearchResult> m_closest; // offered, not applied
+    unsigned m_closestGeneration = 0;
 };
