@@ -136,7 +136,7 @@ std::string differenceText(const ReconciledRow &row)
                (row.bankRow ? " 银行有／合同无" : " 银行无／合同有");
     for (std::size_t f = 0; f < FieldCount; ++f) {
         if (row.difference[f].value_or(0) != 0)
-            return text + std::string(fieldName(static_cast<Field>(f))) + " 银行 " +
+            return text + std::string(fieldName(static_cast<Field>(f))) + "，银行 " +
                    centsText(*row.bank[f]) + "／合同 " + centsText(*row.contract[f]);
     }
     return text;

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <functional>
 #include <random>
 
@@ -255,7 +256,7 @@ TEST(RuleSearchTest, GivesTheClosestWithItsFirstDifferenceWhenNothingFits)
     EXPECT_FALSE(found.reproduced);
     EXPECT_EQ(found.reconciliation.rows[found.reconciliation.differing.front()].date,
               2025y / 3 / 27);
-    const std::string expected = "首个不同：2025年3月27日 月供 银行 " +
+    const std::string expected = "首个不同：2025年3月27日 月供，银行 " +
                                  centsText(*statement.rows[broken].payment) + "／合同 " +
                                  centsText(*statement.rows[broken].payment - 3);
     EXPECT_NE(found.reconciliation.summary.find(expected), std::string::npos)
@@ -336,7 +337,7 @@ Date plusDays(Date day, int days)
     return Date{sys_days{day} + std::chrono::days{days}};
 }
 
-std::optional<HiddenChoices> hiddenChoices(std::mt19937 &random)
+std::optional<HiddenChoices> hiddenChoices(std::mt19937 &random, int fewest = 6, int most = 10)
 {
     const auto pick = [&](int low, int high) {
         return std::uniform_int_distribution<int>(low, high)(random);
@@ -350,7 +351,7 @@ std::optional<HiddenChoices> hiddenChoices(std::mt19937 &random)
         pick(0, 4) == 0 ? Contract::Method::EqualPrincipal : Contract::Method::EqualInstalment;
     loan.disbursed = plusDays(2020y / 1 / 1, pick(0, 365));
     loan.firstDue = Date{sys_days{loan.disbursed} + std::chrono::days{pick(20, 45)}};
-    const int events = pick(6, 10);
+    const int events = pick(fewest, most);
     // Over a month or over years.
     const int span = pick(0, 2) == 0 ? 25 : pick(100, 1500);
     Date day = plusDays(loan.firstDue, pick(0, 40));
@@ -434,7 +435,7 @@ TEST(RuleSearchTest, SaysHowCloseTheClosestComesAndWhenItWasStopped)
     *statement.rows[10].payment += 1;
     const std::string rows = std::to_string(statement.rows.size());
     const std::string first = "首个不同：" + Contract::chineseDate(statement.rows[10].date) +
-                              " 月供 银行 " + centsText(*statement.rows[10].payment) + "／合同 " +
+                              " 月供，银行 " + centsText(*statement.rows[10].payment) + "／合同 " +
                               centsText(*statement.rows[10].payment - 1);
 
     const RuleSearchResult closest = findRules(floatingLoan(), statement);
@@ -453,4 +454,83 @@ TEST(RuleSearchTest, SaysHowCloseTheClosestComesAndWhenItWasStopped)
     EXPECT_EQ(stopped.schedulesRun, 4); // three, and the closest's own
     EXPECT_EQ(closestSummary(stopped).rfind("识别规则已停止，尚未找到能复现全部 " + rows, 0), 0U)
         << closestSummary(stopped);
+}
+
+namespace {
+
+// The fewest changes from the defaults under which the contract gives every
+// row, found by trying every combination of the options.
+std::optional<int> fewestChangesOfAll(const LoanPlan &given, const BankStatement &statement)
+{
+    const Date last = statement.rows.back().date;
+    std::vector<Contract::RateChange *> changes;
+    std::vector<Contract::Prepayment *> prepayments;
+    LoanPlan plan = given;
+    for (Contract::RateChange &change : plan.rateChanges) {
+        if (change.effective <= last)
+            changes.push_back(&change);
+    }
+    for (Contract::Prepayment &prepayment : plan.prepayments) {
+        if (prepayment.paid <= last && prepayment.amount)
+            prepayments.push_back(&prepayment);
+    }
+    const std::size_t choices = 2 * (1 + changes.size() + prepayments.size());
+    std::optional<int> fewest;
+    for (unsigned bits = 0; bits < (1U << choices); ++bits) {
+        const auto on = [&](std::size_t choice) { return (bits >> choice & 1) != 0; };
+        plan.loan.rounding = {
+            on(0) ? Contract::InstalmentRounding::HalfUp : Contract::InstalmentRounding::Up,
+            on(1) ? Contract::InterestRounding::HalfUp : Contract::InterestRounding::DownWithCarry};
+        std::size_t next = 2;
+        for (Contract::RateChange *change : changes) {
+            change->recompute =
+                on(next++) ? Recompute::WithPeriodInterest : Recompute::FromPeriodStart;
+            change->fromNextInstalment = on(next++);
+        }
+        for (Contract::Prepayment *prepayment : prepayments) {
+            prepayment->adjust = on(next++) ? Adjust::ShortenTerm : Adjust::LowerInstalment;
+            prepayment->recompute =
+                on(next++) ? Recompute::FromPeriodStart : Recompute::WithPeriodInterest;
+        }
+        const int count = std::popcount(bits);
+        if ((fewest && count >= *fewest) ||
+            Contract::check(plan.loan, plan.rateChanges, plan.prepayments))
+            continue;
+        const Agreement agreed =
+            agreement(statement, Contract::schedule(plan.loan, plan.rateChanges, plan.prepayments));
+        if (!agreed.firstDifference)
+            fewest = count;
+    }
+    return fewest;
+}
+
+} // namespace
+
+// Carrying on one of two combinations in the same state loses nothing: the
+// search finds as few changes as trying every combination does, with three
+// or four events, most of them in one period, where the states crowd.
+TEST(RuleSearchTest, FindsAsFewChangesAsTryingEveryCombination)
+{
+#if defined(__SANITIZE_ADDRESS__)
+    const int statements = 10;
+#else
+    const int statements = 80;
+#endif
+    std::mt19937 random(28);
+    int searched = 0;
+    while (searched < statements) {
+        const std::optional<HiddenChoices> c = hiddenChoices(random, 3, 4);
+        if (!c)
+            continue;
+        const BankStatement statement = statementOf(c->planted, c->until);
+        if (statement.rows.empty())
+            continue;
+        ++searched;
+        SCOPED_TRACE("statement " + std::to_string(searched));
+        const std::optional<int> fewest = fewestChangesOfAll(c->given, statement);
+        ASSERT_TRUE(fewest); // the planted choices at least
+        const RuleSearchResult found = findRules(c->given, statement);
+        ASSERT_TRUE(found.reproduced) << found.reconciliation.summary;
+        EXPECT_EQ(static_cast<int>(found.choices.size()), *fewest);
+    }
 }

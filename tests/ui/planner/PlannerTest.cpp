@@ -811,7 +811,7 @@ void PlannerTest::reconcileNamesTheBanksFigureAndSelectsIt()
                      .arg(differing)),
              qPrintable(summary));
     const QString bank = page->grid->cell(2, 18), contract = page->grid->cell(3, 18);
-    QVERIFY2(summary.endsWith(QStringLiteral("月供 银行 %1／合同 %2）").arg(bank, contract)),
+    QVERIFY2(summary.endsWith(QStringLiteral("月供，银行 %1／合同 %2）").arg(bank, contract)),
              qPrintable(summary));
     QCOMPARE(page->grid->cell(0, 18), QStringLiteral("2023年1月27日"));
     QCOMPARE(SelectedGridRow(page->grid), 18);
@@ -892,7 +892,7 @@ void PlannerTest::closestRulesAreOnlyOffered()
     QVERIFY2(page->summary->text().startsWith(QStringLiteral("共 %1 行：17 行一致；").arg(rows)),
              qPrintable(page->summary->text()));
     const QString expected = QStringLiteral("没有规则能复现全部 %1 行；最接近的规则使 %2 "
-                                            "行一致（首个不同：2024年6月27日 月供 银行 ")
+                                            "行一致（首个不同：2024年6月27日 月供，银行 ")
                                  .arg(rows)
                                  .arg(rows - 1);
     QVERIFY2(page->rules->text().startsWith(expected), qPrintable(page->rules->text()));
