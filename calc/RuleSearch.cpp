@@ -16,6 +16,10 @@ namespace {
 // only keeps a statement that shows next to nothing from growing without
 // end, and a search that meets it says it stopped short.
 constexpr std::size_t MaxCarried = 1 << 14;
+// And the schedules run in all: some seconds' work. The statements of plans
+// with 50 events need a few hundred, those with ten crowded into one month
+// about a thousand.
+constexpr int MaxSchedules = 50000;
 
 enum class Subject
 {
@@ -238,6 +242,8 @@ bool RuleSearch::searchAll()
                     m_cancelledNow = true;
                     return false;
                 }
+                if (m_schedules >= MaxSchedules)
+                    return false;
                 Carried with = from;
                 with.options[d] = static_cast<std::uint8_t>(option);
                 with.changes = from.changes + std::popcount(static_cast<unsigned>(option));

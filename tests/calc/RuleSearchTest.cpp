@@ -534,3 +534,35 @@ TEST(RuleSearchTest, FindsAsFewChangesAsTryingEveryCombination)
         EXPECT_EQ(static_cast<int>(found.choices.size()), *fewest);
     }
 }
+
+// A statement that shows nothing but its days until a last figure no choice
+// gives: every combination agrees until then, so their number grows with
+// each event; the search stops at its bound and says so rather than that no
+// rule exists.
+TEST(RuleSearchTest, SaysSoWhenItCouldNotWeighEveryCombination)
+{
+    LoanPlan plan;
+    plan.loan.principal = 30000000;
+    plan.loan.rate = 49000;
+    plan.loan.periods = 60;
+    plan.loan.disbursed = 2021y / 1 / 10;
+    plan.loan.firstDue = 2021y / 2 / 10;
+    for (int month = 0; month < 10; ++month) {
+        const Date day = 2021y / std::chrono::month(3 + month % 10) / 15;
+        if (month % 2)
+            plan.prepayments.push_back({day, 100000});
+        else
+            plan.rateChanges.push_back({day, 47000 - 500 * month});
+    }
+    BankStatement statement = statementOf(plan, 2022y / 6 / 30);
+    for (StatementRow &row : statement.rows)
+        row.payment = row.principal = row.interest = row.balance = std::nullopt;
+    statement.rows.back().balance = 1;
+
+    const RuleSearchResult found = findRules(plan, statement);
+    EXPECT_FALSE(found.reproduced);
+    EXPECT_FALSE(found.complete);
+    EXPECT_FALSE(found.cancelled);
+    EXPECT_EQ(closestSummary(found).rfind("可能的规则组合过多，识别规则未能查完；", 0), 0U)
+        << closestSummary(found);
+}
