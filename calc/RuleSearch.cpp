@@ -16,10 +16,10 @@ namespace {
 // only keeps a statement that shows next to nothing from growing without
 // end, and a search that meets it says it stopped short.
 constexpr std::size_t MaxCarried = 1 << 14;
-// And the schedules run in all: some seconds' work. The statements of plans
-// with 50 events need a few hundred, those with ten crowded into one month
-// about a thousand.
-constexpr int MaxSchedules = 50000;
+// And the schedules run in all: about 2 s for 999 periods. Statements of
+// plans with 50 events need a few hundred, those with ten crowded into one
+// month about a thousand.
+constexpr int MaxSchedules = 20000;
 
 enum class Subject
 {

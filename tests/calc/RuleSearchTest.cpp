@@ -544,7 +544,7 @@ TEST(RuleSearchTest, SaysSoWhenItCouldNotWeighEveryCombination)
     LoanPlan plan;
     plan.loan.principal = 30000000;
     plan.loan.rate = 49000;
-    plan.loan.periods = 60;
+    plan.loan.periods = 24; // short, for the many schedules it runs
     plan.loan.disbursed = 2021y / 1 / 10;
     plan.loan.firstDue = 2021y / 2 / 10;
     for (int month = 0; month < 10; ++month) {
