@@ -29,7 +29,10 @@ struct RunProblem
 // The walk's state just before it applies one event, which with the rows
 // posted so far decides every row after it: two walks in the same state go
 // on alike whatever the events still to come choose. For searching the
-// choices (识别规则).
+// choices (识别规则), which takes two such walks for one: whatever the walk
+// carries from one event to the next and a later figure depends on belongs
+// here (RuleSearchTest's comparison with trying every combination fails
+// when something is missing).
 struct RunState
 {
     Cents balance = 0;
