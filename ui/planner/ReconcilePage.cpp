@@ -105,7 +105,10 @@ ReconcilePage::ReconcilePage(ContractPlanner *contract, QWidget *parent)
     connect(reconcileButton, &QPushButton::clicked, this, [this] { reconcile(); });
     connect(takeLoanButton, &QPushButton::clicked, this, [this] { takeLoan(); });
     connect(findRulesButton, &QPushButton::clicked, this, [this] { findRules(); });
-    connect(stopRulesButton, &QPushButton::clicked, this, [this] { m_stopSearch->store(true); });
+    connect(stopRulesButton, &QPushButton::clicked, this, [this] {
+        if (m_stopSearch)
+            m_stopSearch->store(true);
+    });
     connect(applyClosestButton, &QPushButton::clicked, this, run(&ReconcilePage::applyClosest));
     connect(m_search, &QFutureWatcherBase::finished, this, run(&ReconcilePage::rulesFound));
     connect(printButton, &QPushButton::clicked, this, run(&ReconcilePage::printClicked));
@@ -123,7 +126,7 @@ ReconcilePage::~ReconcilePage()
 
 bool ReconcilePage::searchingRules() const
 {
-    return m_search->isRunning();
+    return m_searching;
 }
 
 // Nothing on screen may stand for a statement that is no longer the one
@@ -218,6 +221,7 @@ std::optional<QString> ReconcilePage::findRules()
         return QString();
     // The search runs on copies, off the window's thread, so the window
     // paints and the clerk may stop it.
+    m_searching = true;
     m_searchGeneration = m_generation;
     m_stopSearch = std::make_shared<std::atomic<bool>>(false);
     findRulesButton->setEnabled(false);
@@ -232,6 +236,7 @@ std::optional<QString> ReconcilePage::findRules()
 
 void ReconcilePage::rulesFound()
 {
+    m_searching = false;
     findRulesButton->setEnabled(true);
     stopRulesButton->setEnabled(false);
     const Reconcile::RuleSearchResult found = m_search->result();

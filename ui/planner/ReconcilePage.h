@@ -87,6 +87,7 @@ private:
     // is for the ones it started on.
     unsigned m_generation = 0;
     unsigned m_searchGeneration = 0;
+    bool m_searching = false; // from the click until its answer is shown
     std::shared_ptr<std::atomic<bool>> m_stopSearch;
     QFutureWatcher<Reconcile::RuleSearchResult> *m_search;
     std::optional<Reconcile::RuleSearchResult> m_closest; // offered, not applied
