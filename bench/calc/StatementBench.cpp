@@ -251,4 +251,36 @@ BENCHMARK(BM_FindRulesOfManyEvents)
     ->Args({999999, 999, 50})
     ->Unit(benchmark::kMillisecond);
 
+// Six events on one day at 99.9999 %: three rate changes and three
+// prepayments, the options of all but the last overridden by it, so that
+// many combinations post alike.
+void BM_FindRulesOfOneDay(benchmark::State &state)
+{
+    Posted p;
+    LoanPlan &plan = p.plan;
+    plan.loan.principal = 90000000;
+    plan.loan.rate = 999999;
+    plan.loan.periods = 360;
+    plan.loan.disbursed = 2021y / 7 / 27;
+    plan.loan.firstDue = 2021y / 8 / 27;
+    for (int e = 0; e < 3; ++e) {
+        plan.rateChanges.push_back({2022y / 3 / 15, 999999 - 10000 * (e + 1)});
+        plan.prepayments.push_back({2022y / 3 / 15, 200000 + 10000 * e});
+    }
+    drawChoices(p, 6);
+    const BankStatement statement = statementOf(p.posted);
+    int schedules = 0;
+    for (auto _ : state) {
+        const RuleSearchResult found = findRules(plan, statement);
+        if (!found.reproduced)
+            state.SkipWithError("not reproduced");
+        schedules = found.schedulesRun;
+    }
+    state.counters["rows"] = static_cast<double>(statement.rows.size());
+    state.counters["schedules"] = schedules;
+}
+BENCHMARK(BM_FindRulesOfOneDay)
+    ->Name("FindRules360Periods6EventsOnOneDayAt99.9999%")
+    ->Unit(benchmark::kMillisecond);
+
 } // namespace
