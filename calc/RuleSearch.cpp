@@ -212,7 +212,11 @@ void RuleSearch::weigh(const Options &options, const Evaluation &evaluation)
 {
     const int changes = changesIn(options);
     const Agreement &agreed = evaluation.agreement;
-    if (!agreed.firstDifference && evaluation.acceptable) {
+    // A plan the engine runs but refuses (a prepayment after a 缩短期限 paid
+    // the loan off) is nothing the window could keep, nor offer.
+    if (!evaluation.acceptable)
+        return;
+    if (!agreed.firstDifference) {
         if (!m_found || changes < m_foundChanges) {
             m_found = options;
             m_foundChanges = changes;

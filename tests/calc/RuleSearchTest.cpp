@@ -566,3 +566,28 @@ TEST(RuleSearchTest, SaysSoWhenItCouldNotWeighEveryCombination)
     EXPECT_EQ(closestSummary(found).rfind("可能的规则组合过多，识别规则未能查完；", 0), 0U)
         << closestSummary(found);
 }
+
+// Two thirds prepaid 缩短期限 pays the loan off within years, before a later
+// prepayment of the plan: the combination the statement shows is one the
+// engine refuses, so it is neither the answer nor the closest offered.
+TEST(RuleSearchTest, NeverOffersACombinationTheEngineRefuses)
+{
+    LoanPlan given;
+    given.loan.principal = 90000000;
+    given.loan.rate = 49000;
+    given.loan.periods = 360;
+    given.loan.disbursed = 2021y / 7 / 27;
+    given.loan.firstDue = 2021y / 8 / 27;
+    given.prepayments = {{2022y / 6 / 15, 60000000}, {2035y / 3 / 5, 100000}};
+    LoanPlan planted = given;
+    planted.prepayments[0].adjust = Adjust::ShortenTerm;
+    ASSERT_NE(Contract::check(planted.loan, planted.rateChanges, planted.prepayments),
+              std::nullopt);
+    ASSERT_EQ(Contract::check(given.loan, given.rateChanges, given.prepayments), std::nullopt);
+
+    const RuleSearchResult found = findRules(given, statementOf(planted, 2024y / 1 / 1));
+    EXPECT_FALSE(found.reproduced);
+    EXPECT_TRUE(found.complete);
+    EXPECT_EQ(Contract::check(found.plan.loan, found.plan.rateChanges, found.plan.prepayments),
+              std::nullopt);
+}
