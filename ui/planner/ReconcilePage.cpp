@@ -39,6 +39,13 @@ QPushButton *Button(const QString &text, QWidget *parent, QHBoxLayout *row)
     return button;
 }
 
+// A line of its own that takes no room while it says nothing.
+void ShowLine(QLabel *line, const QString &text)
+{
+    line->setText(text);
+    line->setVisible(!text.isEmpty());
+}
+
 QString Joined(const std::vector<std::string> &lines, const QString &none)
 {
     QStringList texts;
@@ -85,6 +92,8 @@ ReconcilePage::ReconcilePage(ContractPlanner *contract, QWidget *parent)
     summary = label();
     rules = label();
     source = label();
+    ShowLine(rules, {});
+    ShowLine(source, {});
 
     grid = new StringGrid(this);
     grid->setObjectName(QStringLiteral("ReconcileGrid"));
@@ -140,8 +149,8 @@ void ReconcilePage::clearResults()
     m_reconciliation.reset();
     summary->clear();
     m_rules.clear();
-    rules->clear();
-    source->clear();
+    ShowLine(rules, {});
+    ShowLine(source, {});
     m_closest.reset();
     applyClosestButton->setVisible(false);
 }
@@ -161,7 +170,8 @@ std::optional<QString> ReconcilePage::readStatement()
     ++m_generation;
     m_statement = *reading.statement;
     m_fileText.reset();
-    source->setText(QStringLiteral("账单：粘贴的文字，共 %1 条记录").arg(m_statement->rows.size()));
+    ShowLine(source,
+             QStringLiteral("账单：粘贴的文字，共 %1 条记录").arg(m_statement->rows.size()));
     return std::nullopt;
 }
 
@@ -180,7 +190,7 @@ std::optional<QString> ReconcilePage::reconcile()
         return refuse(QStringLiteral("请先输入能够试算的商业贷款，再对账！"));
     }
     m_rules.clear();
-    rules->clear();
+    ShowLine(rules, {});
     m_closest.reset();
     applyClosestButton->setVisible(false);
     showReconciliation(Reconcile::reconcile(*m_statement, *schedule));
@@ -226,7 +236,7 @@ std::optional<QString> ReconcilePage::findRules()
     m_stopSearch = std::make_shared<std::atomic<bool>>(false);
     findRulesButton->setEnabled(false);
     stopRulesButton->setEnabled(true);
-    rules->setText(QStringLiteral("正在识别规则……（可点“停止识别”）"));
+    ShowLine(rules, QStringLiteral("正在识别规则……（可点“停止识别”）"));
     m_search->setFuture(
         QtConcurrent::run([plan = *plan, statement = *m_statement, stop = m_stopSearch] {
             return Reconcile::findRules(plan, statement, [&stop] { return stop->load(); });
@@ -242,11 +252,11 @@ void ReconcilePage::rulesFound()
     const Reconcile::RuleSearchResult found = m_search->result();
     emit rulesSearched();
     if (m_searchGeneration != m_generation) {
-        rules->setText(QStringLiteral("识别期间方案或账单有改动，结果未用：请重新点“识别规则”！"));
+        ShowLine(rules, QStringLiteral("识别期间方案或账单有改动，结果未用：请重新点“识别规则”！"));
         return;
     }
     if (!found.problem.empty()) {
-        rules->clear();
+        ShowLine(rules, {});
         summary->setText(QString::fromStdString(found.problem));
         return;
     }
@@ -257,7 +267,7 @@ void ReconcilePage::rulesFound()
         // The plan now carries the choices; show it against the statement.
         if (const Contract::Schedule *schedule = m_contract->statementSchedule())
             showReconciliation(Reconcile::reconcile(*m_statement, *schedule));
-        rules->setText(m_rules.constFirst());
+        ShowLine(rules, m_rules.constFirst());
         return;
     }
     // The plan stays as the clerk left it: the closest only on request,
@@ -275,7 +285,7 @@ void ReconcilePage::rulesFound()
         text += QStringLiteral("，即方案现在的规则");
     }
     m_rules = {text};
-    rules->setText(text);
+    ShowLine(rules, text);
     applyClosestButton->setVisible(differs);
 }
 
@@ -293,7 +303,7 @@ void ReconcilePage::applyClosest()
     m_contract->applyRules(closest.plan);
     m_rules = {QStringLiteral("已采用最接近的规则：") +
                Joined(closest.choices, QStringLiteral("按合同的默认规则"))};
-    rules->setText(m_rules.constFirst());
+    ShowLine(rules, m_rules.constFirst());
     if (const Contract::Schedule *schedule = m_contract->statementSchedule())
         showReconciliation(Reconcile::reconcile(*m_statement, *schedule));
 }
@@ -361,9 +371,9 @@ void ReconcilePage::openFile()
     // a pasted statement).
     m_fileText = QString::fromStdString(Reconcile::statementText(*m_statement));
     statementText->setPlainText(*m_fileText);
-    source->setText(QStringLiteral("账单文件：%1，共 %2 条记录")
-                        .arg(QDir::toNativeSeparators(path))
-                        .arg(m_statement->rows.size()));
+    ShowLine(source, QStringLiteral("账单文件：%1，共 %2 条记录")
+                         .arg(QDir::toNativeSeparators(path))
+                         .arg(m_statement->rows.size()));
     const Contract::Schedule *schedule = m_contract->statementSchedule();
     if (!schedule) {
         summary->setText(QStringLiteral("请先输入能够试算的商业贷款，再对账！"));
