@@ -271,22 +271,30 @@ void ReconcilePage::rulesFound()
         return;
     }
     // The plan stays as the clerk left it: the closest only on request,
-    // and only where it would change something.
+    // and only where it agrees further than the plan does now.
     const std::optional<Reconcile::LoanPlan> plan = m_contract->statementPlan();
-    const bool differs =
-        !plan || Reconcile::describeChoices(*plan) != Reconcile::describeChoices(found.plan);
+    const auto agreeingBefore = [](const Reconcile::Reconciliation &reconciliation) {
+        return reconciliation.differing.empty() ? reconciliation.rows.size()
+                                                : reconciliation.differing.front();
+    };
+    const bool same =
+        plan && Reconcile::describeChoices(*plan) == Reconcile::describeChoices(found.plan);
+    const bool closer = !same && m_reconciliation &&
+                        agreeingBefore(found.reconciliation) > agreeingBefore(*m_reconciliation);
     QString text = QString::fromStdString(Reconcile::closestSummary(found)) +
                    QStringLiteral("。最接近的规则：") + choices;
-    if (differs) {
+    if (closer) {
         text += QStringLiteral("（未用于方案；要用时点“采用最接近的规则”）");
         m_closest = found;
         m_closestGeneration = m_generation;
-    } else {
+    } else if (same) {
         text += QStringLiteral("，即方案现在的规则");
+    } else {
+        text += QStringLiteral("；方案现在的规则一致到同一行，未作改动");
     }
     m_rules = {text};
     ShowLine(rules, text);
-    applyClosestButton->setVisible(differs);
+    applyClosestButton->setVisible(closer);
 }
 
 void ReconcilePage::applyClosest()

@@ -68,6 +68,7 @@ private slots:
     void refusedStatementLeavesNoResults_data();
     void refusedStatementLeavesNoResults();
     void closestRulesAreOnlyOffered();
+    void closestNoCloserThanThePlanIsNotOffered();
     void rulesSearchRunsAsideAndStops();
     void reconcileWorkbookSheetIsNamed();
     void planIsSavedAndOpened();
@@ -908,6 +909,34 @@ void PlannerTest::closestRulesAreOnlyOffered()
     QCOMPARE(page->summary->text().left(
                  QStringLiteral("共 %1 行：%2 行一致；1 行不同").arg(rows).arg(rows - 1).size()),
              QStringLiteral("共 %1 行：%2 行一致；1 行不同").arg(rows).arg(rows - 1));
+}
+
+// The clerk's own choices agree as far as the closest does (one of them
+// only shows after the fen no rule gives): nothing to offer, nothing changed.
+void PlannerTest::closestNoCloserThanThePlanIsNotOffered()
+{
+    using namespace std::chrono;
+    int rows = 0;
+    ReconcilePage *page = openReconcilePage();
+    QVERIFY(page);
+    ContractEventsModel *events = m_ui.window->Planner->contract->eventsModel;
+    for (int row = 0; row < events->rowCount(); ++row) {
+        const QString day = contractCell(row, ContractEventsModel::DateColumn);
+        if (day == QStringLiteral("2023年1月1日") || day == QStringLiteral("2024年1月1日"))
+            events->setData(events->index(row, ContractEventsModel::RecomputeColumn), 1,
+                            Qt::EditRole);
+    }
+    page->statementText->setPlainText(PlantedStatement(rows, 2023y / 6 / 27));
+    const QStringList before = eventChoices();
+    QCOMPARE(before.filter(QStringLiteral("按本期实计利息")).size(), 2);
+    QTest::mouseClick(page->findRulesButton, Qt::LeftButton);
+    QTRY_VERIFY(page->findRulesButton->isEnabled());
+    QCOMPARE(eventChoices(), before);
+    QVERIFY(!page->applyClosestButton->isVisible());
+    QVERIFY2(page->rules->text().endsWith(
+                 QStringLiteral("最接近的规则：2023年1月1日 重定价：按本期实计利息重算月供；"
+                                "方案现在的规则一致到同一行，未作改动")),
+             qPrintable(page->rules->text()));
 }
 
 // 识别规则 answers after the click returns, the window's thread free
