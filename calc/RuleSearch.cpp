@@ -126,6 +126,7 @@ private:
     int m_foundChanges = 0;
     int m_schedules = 0;
     bool m_cancelledNow = false;
+    bool m_refusedReproduces = false;
 };
 
 void RuleSearch::listDecisions()
@@ -214,8 +215,10 @@ void RuleSearch::weigh(const Options &options, const Evaluation &evaluation)
     const Agreement &agreed = evaluation.agreement;
     // A plan the engine runs but refuses (a prepayment after a 缩短期限 paid
     // the loan off) is nothing the window could keep, nor offer.
-    if (!evaluation.acceptable)
+    if (!evaluation.acceptable) {
+        m_refusedReproduces = m_refusedReproduces || !agreed.firstDifference;
         return;
+    }
     if (!agreed.firstDifference) {
         if (!m_found || changes < m_foundChanges) {
             m_found = options;
@@ -293,6 +296,7 @@ RuleSearchResult RuleSearch::run()
         }
     }
     result.reproduced = m_found.has_value();
+    result.onlyRefusedReproduces = !m_found && m_refusedReproduces;
     result.reconciliation = reconcile(
         m_statement, Contract::schedule(m_work.loan, m_work.rateChanges, m_work.prepayments));
     result.choices = describeChoices(m_work);
@@ -337,7 +341,11 @@ std::string closestSummary(const RuleSearchResult &result)
     if (!result.complete)
         return "可能的规则组合过多，识别规则未能查完；找到的最接近的规则使 " + agreeing +
                difference + "：请核对方案的事件与账单是否相符！";
-    return "没有规则能复现全部 " + rows + " 行；最接近的规则使 " + agreeing + difference;
+    std::string text =
+        "没有规则能复现全部 " + rows + " 行；最接近的规则使 " + agreeing + difference;
+    if (result.onlyRefusedReproduces)
+        text += "；能复现全部行的规则会让方案中较晚的提前还款落在贷款还清之后：请核对提前还款！";
+    return text;
 }
 
 } // namespace Reconcile

@@ -22,6 +22,9 @@ struct RuleSearchResult
     // `reproduced`, no combination reproduces the statement.
     bool complete = false;
     bool cancelled = false;
+    // Not reproduced, yet some combination gives every row: one the engine
+    // refuses (a later prepayment falls after the loan is paid off).
+    bool onlyRefusedReproduces = false;
     // The plan given, with the choices found: to apply to the planner. Where
     // nothing reproduces the statement, the closest plan, for the clerk to
     // apply or not.

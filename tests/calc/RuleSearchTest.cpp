@@ -588,6 +588,9 @@ TEST(RuleSearchTest, NeverOffersACombinationTheEngineRefuses)
     const RuleSearchResult found = findRules(given, statementOf(planted, 2024y / 1 / 1));
     EXPECT_FALSE(found.reproduced);
     EXPECT_TRUE(found.complete);
+    EXPECT_TRUE(found.onlyRefusedReproduces);
+    EXPECT_NE(closestSummary(found).find("落在贷款还清之后：请核对提前还款！"), std::string::npos)
+        << closestSummary(found);
     EXPECT_EQ(Contract::check(found.plan.loan, found.plan.rateChanges, found.plan.prepayments),
               std::nullopt);
 }
