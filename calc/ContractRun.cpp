@@ -73,6 +73,8 @@ void ContractRun::runPeriod(int number)
     }
     while (!m_ended && m_nextEvent < m_events.size() && m_events[m_nextEvent].key < period.endKey) {
         const Event event = m_events[m_nextEvent++];
+        if (m_watched && m_watched->first == event.prepayment && m_watched->second == event.index)
+            recordState(period);
         if (event.prepayment)
             applyPrepayment(period, event);
         else
@@ -318,6 +320,40 @@ void ContractRun::applyDeferredChange(const Period &period, Cents balanceAtStart
         base = m_balance;
     m_instalment = annuityInstalment(base, m_rate, instalmentsLeft(period.number) - 1,
                                      m_loan.rounding.instalment);
+}
+
+// Only the options the posting's recompute reads: 缩短期限 keeps the
+// instalment or recomputes from the period's start, and 等额本金 recomputes
+// its part one way.
+int ContractRun::triggerCode(const Trigger &trigger) const
+{
+    if (trigger.change)
+        return 1 + static_cast<int>(trigger.change->recompute);
+    if (!trigger.prepayment)
+        return 0;
+    if (trigger.prepayment->adjust == Adjust::ShortenTerm)
+        return 3;
+    if (m_loan.method == Method::EqualPrincipal)
+        return 4;
+    return 5 + static_cast<int>(trigger.prepayment->recompute);
+}
+
+void ContractRun::recordState(const Period &period)
+{
+    m_recorded = RunState{m_balance,
+                          m_rate,
+                          m_carry,
+                          m_instalment,
+                          m_lastPeriod,
+                          period.number,
+                          period.elapsed,
+                          period.accrued,
+                          period.startInstalment,
+                          period.startRate,
+                          period.deferredChange,
+                          triggerCode(period.trigger),
+                          m_problem.what,
+                          m_schedule.rows.size()};
 }
 
 void ContractRun::findLatePrepayment()

@@ -4,6 +4,8 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
+#include <utility>
 #include <vector>
 
 namespace Contract {
@@ -24,6 +26,35 @@ struct RunProblem
     Date paidOff{};             // AfterPayOff: the day the loan was paid off
 };
 
+// The walk's state just before it applies one event, which with the rows
+// posted so far decides every row after it: two walks in the same state go
+// on alike whatever the events still to come choose. For searching the
+// choices (识别规则), which takes two such walks for one: whatever the walk
+// carries from one event to the next and a later figure depends on belongs
+// here (RuleSearchTest's comparison with trying every combination fails
+// when something is missing).
+struct RunState
+{
+    Cents balance = 0;
+    RateUnits rate = 0;
+    std::int64_t carry = 0;
+    Cents instalment = 0;
+    int lastPeriod = 0;
+    int period = 0; // the period the event falls in, and how far into it the walk is
+    int elapsed = 0;
+    std::int64_t accrued = 0;
+    Cents startInstalment = 0;
+    RateUnits startRate = 0;
+    bool deferredChange = false;
+    // What the period's posting will recompute by: 0 nothing, else the
+    // latest event's options that the recompute reads.
+    int trigger = 0;
+    RunProblem::What problem = RunProblem::What::None;
+    std::size_t rowsPosted = 0;
+
+    bool operator==(const RunState &) const = default;
+};
+
 // One walk through a loan, period by period, applying its events in date
 // order (rules 1 to 8 and 11). check and schedule both use it.
 class ContractRun
@@ -34,6 +65,11 @@ public:
 
     Schedule run();
     const RunProblem &problem() const { return m_problem; }
+
+    // Records the state just before the walk applies rate change or
+    // prepayment `index`; nothing is recorded when the loan ends first.
+    void recordStateBefore(bool prepayment, std::size_t index) { m_watched = {prepayment, index}; }
+    const std::optional<RunState> &recordedState() const { return m_recorded; }
 
 private:
     struct Event
@@ -84,6 +120,8 @@ private:
     Cents instalmentPrincipal(const Period &period, Cents interest) const;
     void applyDeferredChange(const Period &period, Cents balanceAtStart);
     void findLatePrepayment();
+    void recordState(const Period &period);
+    int triggerCode(const Trigger &trigger) const;
 
     int instalmentsLeft(int number) const { return m_lastPeriod - number + 1; }
 
@@ -106,6 +144,8 @@ private:
     bool m_ended = false;
     Date m_paidOff{};
     RunProblem m_problem;
+    std::optional<std::pair<bool, std::size_t>> m_watched;
+    std::optional<RunState> m_recorded;
 };
 
 } // namespace Contract

@@ -56,6 +56,7 @@ ScheduleTable MakeReconcileTable(std::string title, std::vector<TableInput> inpu
                                  std::string_view decimalSeparator)
 {
     ScheduleTable table;
+    table.sheetName = "对账";
     table.title = std::move(title);
     table.inputs = std::move(inputs);
     table.inputs.push_back({reconciliation.summary, TextCell({}), {}});

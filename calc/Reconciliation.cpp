@@ -136,8 +136,8 @@ std::string differenceText(const ReconciledRow &row)
                (row.bankRow ? " 银行有／合同无" : " 银行无／合同有");
     for (std::size_t f = 0; f < FieldCount; ++f) {
         if (row.difference[f].value_or(0) != 0)
-            return text + std::string(fieldName(static_cast<Field>(f))) + " " +
-                   centsText(*row.bank[f]) + "／" + centsText(*row.contract[f]);
+            return text + std::string(fieldName(static_cast<Field>(f))) + "，银行 " +
+                   centsText(*row.bank[f]) + "／合同 " + centsText(*row.contract[f]);
     }
     return text;
 }
@@ -158,8 +158,16 @@ Reconciliation reconcile(const BankStatement &statement, const Contract::Schedul
     result.summary = "共 " + std::to_string(result.rows.size()) + " 行：" +
                      std::to_string(result.agreeing) + " 行一致";
     if (!result.differing.empty())
-        result.summary += "；首个不同：" + differenceText(result.rows[result.differing.front()]);
+        result.summary += "；" + std::to_string(result.differing.size()) + " 行不同（首个不同：" +
+                          firstDifferenceText(result) + "）";
     return result;
+}
+
+std::string firstDifferenceText(const Reconciliation &reconciliation)
+{
+    if (reconciliation.differing.empty())
+        return {};
+    return differenceText(reconciliation.rows[reconciliation.differing.front()]);
 }
 
 Agreement agreement(const BankStatement &statement, const Contract::Schedule &schedule)

@@ -39,12 +39,17 @@ struct Reconciliation
     std::vector<ReconciledRow> rows;
     std::vector<std::size_t> differing; // indices into rows
     std::size_t agreeing = 0;
-    // "共 64 行：64 行一致", or "共 64 行：61 行一致；首个不同：2026年1月27日 月供
-    // 3497.46／3497.42" (bank first, contract second).
+    // "共 64 行：64 行一致", or "共 64 行：61 行一致；3 行不同（首个不同：
+    // 2026年1月27日 月供，银行 3497.46／合同 3497.42）".
     std::string summary;
 };
 
 Reconciliation reconcile(const BankStatement &statement, const Contract::Schedule &schedule);
+
+// The first differing row in words: "2026年1月27日 月供，银行 3497.46／合同
+// 3497.42", or which side lacks the row ("2026年1月10日 提前还款 银行无／合同有");
+// empty when every row agrees.
+std::string firstDifferenceText(const Reconciliation &reconciliation);
 
 // How far the two agree, without building the rows: for searching.
 struct Agreement

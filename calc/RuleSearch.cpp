@@ -1,17 +1,25 @@
 #include "RuleSearch.h"
 
+#include "ContractRun.h"
 #include "RuleChoices.h"
 
 #include <algorithm>
 #include <bit>
+#include <unordered_map>
 
 namespace Reconcile {
 
 namespace {
 
-// Far more schedules than 30 events need with some backing up; at some 40 µs
-// for a 30-year schedule and its comparison, the cap stays well under a second.
-constexpr int MaxSchedules = 4000;
+// Combinations carried on at once. Those that agree with every row so far
+// and differ in state are few (the state shows in the next row); the bound
+// only keeps a statement that shows next to nothing from growing without
+// end, and a search that meets it says it stopped short.
+constexpr std::size_t MaxCarried = 1 << 14;
+// And the schedules run in all: about 2 s for 999 periods. Statements of
+// plans with 50 events need a few hundred, those with ten crowded into one
+// month about a thousand.
+constexpr int MaxSchedules = 20000;
 
 enum class Subject
 {
@@ -26,40 +34,68 @@ struct Decision
 {
     Subject subject = Subject::Rounding;
     std::size_t index = 0;
-    Contract::Date date; // nothing before it depends on the choice
+    Contract::Date date; // nothing posted before it depends on the choice
 };
 
-struct Outcome
-{
-    std::size_t agreeing = 0;
-    std::optional<Date> firstDifference;
-    std::uint64_t fingerprint = 0; // of the whole schedule: options giving one schedule are one
-};
+using Options = std::vector<std::uint8_t>; // by decision
 
-std::uint64_t fingerprintOf(const Contract::Schedule &schedule)
+int changesIn(const Options &options)
 {
-    std::uint64_t hash = 1469598103934665603ULL;
-    const auto mix = [&](std::int64_t value) {
-        hash = (hash ^ static_cast<std::uint64_t>(value)) * 1099511628211ULL;
-    };
-    for (const Contract::Posting &row : schedule.rows) {
-        mix(static_cast<int>(row.date.year()) * 500 +
-            static_cast<int>(unsigned(row.date.month())) * 32 +
-            static_cast<int>(unsigned(row.date.day())));
-        mix(static_cast<int>(row.kind));
-        mix(row.payment);
-        mix(row.principal);
-        mix(row.interest);
-        mix(row.balance);
-    }
-    return hash;
+    int changes = 0;
+    for (const std::uint8_t option : options)
+        changes += std::popcount(static_cast<unsigned>(option));
+    return changes;
 }
+
+// What decides a combination's future at the next decision: the roundings
+// it took, the walk's state there, and the figures it has posted on or
+// after that day (earlier rows agree with the statement).
+struct Branch
+{
+    int rounding = 0;
+    std::optional<Contract::RunState> state; // nothing: the loan ended before
+    std::vector<Cents> postedSince;
+
+    bool operator==(const Branch &) const = default;
+};
+
+struct BranchHash
+{
+    std::size_t operator()(const Branch &branch) const
+    {
+        std::uint64_t hash = 1469598103934665603ULL;
+        const auto mix = [&](std::int64_t value) {
+            hash = (hash ^ static_cast<std::uint64_t>(value)) * 1099511628211ULL;
+        };
+        mix(branch.rounding);
+        if (const auto &s = branch.state) {
+            for (const std::int64_t value :
+                 {s->balance, std::int64_t(s->rate), s->carry, s->instalment,
+                  std::int64_t(s->lastPeriod), std::int64_t(s->period), std::int64_t(s->elapsed),
+                  s->accrued, s->startInstalment, std::int64_t(s->startRate),
+                  std::int64_t(s->deferredChange), std::int64_t(s->trigger),
+                  std::int64_t(s->problem), std::int64_t(s->rowsPosted)})
+                mix(value);
+        }
+        for (const Cents cents : branch.postedSince)
+            mix(cents);
+        return static_cast<std::size_t>(hash);
+    }
+};
+
+struct Evaluation
+{
+    Agreement agreement;
+    bool acceptable = false; // the engine finds nothing check refuses
+    Branch branch;
+};
 
 class RuleSearch
 {
 public:
-    RuleSearch(const LoanPlan &plan, const BankStatement &statement)
-        : m_work(plan), m_statement(statement)
+    RuleSearch(const LoanPlan &plan, const BankStatement &statement,
+               const std::function<bool()> &cancelled)
+        : m_work(plan), m_statement(statement), m_cancelled(cancelled)
     {
         listDecisions();
     }
@@ -67,23 +103,30 @@ public:
     RuleSearchResult run();
 
 private:
+    struct Carried
+    {
+        Options options;
+        int changes = 0;
+    };
+
     void listDecisions();
     void apply(std::size_t decision, int option);
-    Outcome evaluate();
-    bool explore(std::size_t decision, const Outcome &atDefaults);
-    void keepIfBest(const Outcome &outcome);
-    bool acceptable();
-    Contract::Date viableFrom(std::size_t decision) const;
+    Evaluation evaluate(const Options &options, std::size_t next);
+    void weigh(const Options &options, const Evaluation &evaluation);
+    bool searchAll();
 
     LoanPlan m_work;
     const BankStatement &m_statement;
+    const std::function<bool()> &m_cancelled;
     std::vector<Decision> m_decisions;
-    std::vector<int> m_options; // by decision
-    std::vector<int> m_best;
-    std::size_t m_bestAgreeing = 0;
-    int m_bestChanges = 0;
-    bool m_found = false;
+    Options m_closest;
+    std::size_t m_closestAgreeing = 0;
+    int m_closestChanges = 0;
+    std::optional<Options> m_found;
+    int m_foundChanges = 0;
     int m_schedules = 0;
+    bool m_cancelledNow = false;
+    bool m_refusedReproduces = false;
 };
 
 void RuleSearch::listDecisions()
@@ -100,21 +143,18 @@ void RuleSearch::listDecisions()
         if (prepayment.paid <= last && prepayment.amount)
             events.push_back({Subject::Prepayment, i, prepayment.paid});
     }
-    // Date order; on one day rate changes first, as the engine applies them.
+    // The order the engine applies them in: by date, on one day rate changes
+    // first, each kind in the order given.
     std::stable_sort(events.begin(), events.end(), [](const Decision &a, const Decision &b) {
         return a.date != b.date ? a.date < b.date : a.subject < b.subject;
     });
     m_decisions.insert(m_decisions.end(), events.begin(), events.end());
-    m_options.assign(m_decisions.size(), 0);
-    for (std::size_t d = 0; d < m_decisions.size(); ++d)
-        apply(d, 0);
-    m_best = m_options;
+    m_closest.assign(m_decisions.size(), 0);
 }
 
 void RuleSearch::apply(std::size_t decision, int option)
 {
     const Decision &at = m_decisions[decision];
-    m_options[decision] = option;
     const bool first = option & 1, second = option & 2;
     if (at.subject == Subject::Rounding) {
         using Contract::InstalmentRounding, Contract::InterestRounding;
@@ -136,89 +176,117 @@ void RuleSearch::apply(std::size_t decision, int option)
     }
 }
 
-Outcome RuleSearch::evaluate()
+// The schedule under `options` (the decisions not yet taken at their
+// defaults), and its state before decision `next` (none past the last).
+Evaluation RuleSearch::evaluate(const Options &options, std::size_t next)
 {
     ++m_schedules;
-    const Contract::Schedule schedule =
-        Contract::schedule(m_work.loan, m_work.rateChanges, m_work.prepayments);
-    const Agreement agreed = agreement(m_statement, schedule);
-    return {agreed.agreeing, agreed.firstDifference, fingerprintOf(schedule)};
-}
-
-// A plan the engine runs but refuses (a prepayment after a 缩短期限 paid the
-// loan off) reproduces nothing the window could keep.
-bool RuleSearch::acceptable()
-{
-    return !Contract::check(m_work.loan, m_work.rateChanges, m_work.prepayments);
-}
-
-void RuleSearch::keepIfBest(const Outcome &outcome)
-{
-    int changes = 0;
-    for (const int option : m_options)
-        changes += std::popcount(static_cast<unsigned>(option));
-    if (outcome.agreeing > m_bestAgreeing ||
-        (outcome.agreeing == m_bestAgreeing && changes < m_bestChanges)) {
-        m_best = m_options;
-        m_bestAgreeing = outcome.agreeing;
-        m_bestChanges = changes;
-    }
-}
-
-// The next decision's day: a choice that already disagrees before it cannot
-// be mended by any later one.
-Contract::Date RuleSearch::viableFrom(std::size_t decision) const
-{
-    if (decision + 1 < m_decisions.size())
-        return m_decisions[decision + 1].date;
-    return Contract::Date{std::chrono::year::max(), std::chrono::December, std::chrono::day{31}};
-}
-
-bool RuleSearch::explore(std::size_t decision, const Outcome &atDefaults)
-{
-    std::vector<std::pair<int, Outcome>> tried;
-    const bool last = decision + 1 == m_decisions.size();
-    for (int option = 0; option < 4 && m_schedules < MaxSchedules; ++option) {
-        apply(decision, option);
-        const Outcome outcome = option == 0 ? atDefaults : evaluate();
-        // Two options with one schedule are one only at the last decision:
-        // before it, a later choice can tell them apart (the two roundings
-        // post alike until a rate change recomputes the instalment).
-        if (last && std::any_of(tried.begin(), tried.end(), [&](const auto &t) {
-                return t.second.fingerprint == outcome.fingerprint;
-            }))
-            continue;
-        keepIfBest(outcome);
-        if (!outcome.firstDifference && acceptable()) {
-            m_best = m_options;
-            return m_found = true;
-        }
-        tried.emplace_back(option, outcome);
-    }
-    const Contract::Date from = viableFrom(decision);
-    std::erase_if(tried, [&](const auto &t) {
-        return t.second.firstDifference && *t.second.firstDifference < from;
-    });
-    std::stable_sort(tried.begin(), tried.end(), [](const auto &a, const auto &b) {
-        return a.second.agreeing > b.second.agreeing;
-    });
-    if (decision + 1 < m_decisions.size()) {
-        for (const auto &[option, outcome] : tried) {
-            apply(decision, option);
-            if (explore(decision + 1, outcome))
-                return true;
+    for (std::size_t d = 0; d < m_decisions.size(); ++d)
+        apply(d, options[d]);
+    Contract::ContractRun run(m_work.loan, m_work.rateChanges, m_work.prepayments);
+    if (next < m_decisions.size())
+        run.recordStateBefore(m_decisions[next].subject == Subject::Prepayment,
+                              m_decisions[next].index);
+    const Contract::Schedule schedule = run.run();
+    Evaluation evaluation;
+    evaluation.agreement = agreement(m_statement, schedule);
+    evaluation.acceptable = run.problem().what == Contract::RunProblem::What::None;
+    if (next < m_decisions.size()) {
+        Branch &branch = evaluation.branch;
+        branch.rounding = options[0];
+        branch.state = run.recordedState();
+        const std::size_t posted = branch.state ? branch.state->rowsPosted : schedule.rows.size();
+        const Date from = m_decisions[next].date;
+        for (std::size_t r = 0; r < posted; ++r) {
+            const Contract::Posting &row = schedule.rows[r];
+            if (row.date < from)
+                continue;
+            branch.postedSince.insert(branch.postedSince.end(),
+                                      {Cents(row.kind), Cents(row.period), row.payment,
+                                       row.principal, row.interest, row.balance});
         }
     }
-    apply(decision, 0);
-    return false;
+    return evaluation;
+}
+
+void RuleSearch::weigh(const Options &options, const Evaluation &evaluation)
+{
+    const int changes = changesIn(options);
+    const Agreement &agreed = evaluation.agreement;
+    // A plan the engine runs but refuses (a prepayment after a 缩短期限 paid
+    // the loan off) is nothing the window could keep, nor offer.
+    if (!evaluation.acceptable) {
+        m_refusedReproduces = m_refusedReproduces || !agreed.firstDifference;
+        return;
+    }
+    if (!agreed.firstDifference) {
+        if (!m_found || changes < m_foundChanges) {
+            m_found = options;
+            m_foundChanges = changes;
+        }
+        return;
+    }
+    if (agreed.agreeing > m_closestAgreeing ||
+        (agreed.agreeing == m_closestAgreeing && changes < m_closestChanges)) {
+        m_closest = options;
+        m_closestAgreeing = agreed.agreeing;
+        m_closestChanges = changes;
+    }
+}
+
+// Decision by decision, every option of every combination carried on; true
+// when nothing was left unweighed.
+bool RuleSearch::searchAll()
+{
+    std::vector<Carried> carried{{Options(m_decisions.size(), 0), 0}};
+    for (std::size_t d = 0; d < m_decisions.size() && !carried.empty(); ++d) {
+        const std::size_t next = d + 1;
+        std::vector<Carried> after;
+        std::unordered_map<Branch, std::size_t, BranchHash> seen;
+        for (const Carried &from : carried) {
+            for (int option = 0; option < 4; ++option) {
+                if (m_cancelled && m_cancelled()) {
+                    m_cancelledNow = true;
+                    return false;
+                }
+                if (m_schedules >= MaxSchedules)
+                    return false;
+                Carried with = from;
+                with.options[d] = static_cast<std::uint8_t>(option);
+                with.changes = from.changes + std::popcount(static_cast<unsigned>(option));
+                // More changes than a combination already found: not the answer.
+                if (m_found && with.changes >= m_foundChanges)
+                    continue;
+                const Evaluation evaluation = evaluate(with.options, next);
+                weigh(with.options, evaluation);
+                if (next == m_decisions.size())
+                    continue;
+                // A row before the next decision's day that differs stays so.
+                const std::optional<Date> &differs = evaluation.agreement.firstDifference;
+                if (differs && *differs < m_decisions[next].date)
+                    continue;
+                const auto [at, fresh] = seen.try_emplace(evaluation.branch, after.size());
+                if (fresh)
+                    after.push_back(std::move(with));
+                else if (with.changes < after[at->second].changes)
+                    after[at->second] = std::move(with);
+            }
+        }
+        if (after.size() > MaxCarried)
+            return false;
+        carried = std::move(after);
+    }
+    return true;
 }
 
 RuleSearchResult RuleSearch::run()
 {
     RuleSearchResult result;
-    explore(0, evaluate());
+    result.complete = searchAll();
+    result.cancelled = m_cancelledNow;
+    const Options &chosen = m_found ? *m_found : m_closest;
     for (std::size_t d = 0; d < m_decisions.size(); ++d)
-        apply(d, m_best[d]);
+        apply(d, chosen[d]);
     if (m_work.floating) {
         for (Contract::SpreadChange &spread : m_work.floating->spreadChanges) {
             for (const Contract::RateChange &change : m_work.rateChanges) {
@@ -227,7 +295,8 @@ RuleSearchResult RuleSearch::run()
             }
         }
     }
-    result.reproduced = m_found;
+    result.reproduced = m_found.has_value();
+    result.onlyRefusedReproduces = !m_found && m_refusedReproduces;
     result.reconciliation = reconcile(
         m_statement, Contract::schedule(m_work.loan, m_work.rateChanges, m_work.prepayments));
     result.choices = describeChoices(m_work);
@@ -238,7 +307,8 @@ RuleSearchResult RuleSearch::run()
 
 } // namespace
 
-RuleSearchResult findRules(const LoanPlan &plan, const BankStatement &statement)
+RuleSearchResult findRules(const LoanPlan &plan, const BankStatement &statement,
+                           const std::function<bool()> &cancelled)
 {
     RuleSearchResult result;
     if (statement.rows.empty()) {
@@ -249,7 +319,33 @@ RuleSearchResult findRules(const LoanPlan &plan, const BankStatement &statement)
         result.problem = std::move(*problem);
         return result;
     }
-    return RuleSearch(plan, statement).run();
+    return RuleSearch(plan, statement, cancelled).run();
+}
+
+RuleSearchResult findRules(const LoanPlan &plan, const BankStatement &statement)
+{
+    return findRules(plan, statement, {});
+}
+
+std::string closestSummary(const RuleSearchResult &result)
+{
+    const Reconciliation &closest = result.reconciliation;
+    const std::string rows = std::to_string(closest.rows.size());
+    const std::string agreeing = std::to_string(closest.agreeing) + " 行一致";
+    const std::string difference = closest.differing.empty()
+                                       ? std::string()
+                                       : "（首个不同：" + firstDifferenceText(closest) + "）";
+    if (result.cancelled)
+        return "识别规则已停止，尚未找到能复现全部 " + rows + " 行的规则；至此最接近的规则使 " +
+               agreeing + difference;
+    if (!result.complete)
+        return "可能的规则组合过多，识别规则未能查完；找到的最接近的规则使 " + agreeing +
+               difference + "：请核对方案的事件与账单是否相符！";
+    std::string text =
+        "没有规则能复现全部 " + rows + " 行；最接近的规则使 " + agreeing + difference;
+    if (result.onlyRefusedReproduces)
+        text += "；能复现全部行的规则会让方案中较晚的提前还款落在贷款还清之后：请核对提前还款！";
+    return text;
 }
 
 } // namespace Reconcile

@@ -35,6 +35,7 @@ struct TableInput
 
 struct ScheduleTable
 {
+    std::string sheetName = "月供表"; // the workbook's one sheet
     std::string title;
     std::vector<TableInput> inputs;
     std::vector<std::string> header;

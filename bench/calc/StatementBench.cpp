@@ -5,6 +5,7 @@
 
 #include <cstdio>
 #include <iconv.h>
+#include <random>
 
 using namespace Reconcile;
 using namespace std::chrono;
@@ -161,6 +162,125 @@ BENCHMARK(BM_FindRules)
     ->Name("FindRules356Rows10Events/unreproducible")
     ->Arg(0)
     ->Arg(1)
+    ->Unit(benchmark::kMillisecond);
+
+// `events` rate changes and prepayments over the whole term, every fifth on
+// the day of the one before, each with options drawn at random as the bank
+// might have posted them; the statement is the whole schedule.
+struct Posted
+{
+    LoanPlan plan, posted;
+};
+
+void drawChoices(Posted &p, unsigned seed);
+
+Posted manyEvents(Contract::RateUnits rate, int periods, int events)
+{
+    Posted p;
+    LoanPlan &plan = p.plan;
+    plan.loan.principal = 150000000;
+    plan.loan.rate = rate;
+    plan.loan.periods = periods;
+    plan.loan.disbursed = 2021y / 7 / 27;
+    plan.loan.firstDue = 2021y / 8 / 27;
+    const int step = (periods - 12) / events;
+    year_month_day day = 2021y / 9 / 10;
+    for (int e = 0; e < events; ++e) {
+        if (e % 5 != 4)
+            day = year_month_day{sys_days{2021y / 9 / 10} + days{step * 30 * e + 7 * (e % 3)}};
+        if (e % 2 == 0)
+            plan.rateChanges.push_back({day, rate - 1500 * (e % 3 + 1) + 500 * (e % 4)});
+        else
+            plan.prepayments.push_back({day, 100000 + 3700 * e});
+    }
+    drawChoices(p, static_cast<unsigned>(rate + events));
+    // A 缩短期限 that pays the loan off before a later prepayment is a plan
+    // the engine refuses: the earliest becomes 减少月供 until none does.
+    for (Contract::Prepayment &prepayment : p.posted.prepayments) {
+        if (!Contract::check(p.posted.loan, p.posted.rateChanges, p.posted.prepayments))
+            break;
+        prepayment.adjust = Contract::Adjust::LowerInstalment;
+    }
+    return p;
+}
+
+void drawChoices(Posted &p, unsigned seed)
+{
+    p.posted = p.plan;
+    std::mt19937 random(seed);
+    p.posted.loan.rounding.interest = Contract::InterestRounding::HalfUp;
+    for (Contract::RateChange &change : p.posted.rateChanges) {
+        change.fromNextInstalment = random() % 3 == 0;
+        change.recompute = random() % 2 ? Contract::Recompute::WithPeriodInterest
+                                        : Contract::Recompute::FromPeriodStart;
+    }
+    for (Contract::Prepayment &prepayment : p.posted.prepayments) {
+        prepayment.adjust =
+            random() % 2 ? Contract::Adjust::ShortenTerm : Contract::Adjust::LowerInstalment;
+        prepayment.recompute = random() % 2 ? Contract::Recompute::WithPeriodInterest
+                                            : Contract::Recompute::FromPeriodStart;
+    }
+}
+
+// 识别规则 at the sizes and rates a clerk may meet: 30 years with 10 events,
+// 999 periods with 50, at 4.9 % and at the highest rate the contract takes.
+void BM_FindRulesOfManyEvents(benchmark::State &state)
+{
+    const Posted p = manyEvents(static_cast<Contract::RateUnits>(state.range(0)),
+                                static_cast<int>(state.range(1)), static_cast<int>(state.range(2)));
+    if (auto problem = Contract::check(p.posted.loan, p.posted.rateChanges, p.posted.prepayments)) {
+        state.SkipWithError(problem->c_str());
+        return;
+    }
+    const BankStatement statement = statementOf(p.posted);
+    int schedules = 0;
+    for (auto _ : state) {
+        const RuleSearchResult found = findRules(p.plan, statement);
+        if (!found.reproduced)
+            state.SkipWithError("not reproduced");
+        schedules = found.schedulesRun;
+    }
+    state.counters["rows"] = static_cast<double>(statement.rows.size());
+    state.counters["schedules"] = schedules;
+}
+BENCHMARK(BM_FindRulesOfManyEvents)
+    ->Name("FindRules/rate/periods/events")
+    ->Args({49000, 360, 10})
+    ->Args({999999, 360, 10})
+    ->Args({49000, 999, 50})
+    ->Args({999999, 999, 50})
+    ->Unit(benchmark::kMillisecond);
+
+// Six events on one day at 99.9999 %: three rate changes and three
+// prepayments, the options of all but the last overridden by it, so that
+// many combinations post alike.
+void BM_FindRulesOfOneDay(benchmark::State &state)
+{
+    Posted p;
+    LoanPlan &plan = p.plan;
+    plan.loan.principal = 90000000;
+    plan.loan.rate = 999999;
+    plan.loan.periods = 360;
+    plan.loan.disbursed = 2021y / 7 / 27;
+    plan.loan.firstDue = 2021y / 8 / 27;
+    for (int e = 0; e < 3; ++e) {
+        plan.rateChanges.push_back({2022y / 3 / 15, 999999 - 10000 * (e + 1)});
+        plan.prepayments.push_back({2022y / 3 / 15, 200000 + 10000 * e});
+    }
+    drawChoices(p, 6);
+    const BankStatement statement = statementOf(p.posted);
+    int schedules = 0;
+    for (auto _ : state) {
+        const RuleSearchResult found = findRules(plan, statement);
+        if (!found.reproduced)
+            state.SkipWithError("not reproduced");
+        schedules = found.schedulesRun;
+    }
+    state.counters["rows"] = static_cast<double>(statement.rows.size());
+    state.counters["schedules"] = schedules;
+}
+BENCHMARK(BM_FindRulesOfOneDay)
+    ->Name("FindRules360Periods6EventsOnOneDayAt99.9999%")
     ->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -89,32 +89,36 @@ INSTANTIATE_TEST_SUITE_P(
                     3, 3, std::nullopt},
         SummaryCase{"Payment",
                     [](BankStatement &s, Contract::Schedule &) { s.rows[2].payment = 349746; },
-                    "共 3 行：2 行一致；首个不同：2026年1月27日 月供 3497.46／3497.42", 3, 2,
-                    2026y / 1 / 27},
+                    "共 3 行：2 行一致；1 行不同（首个不同：2026年1月27日 月供，银行 3497.46／合同 "
+                    "3497.42）",
+                    3, 2, 2026y / 1 / 27},
         // Figures the bank does not show are not compared; the first it shows
         // that differs is named.
-        SummaryCase{"InterestWithoutPaymentColumn",
-                    [](BankStatement &s, Contract::Schedule &) {
-                        for (StatementRow &row : s.rows)
-                            row.payment.reset();
-                        s.rows[0].interest = 249440;
-                        s.rows[0].principal = 100302;
-                    },
-                    "共 3 行：2 行一致；首个不同：2025年12月27日 本金 1003.02／1003.00", 3, 0,
-                    2025y / 12 / 27},
+        SummaryCase{
+            "InterestWithoutPaymentColumn",
+            [](BankStatement &s, Contract::Schedule &) {
+                for (StatementRow &row : s.rows)
+                    row.payment.reset();
+                s.rows[0].interest = 249440;
+                s.rows[0].principal = 100302;
+            },
+            "共 3 行：2 行一致；1 行不同（首个不同：2025年12月27日 本金，银行 1003.02／合同 "
+            "1003.00）",
+            3, 0, 2025y / 12 / 27},
         SummaryCase{"BalanceBelowTheContracts",
                     [](BankStatement &s, Contract::Schedule &) { s.rows[1].balance = 64899698; },
-                    "共 3 行：2 行一致；首个不同：2026年1月10日 余额 648996.98／648997.00", 3, 1,
-                    2026y / 1 / 10},
+                    "共 3 行：2 行一致；1 行不同（首个不同：2026年1月10日 余额，银行 "
+                    "648996.98／合同 648997.00）",
+                    3, 1, 2026y / 1 / 10},
         SummaryCase{
             "PrepaymentTheBankLacks",
             [](BankStatement &s, Contract::Schedule &) { s.rows.erase(s.rows.begin() + 1); },
-            "共 3 行：2 行一致；首个不同：2026年1月10日 提前还款 银行无／合同有", 3, 1,
+            "共 3 行：2 行一致；1 行不同（首个不同：2026年1月10日 提前还款 银行无／合同有）", 3, 1,
             2026y / 1 / 10},
         SummaryCase{
             "PrepaymentTheContractLacks",
             [](BankStatement &, Contract::Schedule &c) { c.rows.erase(c.rows.begin() + 2); },
-            "共 3 行：2 行一致；首个不同：2026年1月10日 提前还款 银行有／合同无", 3, 1,
+            "共 3 行：2 行一致；1 行不同（首个不同：2026年1月10日 提前还款 银行有／合同无）", 3, 1,
             2026y / 1 / 10},
         // On one day rows pair by kind, whichever order each side lists them in.
         SummaryCase{"SameDayInEitherOrder",
@@ -138,8 +142,9 @@ INSTANTIATE_TEST_SUITE_P(
                         for (StatementRow &row : s.rows)
                             *row.balance += 1;
                     },
-                    "共 3 行：0 行一致；首个不同：2025年12月27日 余额 698997.01／698997.00", 3, 0,
-                    2025y / 12 / 27}),
+                    "共 3 行：0 行一致；3 行不同（首个不同：2025年12月27日 余额，银行 "
+                    "698997.01／合同 698997.00）",
+                    3, 0, 2025y / 12 / 27}),
     [](const auto &info) { return std::string(info.param.name); });
 
 TEST(ReconcileTest, ListsEveryDifferingRowWithItsFigures)

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <functional>
 #include <random>
 
@@ -255,8 +256,8 @@ TEST(RuleSearchTest, GivesTheClosestWithItsFirstDifferenceWhenNothingFits)
     EXPECT_FALSE(found.reproduced);
     EXPECT_EQ(found.reconciliation.rows[found.reconciliation.differing.front()].date,
               2025y / 3 / 27);
-    const std::string expected = "首个不同：2025年3月27日 月供 " +
-                                 centsText(*statement.rows[broken].payment) + "／" +
+    const std::string expected = "首个不同：2025年3月27日 月供，银行 " +
+                                 centsText(*statement.rows[broken].payment) + "／合同 " +
                                  centsText(*statement.rows[broken].payment - 3);
     EXPECT_NE(found.reconciliation.summary.find(expected), std::string::npos)
         << found.reconciliation.summary;
@@ -318,3 +319,278 @@ TEST(RuleSearchTest, FindsTheRulesOfAPastedStatement)
 }
 
 } // namespace
+
+namespace {
+
+// A plan whose bank made choices the clerk does not know: six to ten rate
+// changes and prepayments over a few years, some on one day or in one
+// period, each with options drawn at random, and random roundings.
+struct HiddenChoices
+{
+    LoanPlan given;   // every choice at the defaults
+    LoanPlan planted; // as the bank posted it
+    Date until;       // the statement's last day
+};
+
+Date plusDays(Date day, int days)
+{
+    return Date{sys_days{day} + std::chrono::days{days}};
+}
+
+std::optional<HiddenChoices> hiddenChoices(std::mt19937 &random, int fewest = 6, int most = 10)
+{
+    const auto pick = [&](int low, int high) {
+        return std::uniform_int_distribution<int>(low, high)(random);
+    };
+    HiddenChoices c;
+    Contract::Loan &loan = c.given.loan;
+    loan.principal = Cents(pick(100, 5000)) * 100000 + pick(0, 99999);
+    loan.rate = pick(0, 19) == 0 ? 999999 : pick(20000, 80000);
+    loan.periods = pick(60, 360);
+    loan.method =
+        pick(0, 4) == 0 ? Contract::Method::EqualPrincipal : Contract::Method::EqualInstalment;
+    loan.disbursed = plusDays(2020y / 1 / 1, pick(0, 365));
+    loan.firstDue = Date{sys_days{loan.disbursed} + std::chrono::days{pick(20, 45)}};
+    const int events = pick(fewest, most);
+    // Over a month or over years.
+    const int span = pick(0, 2) == 0 ? 25 : pick(100, 1500);
+    Date day = plusDays(loan.firstDue, pick(0, 40));
+    const Date start = day;
+    for (int e = 0; e < events; ++e) {
+        // Some on the day before them, some on a due date.
+        if (e > 0 && pick(0, 3) != 0)
+            day = pick(0, 2) == 0 ? day : plusDays(start, pick(0, span));
+        if (pick(0, 9) == 0)
+            day = Date{day.year(), day.month(), loan.firstDue.day()};
+        if (pick(0, 1) == 0)
+            c.given.rateChanges.push_back({day, pick(0, 9) == 0 ? 999999 : pick(15000, 80000)});
+        else
+            c.given.prepayments.push_back({day, Cents(pick(1, 300)) * 10000 + pick(0, 99)});
+    }
+    std::sort(c.given.rateChanges.begin(), c.given.rateChanges.end(),
+              [](const auto &a, const auto &b) { return a.effective < b.effective; });
+    std::sort(c.given.prepayments.begin(), c.given.prepayments.end(),
+              [](const auto &a, const auto &b) { return a.paid < b.paid; });
+    c.planted = c.given;
+    c.planted.loan.rounding = {pick(0, 1) ? Contract::InstalmentRounding::HalfUp
+                                          : Contract::InstalmentRounding::Up,
+                               pick(0, 1) ? Contract::InterestRounding::HalfUp
+                                          : Contract::InterestRounding::DownWithCarry};
+    for (Contract::RateChange &change : c.planted.rateChanges) {
+        change.fromNextInstalment = pick(0, 1);
+        change.recompute = pick(0, 1) ? Recompute::WithPeriodInterest : Recompute::FromPeriodStart;
+    }
+    for (Contract::Prepayment &prepayment : c.planted.prepayments) {
+        prepayment.adjust = pick(0, 1) ? Adjust::ShortenTerm : Adjust::LowerInstalment;
+        prepayment.recompute =
+            pick(0, 1) ? Recompute::WithPeriodInterest : Recompute::FromPeriodStart;
+    }
+    if (Contract::check(c.given.loan, c.given.rateChanges, c.given.prepayments) ||
+        Contract::check(c.planted.loan, c.planted.rateChanges, c.planted.prepayments))
+        return std::nullopt;
+    c.until = plusDays(day > start ? day : start, pick(31, 400));
+    return c;
+}
+
+} // namespace
+
+// Whatever the bank chose among the search's own options, the search finds
+// a combination that gives every row, and never one with more changes than
+// the bank's own.
+TEST(RuleSearchTest, FindsEveryStatementOfHiddenChoices)
+{
+#if defined(__SANITIZE_ADDRESS__)
+    const int statements = 60; // the same search, only slower
+#else
+    const int statements = 600;
+#endif
+    std::mt19937 random(25);
+    int searched = 0;
+    std::vector<std::string> missed;
+    while (searched < statements) {
+        const std::optional<HiddenChoices> c = hiddenChoices(random);
+        if (!c)
+            continue;
+        const BankStatement statement = statementOf(c->planted, c->until);
+        if (statement.rows.empty())
+            continue;
+        ++searched;
+        const RuleSearchResult found = findRules(c->given, statement);
+        EXPECT_TRUE(found.complete);
+        if (!found.reproduced)
+            missed.push_back(std::to_string(searched) + ": " + found.reconciliation.summary);
+        else
+            EXPECT_LE(found.choices.size(), describeChoices(c->planted).size());
+    }
+    EXPECT_EQ(missed, std::vector<std::string>{});
+}
+
+// What the clerk reads when nothing reproduces the statement: how many rows
+// the closest plan gets right and where it first parts, or that the search
+// was stopped before it could tell.
+TEST(RuleSearchTest, SaysHowCloseTheClosestComesAndWhenItWasStopped)
+{
+    BankStatement statement = statementOf(floatingLoan(), 2026y / 6 / 30);
+    *statement.rows[10].interest += 1;
+    *statement.rows[10].payment += 1;
+    const std::string rows = std::to_string(statement.rows.size());
+    const std::string first = "首个不同：" + Contract::chineseDate(statement.rows[10].date) +
+                              " 月供，银行 " + centsText(*statement.rows[10].payment) + "／合同 " +
+                              centsText(*statement.rows[10].payment - 1);
+
+    const RuleSearchResult closest = findRules(floatingLoan(), statement);
+    EXPECT_TRUE(closest.complete);
+    EXPECT_FALSE(closest.cancelled);
+    EXPECT_EQ(closestSummary(closest), "没有规则能复现全部 " + rows + " 行；最接近的规则使 " +
+                                           std::to_string(statement.rows.size() - 1) + " 行一致（" +
+                                           first + "）");
+
+    int asked = 0;
+    const RuleSearchResult stopped =
+        findRules(floatingLoan(), statement, [&asked] { return ++asked > 3; });
+    EXPECT_TRUE(stopped.cancelled);
+    EXPECT_FALSE(stopped.complete);
+    EXPECT_FALSE(stopped.reproduced);
+    EXPECT_EQ(stopped.schedulesRun, 4); // three, and the closest's own
+    EXPECT_EQ(closestSummary(stopped).rfind("识别规则已停止，尚未找到能复现全部 " + rows, 0), 0U)
+        << closestSummary(stopped);
+}
+
+namespace {
+
+// The fewest changes from the defaults under which the contract gives every
+// row, found by trying every combination of the options.
+std::optional<int> fewestChangesOfAll(const LoanPlan &given, const BankStatement &statement)
+{
+    const Date last = statement.rows.back().date;
+    std::vector<Contract::RateChange *> changes;
+    std::vector<Contract::Prepayment *> prepayments;
+    LoanPlan plan = given;
+    for (Contract::RateChange &change : plan.rateChanges) {
+        if (change.effective <= last)
+            changes.push_back(&change);
+    }
+    for (Contract::Prepayment &prepayment : plan.prepayments) {
+        if (prepayment.paid <= last && prepayment.amount)
+            prepayments.push_back(&prepayment);
+    }
+    const std::size_t choices = 2 * (1 + changes.size() + prepayments.size());
+    std::optional<int> fewest;
+    for (unsigned bits = 0; bits < (1U << choices); ++bits) {
+        const auto on = [&](std::size_t choice) { return (bits >> choice & 1) != 0; };
+        plan.loan.rounding = {
+            on(0) ? Contract::InstalmentRounding::HalfUp : Contract::InstalmentRounding::Up,
+            on(1) ? Contract::InterestRounding::HalfUp : Contract::InterestRounding::DownWithCarry};
+        std::size_t next = 2;
+        for (Contract::RateChange *change : changes) {
+            change->recompute =
+                on(next++) ? Recompute::WithPeriodInterest : Recompute::FromPeriodStart;
+            change->fromNextInstalment = on(next++);
+        }
+        for (Contract::Prepayment *prepayment : prepayments) {
+            prepayment->adjust = on(next++) ? Adjust::ShortenTerm : Adjust::LowerInstalment;
+            prepayment->recompute =
+                on(next++) ? Recompute::FromPeriodStart : Recompute::WithPeriodInterest;
+        }
+        const int count = std::popcount(bits);
+        if ((fewest && count >= *fewest) ||
+            Contract::check(plan.loan, plan.rateChanges, plan.prepayments))
+            continue;
+        const Agreement agreed =
+            agreement(statement, Contract::schedule(plan.loan, plan.rateChanges, plan.prepayments));
+        if (!agreed.firstDifference)
+            fewest = count;
+    }
+    return fewest;
+}
+
+} // namespace
+
+// Carrying on one of two combinations in the same state loses nothing: the
+// search finds as few changes as trying every combination does, with three
+// or four events, most of them in one period, where the states crowd.
+TEST(RuleSearchTest, FindsAsFewChangesAsTryingEveryCombination)
+{
+#if defined(__SANITIZE_ADDRESS__)
+    const int statements = 10;
+#else
+    const int statements = 80;
+#endif
+    std::mt19937 random(28);
+    int searched = 0;
+    while (searched < statements) {
+        const std::optional<HiddenChoices> c = hiddenChoices(random, 3, 4);
+        if (!c)
+            continue;
+        const BankStatement statement = statementOf(c->planted, c->until);
+        if (statement.rows.empty())
+            continue;
+        ++searched;
+        SCOPED_TRACE("statement " + std::to_string(searched));
+        const std::optional<int> fewest = fewestChangesOfAll(c->given, statement);
+        ASSERT_TRUE(fewest); // the planted choices at least
+        const RuleSearchResult found = findRules(c->given, statement);
+        ASSERT_TRUE(found.reproduced) << found.reconciliation.summary;
+        EXPECT_EQ(static_cast<int>(found.choices.size()), *fewest);
+    }
+}
+
+// A statement that shows nothing but its days until a last figure no choice
+// gives: every combination agrees until then, so their number grows with
+// each event; the search stops at its bound and says so rather than that no
+// rule exists.
+TEST(RuleSearchTest, SaysSoWhenItCouldNotWeighEveryCombination)
+{
+    LoanPlan plan;
+    plan.loan.principal = 30000000;
+    plan.loan.rate = 49000;
+    plan.loan.periods = 24; // short, for the many schedules it runs
+    plan.loan.disbursed = 2021y / 1 / 10;
+    plan.loan.firstDue = 2021y / 2 / 10;
+    for (int month = 0; month < 10; ++month) {
+        const Date day = 2021y / std::chrono::month(3 + month % 10) / 15;
+        if (month % 2)
+            plan.prepayments.push_back({day, 100000});
+        else
+            plan.rateChanges.push_back({day, 47000 - 500 * month});
+    }
+    BankStatement statement = statementOf(plan, 2022y / 6 / 30);
+    for (StatementRow &row : statement.rows)
+        row.payment = row.principal = row.interest = row.balance = std::nullopt;
+    statement.rows.back().balance = 1;
+
+    const RuleSearchResult found = findRules(plan, statement);
+    EXPECT_FALSE(found.reproduced);
+    EXPECT_FALSE(found.complete);
+    EXPECT_FALSE(found.cancelled);
+    EXPECT_EQ(closestSummary(found).rfind("可能的规则组合过多，识别规则未能查完；", 0), 0U)
+        << closestSummary(found);
+}
+
+// Two thirds prepaid 缩短期限 pays the loan off within years, before a later
+// prepayment of the plan: the combination the statement shows is one the
+// engine refuses, so it is neither the answer nor the closest offered.
+TEST(RuleSearchTest, NeverOffersACombinationTheEngineRefuses)
+{
+    LoanPlan given;
+    given.loan.principal = 90000000;
+    given.loan.rate = 49000;
+    given.loan.periods = 360;
+    given.loan.disbursed = 2021y / 7 / 27;
+    given.loan.firstDue = 2021y / 8 / 27;
+    given.prepayments = {{2022y / 6 / 15, 60000000}, {2035y / 3 / 5, 100000}};
+    LoanPlan planted = given;
+    planted.prepayments[0].adjust = Adjust::ShortenTerm;
+    ASSERT_NE(Contract::check(planted.loan, planted.rateChanges, planted.prepayments),
+              std::nullopt);
+    ASSERT_EQ(Contract::check(given.loan, given.rateChanges, given.prepayments), std::nullopt);
+
+    const RuleSearchResult found = findRules(given, statementOf(planted, 2024y / 1 / 1));
+    EXPECT_FALSE(found.reproduced);
+    EXPECT_TRUE(found.complete);
+    EXPECT_TRUE(found.onlyRefusedReproduces);
+    EXPECT_NE(closestSummary(found).find("落在贷款还清之后：请核对提前还款！"), std::string::npos)
+        << closestSummary(found);
+    EXPECT_EQ(Contract::check(found.plan.loan, found.plan.rateChanges, found.plan.prepayments),
+              std::nullopt);
+}

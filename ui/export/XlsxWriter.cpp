@@ -6,7 +6,7 @@
 void WriteXlsx(const ScheduleTable &table, const QString &path, const QString &documentTitle)
 {
     XlsxBook book(path);
-    XlsxSheet sheet(book, book.addSheet("月供表"));
+    XlsxSheet sheet(book, book.addSheet(table.sheetName));
 
     const lxw_col_t lastColumn = XlsxSheet::lastColumnOf(table.header.size());
     lxw_row_t row = 0;

@@ -4,7 +4,7 @@
 
 #include <QString>
 
-// The table as an Excel workbook with one sheet "月供表": the title merged
+// The table as an Excel workbook with one sheet (table.sheetName): the title merged
 // over the columns, the inputs as label and value cells, the header row
 // frozen and repeated on every printed page, amounts as numbers in "0.00",
 // dates as date cells (or as their text where a spreadsheet cannot hold the

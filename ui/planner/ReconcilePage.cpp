@@ -8,11 +8,12 @@
 #include "ReconcileReport.h"
 #include "ReconcileTable.h"
 #include "ReportPages.h"
-#include "RuleSearch.h"
+#include "RuleChoices.h"
 #include "SaveFileDialog.h"
 #include "ScheduleExporter.h"
 #include "StatementLoan.h"
 #include "StatementReader.h"
+#include "StatementText.h"
 #include "StringGrid.h"
 
 #include <QDate>
@@ -24,6 +25,7 @@
 #include <QPushButton>
 #include <QShortcut>
 #include <QVBoxLayout>
+#include <QtConcurrent/QtConcurrentRun>
 
 #include <filesystem>
 
@@ -38,10 +40,26 @@ QPushButton *Button(const QString &text, QWidget *parent, QHBoxLayout *row)
     return button;
 }
 
+// A line of its own that takes no room while it says nothing.
+void ShowLine(QLabel *line, const QString &text)
+{
+    line->setText(text);
+    line->setVisible(!text.isEmpty());
+}
+
+QString Joined(const std::vector<std::string> &lines, const QString &none)
+{
+    QStringList texts;
+    for (const std::string &line : lines)
+        texts << QString::fromStdString(line);
+    return texts.isEmpty() ? none : texts.join(QStringLiteral("；"));
+}
+
 } // namespace
 
 ReconcilePage::ReconcilePage(ContractPlanner *contract, QWidget *parent)
-    : QWidget(parent), m_contract(contract)
+    : QWidget(parent), m_contract(contract),
+      m_search(new QFutureWatcher<Reconcile::RuleSearchResult>(this))
 {
     auto *layout = new QVBoxLayout(this);
     statementText = new QPlainTextEdit(this);
@@ -59,6 +77,10 @@ ReconcilePage::ReconcilePage(ContractPlanner *contract, QWidget *parent)
     undoTakeButton->setToolTip(QStringLiteral("撤销取首行参数，方案恢复原样（Ctrl+Z）"));
     undoTakeButton->setEnabled(false);
     findRulesButton = Button(QStringLiteral("识别规则"), this, buttons);
+    stopRulesButton = Button(QStringLiteral("停止识别"), this, buttons);
+    stopRulesButton->setEnabled(false);
+    applyClosestButton = Button(QStringLiteral("采用最接近的规则"), this, buttons);
+    applyClosestButton->setVisible(false);
     printButton = Button(QStringLiteral("打印对账"), this, buttons);
     exportButton = Button(QStringLiteral("导出对账…"), this, buttons);
     buttons->addStretch();
@@ -68,20 +90,24 @@ ReconcilePage::ReconcilePage(ContractPlanner *contract, QWidget *parent)
     start->setWordWrap(true);
     start->hide();
     layout->addWidget(start);
-    summary = new QLabel(this);
-    summary->setWordWrap(true);
-    summary->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    layout->addWidget(summary);
-    rules = new QLabel(this);
-    rules->setWordWrap(true);
-    rules->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    layout->addWidget(rules);
+    const auto label = [this, layout] {
+        auto *line = new QLabel(this);
+        line->setWordWrap(true);
+        line->setTextInteractionFlags(Qt::TextSelectableByMouse);
+        layout->addWidget(line);
+        return line;
+    };
+    summary = label();
+    rules = label();
+    source = label();
+    ShowLine(rules, {});
+    ShowLine(source, {});
 
     grid = new StringGrid(this);
     grid->setObjectName(QStringLiteral("ReconcileGrid"));
     grid->setFont(SongFont(16));
     grid->setDefaultRowHeight(24);
-    show(Reconcile::Reconciliation{});
+    showReconciliation(Reconcile::Reconciliation{});
     m_reconciliation.reset();
     summary->clear();
     const int widths[] = {130, 70, 90, 90, 90, 90, 90, 90, 110, 110, 160};
@@ -104,23 +130,64 @@ ReconcilePage::ReconcilePage(ContractPlanner *contract, QWidget *parent)
             undoTake();
     });
     connect(findRulesButton, &QPushButton::clicked, this, [this] { findRules(); });
+    connect(stopRulesButton, &QPushButton::clicked, this, [this] {
+        if (m_stopSearch)
+            m_stopSearch->store(true);
+    });
+    connect(applyClosestButton, &QPushButton::clicked, this, run(&ReconcilePage::applyClosest));
+    connect(m_search, &QFutureWatcherBase::finished, this, run(&ReconcilePage::rulesFound));
     connect(printButton, &QPushButton::clicked, this, run(&ReconcilePage::printClicked));
     connect(exportButton, &QPushButton::clicked, this, run(&ReconcilePage::exportClicked));
+}
+
+ReconcilePage::~ReconcilePage()
+{
+    // The search holds copies of the plan and the statement, and stops at
+    // its next schedule once asked.
+    if (m_stopSearch)
+        m_stopSearch->store(true);
+    m_search->waitForFinished();
+}
+
+bool ReconcilePage::searchingRules() const
+{
+    return m_searching;
+}
+
+// Nothing on screen may stand for a statement that is no longer the one
+// read: the grid, the summary, the rules and the offer go together.
+void ReconcilePage::clearResults()
+{
+    ++m_generation;
+    m_statement.reset();
+    m_fileText.reset();
+    showReconciliation(Reconcile::Reconciliation{});
+    m_reconciliation.reset();
+    summary->clear();
+    m_rules.clear();
+    ShowLine(rules, {});
+    ShowLine(source, {});
+    m_closest.reset();
+    applyClosestButton->setVisible(false);
 }
 
 std::optional<QString> ReconcilePage::readStatement()
 {
     emit contractBasisWanted();
-    // A statement opened from a file stands until the clerk pastes another
-    // into the emptied box.
-    if (m_statementFromFile && statementText->toPlainText().trimmed().isEmpty())
+    // A statement opened from a file stands while the box shows it as read.
+    const QString text = statementText->toPlainText();
+    if (m_statement && m_fileText && text == *m_fileText)
         return std::nullopt;
-    m_statementFromFile = false;
-    const Reconcile::StatementReading reading =
-        Reconcile::readStatementText(statementText->toPlainText().toStdString());
-    if (!reading.statement)
+    const Reconcile::StatementReading reading = Reconcile::readStatementText(text.toStdString());
+    if (!reading.statement) {
+        clearResults();
         return QString::fromStdString(reading.message);
+    }
+    ++m_generation;
     m_statement = *reading.statement;
+    m_fileText.reset();
+    ShowLine(source,
+             QStringLiteral("账单：粘贴的文字，共 %1 条记录").arg(m_statement->rows.size()));
     return std::nullopt;
 }
 
@@ -138,16 +205,22 @@ std::optional<QString> ReconcilePage::reconcile()
         showStart();
     }
     const Contract::Schedule *schedule = m_contract->statementSchedule();
-    if (!schedule)
+    if (!schedule) {
+        showReconciliation(Reconcile::Reconciliation{});
+        m_reconciliation.reset();
         return refuse(QStringLiteral("请先输入能够试算的商业贷款，再对账！"));
+    }
     m_rules.clear();
-    rules->clear();
-    show(Reconcile::reconcile(*m_statement, *schedule));
+    ShowLine(rules, {});
+    m_closest.reset();
+    applyClosestButton->setVisible(false);
+    showReconciliation(Reconcile::reconcile(*m_statement, *schedule));
     return std::nullopt;
 }
 
 void ReconcilePage::planChanged()
 {
+    ++m_generation;
     // A reconciliation on screen follows the plan, as the schedule does; a
     // plan refused has none until it is corrected.
     showStart();
@@ -155,10 +228,10 @@ void ReconcilePage::planChanged()
         const Contract::Schedule *schedule = m_contract->statementSchedule();
         m_waitingForPlan = !schedule;
         if (schedule) {
-            show(Reconcile::reconcile(*m_statement, *schedule));
+            showReconciliation(Reconcile::reconcile(*m_statement, *schedule));
             return;
         }
-        show(Reconcile::Reconciliation{});
+        showReconciliation(Reconcile::Reconciliation{});
         m_reconciliation.reset();
         summary->setText(QStringLiteral("方案有误，未对账：请先改正方案！"));
     }
@@ -254,33 +327,101 @@ void ReconcilePage::showStart()
 
 std::optional<QString> ReconcilePage::findRules()
 {
+    if (searchingRules())
+        return QString();
     if (std::optional<QString> problem = reconcile())
         return problem;
     const std::optional<Reconcile::LoanPlan> plan = m_contract->statementPlan();
     if (!plan)
         return QString();
-    const Reconcile::RuleSearchResult found = Reconcile::findRules(*plan, *m_statement);
-    if (!found.problem.empty()) {
-        summary->setText(QString::fromStdString(found.problem));
-        return summary->text();
-    }
-    m_contract->applyRules(found.plan);
-    QStringList lines;
-    for (const std::string &choice : found.choices)
-        lines << QString::fromStdString(choice);
-    if (lines.isEmpty())
-        lines << QStringLiteral("按合同的默认规则即可");
-    m_rules = lines;
-    rules->setText((found.reproduced ? QStringLiteral("识别出的规则（已用于方案）：")
-                                     : QStringLiteral("没有规则能完全复现账单，最接近的是：")) +
-                   lines.join(QStringLiteral("；")));
-    // The plan now carries the choices; show it against the statement.
-    if (const Contract::Schedule *schedule = m_contract->statementSchedule())
-        show(Reconcile::reconcile(*m_statement, *schedule));
+    // The search runs on copies, off the window's thread, so the window
+    // paints and the clerk may stop it.
+    m_searching = true;
+    m_searchGeneration = m_generation;
+    m_stopSearch = std::make_shared<std::atomic<bool>>(false);
+    findRulesButton->setEnabled(false);
+    stopRulesButton->setEnabled(true);
+    ShowLine(rules, QStringLiteral("正在识别规则……（可点“停止识别”）"));
+    m_search->setFuture(
+        QtConcurrent::run([plan = *plan, statement = *m_statement, stop = m_stopSearch] {
+            return Reconcile::findRules(plan, statement, [&stop] { return stop->load(); });
+        }));
     return std::nullopt;
 }
 
-void ReconcilePage::show(const Reconcile::Reconciliation &reconciliation)
+void ReconcilePage::rulesFound()
+{
+    m_searching = false;
+    findRulesButton->setEnabled(true);
+    stopRulesButton->setEnabled(false);
+    const Reconcile::RuleSearchResult found = m_search->result();
+    emit rulesSearched();
+    if (m_searchGeneration != m_generation) {
+        ShowLine(rules, QStringLiteral("识别期间方案或账单有改动，结果未用：请重新点“识别规则”！"));
+        return;
+    }
+    if (!found.problem.empty()) {
+        ShowLine(rules, {});
+        summary->setText(QString::fromStdString(found.problem));
+        return;
+    }
+    const QString choices = Joined(found.choices, QStringLiteral("按合同的默认规则"));
+    if (found.reproduced) {
+        m_rules = {QStringLiteral("识别出的规则（已用于方案）：") + choices};
+        m_contract->applyRules(found.plan);
+        // The plan now carries the choices; show it against the statement.
+        if (const Contract::Schedule *schedule = m_contract->statementSchedule())
+            showReconciliation(Reconcile::reconcile(*m_statement, *schedule));
+        ShowLine(rules, m_rules.constFirst());
+        return;
+    }
+    // The plan stays as the clerk left it: the closest only on request,
+    // and only where it agrees further than the plan does now.
+    const std::optional<Reconcile::LoanPlan> plan = m_contract->statementPlan();
+    const auto agreeingBefore = [](const Reconcile::Reconciliation &reconciliation) {
+        return reconciliation.differing.empty() ? reconciliation.rows.size()
+                                                : reconciliation.differing.front();
+    };
+    const bool same =
+        plan && Reconcile::describeChoices(*plan) == Reconcile::describeChoices(found.plan);
+    const bool closer = !same && m_reconciliation &&
+                        agreeingBefore(found.reconciliation) > agreeingBefore(*m_reconciliation);
+    QString text = QString::fromStdString(Reconcile::closestSummary(found)) +
+                   QStringLiteral("。最接近的规则：") + choices;
+    if (closer) {
+        text += QStringLiteral("（未用于方案；要用时点“采用最接近的规则”）");
+        m_closest = found;
+        m_closestGeneration = m_generation;
+    } else if (same) {
+        text += QStringLiteral("，即方案现在的规则");
+    } else {
+        text += QStringLiteral("；方案现在的规则一致到同一行，未作改动");
+    }
+    m_rules = {text};
+    ShowLine(rules, text);
+    applyClosestButton->setVisible(closer);
+}
+
+void ReconcilePage::applyClosest()
+{
+    applyClosestButton->setVisible(false);
+    if (!m_closest || m_closestGeneration != m_generation) {
+        m_closest.reset();
+        ShowErrorBox(
+            this, QStringLiteral("方案或账单已改动，最接近的规则已不适用：请重新点“识别规则”！"));
+        return;
+    }
+    const Reconcile::RuleSearchResult closest = std::move(*m_closest);
+    m_closest.reset();
+    m_contract->applyRules(closest.plan);
+    m_rules = {QStringLiteral("已采用最接近的规则：") +
+               Joined(closest.choices, QStringLiteral("按合同的默认规则"))};
+    ShowLine(rules, m_rules.constFirst());
+    if (const Contract::Schedule *schedule = m_contract->statementSchedule())
+        showReconciliation(Reconcile::reconcile(*m_statement, *schedule));
+}
+
+void ReconcilePage::showReconciliation(const Reconcile::Reconciliation &reconciliation)
 {
     m_reconciliation = reconciliation;
     summary->setText(QString::fromStdString(reconciliation.summary));
@@ -303,6 +444,14 @@ void ReconcilePage::show(const Reconcile::Reconciliation &reconciliation)
         }
     }
     grid->setMarkedCells(marked);
+    // The clerk's eye goes where the two first part.
+    grid->clearSelection();
+    if (!reconciliation.differing.empty()) {
+        const QModelIndex first = grid->model()->index(int(reconciliation.differing.front()), 0);
+        grid->setCurrentIndex(first);
+        grid->selectRow(first.row());
+        grid->scrollTo(first, QAbstractItemView::PositionAtCenter);
+    }
 }
 
 void ReconcilePage::openFile()
@@ -318,21 +467,32 @@ void ReconcilePage::openFile()
     const Reconcile::StatementReading reading =
         Reconcile::readStatementFile(std::filesystem::path(path.toStdString()));
     if (!reading.statement) {
-        ShowErrorBox(this, QStringLiteral("无法读取“%1”：%2")
-                               .arg(QDir::toNativeSeparators(path),
-                                    QString::fromStdString(reading.message)));
+        // The earlier statement goes too: nothing on screen is the file's.
+        clearResults();
+        statementText->clear();
+        const QString why =
+            QStringLiteral("无法读取“%1”：%2")
+                .arg(QDir::toNativeSeparators(path), QString::fromStdString(reading.message));
+        summary->setText(why);
+        ShowErrorBox(this, why);
         return;
     }
     emit contractBasisWanted();
+    clearResults();
     m_statement = *reading.statement;
-    m_statementFromFile = true;
-    statementText->clear();
+    // What was read, for the clerk to see (and to correct, which makes it
+    // a pasted statement).
+    m_fileText = QString::fromStdString(Reconcile::statementText(*m_statement));
+    statementText->setPlainText(*m_fileText);
+    ShowLine(source, QStringLiteral("账单文件：%1，共 %2 条记录")
+                         .arg(QDir::toNativeSeparators(path))
+                         .arg(m_statement->rows.size()));
     const Contract::Schedule *schedule = m_contract->statementSchedule();
     if (!schedule) {
         summary->setText(QStringLiteral("请先输入能够试算的商业贷款，再对账！"));
         return;
     }
-    show(Reconcile::reconcile(*m_statement, *schedule));
+    showReconciliation(Reconcile::reconcile(*m_statement, *schedule));
 }
 
 QStringList ReconcilePage::reportLines() const

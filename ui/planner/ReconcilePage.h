@@ -4,9 +4,13 @@
 #include "ContractPlanner.h"
 #include "Reconciliation.h"
 #include "StatementLoan.h"
+#include "RuleSearch.h"
 
+#include <QFutureWatcher>
 #include <QWidget>
 
+#include <atomic>
+#include <memory>
 #include <optional>
 
 class ContractPlanner;
@@ -17,15 +21,18 @@ class StringGrid;
 
 // The "对账" tab: the customer's bank statement (pasted, or a file the clerk
 // opens) laid beside 商业贷款 as the contract posts it, row by row, with the
-// differences marked and summed up in one line; 识别规则 finds the choices
-// under which the contract gives the statement and applies them to the plan.
-// The result prints, exports and copies like the schedule.
+// differences marked and summed up in one line; 识别规则 searches, in the
+// background, for the choices under which the contract gives the statement
+// and applies them only where every row then agrees; the closest otherwise
+// only on the clerk's word. The result prints, exports and copies like the
+// schedule.
 class ReconcilePage : public QWidget
 {
     Q_OBJECT
 
 public:
     ReconcilePage(ContractPlanner *contract, QWidget *parent = nullptr);
+    ~ReconcilePage() override;
 
     QPlainTextEdit *statementText;
     QPushButton *openButton;
@@ -33,16 +40,21 @@ public:
     QPushButton *takeLoanButton;
     QPushButton *undoTakeButton; // 撤销 the last 取首行参数, as Ctrl+Z does
     QPushButton *findRulesButton;
+    QPushButton *stopRulesButton;
+    QPushButton *applyClosestButton;
     QPushButton *printButton;
     QPushButton *exportButton;
     QLabel *start; // where a statement that begins mid-loan starts
     QLabel *summary;
     QLabel *rules;
+    QLabel *source; // the statement the grid shows: the file read, or the pasted text
     StringGrid *grid;
 
     // Reads the pasted statement and holds it against the plan; the problem
     // when either cannot be had, shown in the summary line too.
     std::optional<QString> reconcile();
+    // Starts 识别规则; the problem when it cannot start. The answer comes
+    // with rulesSearched().
     std::optional<QString> findRules();
     // 取首行参数: a first row of period 1 gives 商业贷款's principal and
     // 首次还款日 (never a plan that is refused); a later one leaves the loan
@@ -50,6 +62,7 @@ public:
     std::optional<QString> takeLoan();
     // Puts back the plan and the start as they were before it.
     std::optional<QString> undoTake();
+    bool searchingRules() const;
 
     // The plan changed: hold the statement against it again.
     void planChanged();
@@ -57,10 +70,15 @@ public:
 signals:
     // The clerk asks for 按合同入账, which a statement is held against.
     void contractBasisWanted();
+    // 识别规则 has answered (found, the closest, stopped, or set aside).
+    void rulesSearched();
 
 private:
     std::optional<QString> readStatement();
-    void show(const Reconcile::Reconciliation &reconciliation);
+    void clearResults();
+    void showReconciliation(const Reconcile::Reconciliation &reconciliation);
+    void rulesFound();
+    void applyClosest();
     void openFile();
     void printClicked();
     void exportClicked();
@@ -77,8 +95,20 @@ private:
     };
     std::optional<Taken> m_taken; // what 撤销 puts back
     std::optional<Reconcile::BankStatement> m_statement;
-    bool m_statementFromFile = false; // m_statement is a file's, the box left empty
+    // The text shown for a statement read from a file: while the box holds
+    // it unchanged, the file's statement stands.
+    std::optional<QString> m_fileText;
     std::optional<Reconcile::Reconciliation> m_reconciliation;
     bool m_waitingForPlan = false; // held against a plan since refused
     QStringList m_rules;
+
+    // Counts every change of the plan or the statement: a search's answer
+    // is for the ones it started on.
+    unsigned m_generation = 0;
+    unsigned m_searchGeneration = 0;
+    bool m_searching = false; // from the click until its answer is shown
+    std::shared_ptr<std::atomic<bool>> m_stopSearch;
+    QFutureWatcher<Reconcile::RuleSearchResult> *m_search;
+    std::optional<Reconcile::RuleSearchResult> m_closest; // offered, not applied
+    unsigned m_closestGeneration = 0;
 };

@@ -14,6 +14,7 @@
 #include "RadioGroup.h"
 #include "ReconcilePage.h"
 #include "SpinEdit.h"
+#include "StatementText.h"
 #include "StringGrid.h"
 #include "UiTestMain.h"
 #include "WindowFixture.h"
@@ -30,12 +31,15 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QProcess>
 #include <QPushButton>
+#include <QSemaphore>
 #include <QSpinBox>
 #include <QStandardItemModel>
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QThreadPool>
 #include <QTimer>
 
 #include <algorithm>
@@ -68,6 +72,13 @@ private slots:
     void lprQuotesAreKept();
     void statementIsReconciledAndItsRulesFound_data();
     void statementIsReconciledAndItsRulesFound();
+    void reconcileNamesTheBanksFigureAndSelectsIt();
+    void refusedStatementLeavesNoResults_data();
+    void refusedStatementLeavesNoResults();
+    void closestRulesAreOnlyOffered();
+    void closestNoCloserThanThePlanIsNotOffered();
+    void rulesSearchRunsAsideAndStops();
+    void reconcileWorkbookSheetIsNamed();
     void planIsSavedAndOpened();
     void brokenPlanFileChangesNothing_data();
     void brokenPlanFileChangesNothing();
@@ -85,6 +96,8 @@ private:
     PlannerWindow *openContractPlanner();
     int gridRowOf(const QString &date, const QString &kind) const;
     QString contractCell(int row, int column) const;
+    ReconcilePage *openReconcilePage();
+    QStringList eventChoices() const;
 
     WindowFixture m_ui;
     std::optional<QTemporaryDir> m_dataHome;
@@ -883,20 +896,14 @@ void PlannerTest::lprQuotesAreKept()
     QCOMPARE(page.status->text(), reopened.loadProblem());
 }
 
-// A customer's statement of the LPR + 98 BP loan whose bank recomputed the
-// instalment 按本期实计利息 on its 2023 repricing: the contract's defaults part
-// from it in January 2023, and 识别规则 finds that one choice.
-void PlannerTest::statementIsReconciledAndItsRulesFound_data()
-{
-    QTest::addColumn<bool>("fromFile");
-    QTest::newRow("pasted") << false;
-    // Opened, it empties the box, and every button after holds it still.
-    QTest::newRow("opened from a file") << true;
-}
+namespace {
 
-void PlannerTest::statementIsReconciledAndItsRulesFound()
+// A customer's statement of the LPR + 98 BP loan whose bank recomputed the
+// instalment 按本期实计利息 on its 2023 repricing, up to the end of 2024; with
+// `centOff`, the interest of that day's row one fen above the bank's own
+// figure, which no choice gives.
+QString PlantedStatement(int &rows, std::optional<Contract::Date> centOff = std::nullopt)
 {
-    QFETCH(bool, fromFile);
     using namespace std::chrono;
     Contract::Loan loan;
     loan.principal = 90000000;
@@ -913,10 +920,14 @@ void PlannerTest::statementIsReconciledAndItsRulesFound()
     }
     const Contract::Schedule bank = Contract::schedule(loan, changes, {});
     QString text = QStringLiteral("还款日期\t应还金额\t归还本金\t归还利息\t剩余本金\n");
-    int rows = 0;
-    for (const Contract::Posting &posting : bank.rows) {
+    rows = 0;
+    for (Contract::Posting posting : bank.rows) {
         if (posting.date > 2024y / 12 / 27)
             break;
+        if (posting.date == centOff) {
+            posting.interest += 1;
+            posting.payment += 1;
+        }
         const auto money = [](Contract::Cents c) {
             return QString::number(c / 100) + QLatin1Char('.') +
                    QString::number(c % 100).rightJustified(2, QLatin1Char('0'));
@@ -927,15 +938,65 @@ void PlannerTest::statementIsReconciledAndItsRulesFound()
                 money(posting.balance) + QLatin1Char('\n');
         ++rows;
     }
+    return text;
+}
 
+// The grid's row (counted from 1 under its header) the view has selected and
+// made current.
+int SelectedGridRow(const StringGrid *grid)
+{
+    const QModelIndexList rows = grid->selectionModel()->selectedRows();
+    if (rows.size() != 1 || grid->currentIndex().row() != rows.constFirst().row())
+        return -1;
+    return rows.constFirst().row() + 1;
+}
+
+} // namespace
+
+// The LPR + 98 BP loan under 按合同入账, its 对账 tab open.
+ReconcilePage *PlannerTest::openReconcilePage()
+{
     PlannerWindow *planner = openContractPlanner();
-    QVERIFY(planner);
+    if (!planner)
+        return nullptr;
     ContractLoanForm::LoanFields &commercial = planner->contract->form()->loanFields[0];
     commercial.rateMode->setCurrentIndex(1);
     QTest::keyClicks(commercial.spread, QStringLiteral("98"));
     // The clerk turns to the tab, which makes it.
     planner->tabs->setCurrentIndex(planner->tabs->count() - 2);
-    ReconcilePage *page = planner->reconcile();
+    return planner->reconcile();
+}
+
+// Every event's date and its two options, as the events table shows them.
+QStringList PlannerTest::eventChoices() const
+{
+    QStringList choices;
+    ContractEventsModel *events = m_ui.window->Planner->contract->eventsModel;
+    for (int row = 0; row < events->rowCount(); ++row) {
+        choices << contractCell(row, ContractEventsModel::DateColumn) + u' ' +
+                       contractCell(row, ContractEventsModel::RecomputeColumn);
+    }
+    return choices;
+}
+
+// The contract's defaults part from the statement in January 2023, and
+// 识别规则 finds that one choice and applies it, every row then agreeing.
+void PlannerTest::statementIsReconciledAndItsRulesFound_data()
+{
+    QTest::addColumn<bool>("fromFile");
+    QTest::newRow("pasted") << false;
+    // Opened, the box shows what was read, and every button after holds it.
+    QTest::newRow("opened from a file") << true;
+}
+
+void PlannerTest::statementIsReconciledAndItsRulesFound()
+{
+    QFETCH(bool, fromFile);
+    int rows = 0;
+    const QString text = PlantedStatement(rows);
+    ReconcilePage *page = openReconcilePage();
+    QVERIFY(page);
+    PlannerWindow *planner = m_ui.window->Planner;
     QVERIFY(page->isVisible());
     QTemporaryDir folder;
     if (fromFile) {
@@ -947,7 +1008,12 @@ void PlannerTest::statementIsReconciledAndItsRulesFound()
         // The clerk picks the file in the dialog.
         const FileDialogAnswer answer(path);
         QTest::mouseClick(page->openButton, Qt::LeftButton);
-        QVERIFY(page->statementText->toPlainText().isEmpty());
+        const QStringList shown =
+            page->statementText->toPlainText().split(u'\n', Qt::SkipEmptyParts);
+        QCOMPARE(shown.size(), rows + 1);
+        QCOMPARE(shown.at(1), QStringLiteral("2021-08-27\t5183.75\t961.25\t4222.50\t899038.75\t"));
+        QVERIFY2(page->source->text().contains(QStringLiteral("还款明细.txt")),
+                 qPrintable(page->source->text()));
     } else {
         page->statementText->setPlainText(text);
     }
@@ -963,22 +1029,20 @@ void PlannerTest::statementIsReconciledAndItsRulesFound()
     QVERIFY(!page->grid->model()->index(april - 5, 1).data(Qt::BackgroundRole).isValid());
 
     QTest::mouseClick(page->findRulesButton, Qt::LeftButton);
+    QTRY_VERIFY(page->findRulesButton->isEnabled());
     QCOMPARE(page->summary->text(), QStringLiteral("共 %1 行：%1 行一致").arg(rows));
+    QVERIFY2(page->rules->text().startsWith(QStringLiteral("识别出的规则（已用于方案）：")),
+             qPrintable(page->rules->text()));
     QVERIFY2(page->rules->text().contains(QStringLiteral("2023年1月1日 重定价：按本期实计利息")),
              qPrintable(page->rules->text()));
     // The choice is the plan's now: its repricing row says so.
-    bool applied = false;
-    ContractEventsModel *events = planner->contract->eventsModel;
-    for (int row = 0; row < events->rowCount(); ++row) {
-        applied |=
-            contractCell(row, ContractEventsModel::DateColumn) == QStringLiteral("2023年1月1日") &&
-            contractCell(row, ContractEventsModel::RecomputeColumn) ==
-                QStringLiteral("按本期实计利息");
-    }
-    QVERIFY(applied);
+    QVERIFY2(eventChoices().contains(QStringLiteral("2023年1月1日 按本期实计利息")),
+             qPrintable(eventChoices().join(u',')));
+    QVERIFY(planner->isVisible());
 
     // A plan refused has nothing held against the statement until it is
     // corrected.
+    ContractLoanForm::LoanFields &commercial = planner->contract->form()->loanFields[0];
     const QString agreed = page->summary->text();
     commercial.spread->setText(QStringLiteral("9x"));
     QVERIFY(!planner->status->text().isEmpty());
@@ -989,6 +1053,210 @@ void PlannerTest::statementIsReconciledAndItsRulesFound()
     QVERIFY2(planner->status->text().isEmpty(), qPrintable(planner->status->text()));
     QCOMPARE(page->summary->text(), agreed);
     QCOMPARE(page->grid->rowCount(), rows + 1);
+}
+
+// The summary counts the rows that differ and says which figure is the
+// bank's; the grid goes to the first of them.
+void PlannerTest::reconcileNamesTheBanksFigureAndSelectsIt()
+{
+    int rows = 0;
+    const QString text = PlantedStatement(rows);
+    ReconcilePage *page = openReconcilePage();
+    QVERIFY(page);
+    page->grid->resize(900, 200); // a few rows in view
+    page->statementText->setPlainText(text);
+    QTest::mouseClick(page->reconcileButton, Qt::LeftButton);
+    const QString summary = page->summary->text();
+    const int differing = rows - 17; // every row from January 2023 on
+    QVERIFY2(summary.startsWith(
+                 QStringLiteral("共 %1 行：17 行一致；%2 行不同（首个不同：2023年1月27日 ")
+                     .arg(rows)
+                     .arg(differing)),
+             qPrintable(summary));
+    const QString bank = page->grid->cell(2, 18), contract = page->grid->cell(3, 18);
+    QVERIFY2(summary.endsWith(QStringLiteral("月供，银行 %1／合同 %2）").arg(bank, contract)),
+             qPrintable(summary));
+    QCOMPARE(page->grid->cell(0, 18), QStringLiteral("2023年1月27日"));
+    QCOMPARE(SelectedGridRow(page->grid), 18);
+    const QModelIndex first = page->grid->model()->index(17, 0);
+    QVERIFY(page->grid->viewport()->rect().contains(page->grid->visualRect(first).center()));
+}
+
+// Results are only ever those of the statement on screen: a paste or file
+// that cannot be read leaves no grid, summary or rules of the one before,
+// and an edit of the plan brings none back.
+void PlannerTest::refusedStatementLeavesNoResults_data()
+{
+    QTest::addColumn<bool>("fromFile");
+    QTest::newRow("pasted") << false;
+    QTest::newRow("opened from a file") << true;
+}
+
+void PlannerTest::refusedStatementLeavesNoResults()
+{
+    QFETCH(bool, fromFile);
+    int rows = 0;
+    ReconcilePage *page = openReconcilePage();
+    QVERIFY(page);
+    page->statementText->setPlainText(PlantedStatement(rows));
+    QTest::mouseClick(page->reconcileButton, Qt::LeftButton);
+    QTest::mouseClick(page->findRulesButton, Qt::LeftButton);
+    QTRY_VERIFY(page->findRulesButton->isEnabled());
+    QCOMPARE(page->grid->rowCount(), rows + 1);
+    QVERIFY(!page->rules->text().isEmpty());
+
+    const QString refused = QStringLiteral("还款日期\t月供\n2021-08-27\t五千\n");
+    QTemporaryDir folder;
+    if (fromFile) {
+        const QString path = folder.filePath(QStringLiteral("坏账单.csv"));
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(refused.toUtf8());
+        file.close();
+        const FileDialogAnswer answer(path);
+        m_ui.boxes->expect({QMessageBox::Ok});
+        QTest::mouseClick(page->openButton, Qt::LeftButton);
+        QCOMPARE(m_ui.boxes->takeBoxes().size(), 1);
+        QVERIFY2(page->summary->text().contains(QStringLiteral("坏账单.csv")),
+                 qPrintable(page->summary->text()));
+        QCOMPARE(page->statementText->toPlainText(), QString());
+    } else {
+        page->statementText->setPlainText(refused);
+        QTest::mouseClick(page->reconcileButton, Qt::LeftButton);
+        QCOMPARE(page->statementText->toPlainText(), refused);
+    }
+    const QString message = page->summary->text();
+    QVERIFY2(!message.startsWith(QStringLiteral("共 ")), qPrintable(message));
+    QCOMPARE(page->grid->rowCount(), 1); // the header alone
+    QCOMPARE(page->rules->text(), QString());
+    QCOMPARE(page->source->text(), QString());
+
+    // The plan changes: nothing of the earlier statement comes back.
+    ContractLoanForm::LoanFields &commercial =
+        m_ui.window->Planner->contract->form()->loanFields[0];
+    QTest::keyClicks(commercial.spread, QStringLiteral("5"));
+    QCOMPARE(page->summary->text(), message);
+    QCOMPARE(page->grid->rowCount(), 1);
+}
+
+// No rule gives the one fen: the plan stays as the clerk left it, the closest
+// is named with how far it goes, and only the clerk's click applies it.
+void PlannerTest::closestRulesAreOnlyOffered()
+{
+    using namespace std::chrono;
+    int rows = 0;
+    ReconcilePage *page = openReconcilePage();
+    QVERIFY(page);
+    page->statementText->setPlainText(PlantedStatement(rows, 2024y / 6 / 27));
+    const QStringList before = eventChoices();
+    QTest::mouseClick(page->findRulesButton, Qt::LeftButton);
+    QTRY_VERIFY(page->findRulesButton->isEnabled());
+    QCOMPARE(eventChoices(), before);
+    QVERIFY2(page->summary->text().startsWith(QStringLiteral("共 %1 行：17 行一致；").arg(rows)),
+             qPrintable(page->summary->text()));
+    const QString expected = QStringLiteral("没有规则能复现全部 %1 行；最接近的规则使 %2 "
+                                            "行一致（首个不同：2024年6月27日 月供，银行 ")
+                                 .arg(rows)
+                                 .arg(rows - 1);
+    QVERIFY2(page->rules->text().startsWith(expected), qPrintable(page->rules->text()));
+    QVERIFY2(page->rules->text().contains(
+                 QStringLiteral("最接近的规则：2023年1月1日 重定价：按本期实计利息重算月供")),
+             qPrintable(page->rules->text()));
+    QVERIFY(page->applyClosestButton->isVisible());
+
+    QTest::mouseClick(page->applyClosestButton, Qt::LeftButton);
+    QVERIFY(!page->applyClosestButton->isVisible());
+    QVERIFY2(eventChoices().contains(QStringLiteral("2023年1月1日 按本期实计利息")),
+             qPrintable(eventChoices().join(u',')));
+    QCOMPARE(page->summary->text().left(
+                 QStringLiteral("共 %1 行：%2 行一致；1 行不同").arg(rows).arg(rows - 1).size()),
+             QStringLiteral("共 %1 行：%2 行一致；1 行不同").arg(rows).arg(rows - 1));
+}
+
+// The clerk's own choices agree as far as the closest does (one of them
+// only shows after the fen no rule gives): nothing to offer, nothing changed.
+void PlannerTest::closestNoCloserThanThePlanIsNotOffered()
+{
+    using namespace std::chrono;
+    int rows = 0;
+    ReconcilePage *page = openReconcilePage();
+    QVERIFY(page);
+    ContractEventsModel *events = m_ui.window->Planner->contract->eventsModel;
+    for (int row = 0; row < events->rowCount(); ++row) {
+        const QString day = contractCell(row, ContractEventsModel::DateColumn);
+        if (day == QStringLiteral("2023年1月1日") || day == QStringLiteral("2024年1月1日"))
+            events->setData(events->index(row, ContractEventsModel::RecomputeColumn), 1,
+                            Qt::EditRole);
+    }
+    page->statementText->setPlainText(PlantedStatement(rows, 2023y / 6 / 27));
+    const QStringList before = eventChoices();
+    QCOMPARE(before.filter(QStringLiteral("按本期实计利息")).size(), 2);
+    QTest::mouseClick(page->findRulesButton, Qt::LeftButton);
+    QTRY_VERIFY(page->findRulesButton->isEnabled());
+    QCOMPARE(eventChoices(), before);
+    QVERIFY(!page->applyClosestButton->isVisible());
+    QVERIFY2(page->rules->text().endsWith(
+                 QStringLiteral("最接近的规则：2023年1月1日 重定价：按本期实计利息重算月供；"
+                                "方案现在的规则一致到同一行，未作改动")),
+             qPrintable(page->rules->text()));
+}
+
+// 识别规则 answers after the click returns, the window's thread free
+// meanwhile; 停止识别 stops it, and a stopped search changes nothing.
+void PlannerTest::rulesSearchRunsAsideAndStops()
+{
+    int rows = 0;
+    ReconcilePage *page = openReconcilePage();
+    QVERIFY(page);
+    page->statementText->setPlainText(PlantedStatement(rows));
+    const QStringList before = eventChoices();
+    // The search waits for the pool's one thread until the clerk has clicked.
+    QThreadPool *pool = QThreadPool::globalInstance();
+    const int threads = pool->maxThreadCount();
+    pool->setMaxThreadCount(1);
+    QSemaphore busy;
+    pool->start([&busy] { busy.acquire(); });
+    QTest::mouseClick(page->findRulesButton, Qt::LeftButton);
+    QVERIFY(page->searchingRules());
+    QVERIFY(!page->findRulesButton->isEnabled());
+    QVERIFY(page->stopRulesButton->isEnabled());
+    QVERIFY2(page->rules->text().startsWith(QStringLiteral("正在识别规则")),
+             qPrintable(page->rules->text()));
+    QTest::mouseClick(page->stopRulesButton, Qt::LeftButton);
+    busy.release();
+    QTRY_VERIFY(page->findRulesButton->isEnabled());
+    pool->setMaxThreadCount(threads);
+    QVERIFY(!page->stopRulesButton->isEnabled());
+    QVERIFY2(page->rules->text().startsWith(
+                 QStringLiteral("识别规则已停止，尚未找到能复现全部 %1 行的规则").arg(rows)),
+             qPrintable(page->rules->text()));
+    QCOMPARE(eventChoices(), before);
+}
+
+// The 对账 workbook's sheet is named for what it holds.
+void PlannerTest::reconcileWorkbookSheetIsNamed()
+{
+    int rows = 0;
+    ReconcilePage *page = openReconcilePage();
+    QVERIFY(page);
+    page->statementText->setPlainText(PlantedStatement(rows));
+    QTest::mouseClick(page->reconcileButton, Qt::LeftButton);
+    const QString path = m_dataHome->filePath(QStringLiteral("对账"));
+    {
+        const FileDialogAnswer answer(path, QStringLiteral("Excel 工作簿 (*.xlsx)"));
+        QTest::mouseClick(page->exportButton, Qt::LeftButton);
+        QVERIFY(answer.opened);
+    }
+    QProcess python;
+    python.start(
+        QStringLiteral(MIVO_SYSTEM_PYTHON),
+        {QStringLiteral("-B"), QStringLiteral("-c"),
+         QStringLiteral(
+             "import sys, zipfile, re; print(','.join(re.findall(r'<sheet name=\"([^\"]*)\"', "
+             "zipfile.ZipFile(sys.argv[1]).read('xl/workbook.xml').decode())))"),
+         path + QStringLiteral(".xlsx")});
+    QVERIFY(python.waitForFinished(30000));
+    QCOMPARE(QString::fromUtf8(python.readAllStandardOutput()).trimmed(), QStringLiteral("对账"));
 }
 
 // A plan saved and opened again is the same plan: inputs, events and the
