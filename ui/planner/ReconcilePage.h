@@ -3,8 +3,8 @@
 #include "BankStatement.h"
 #include "ContractPlanner.h"
 #include "Reconciliation.h"
-#include "StatementLoan.h"
 #include "RuleSearch.h"
+#include "StatementLoan.h"
 
 #include <QFutureWatcher>
 #include <QWidget>
