@@ -810,16 +810,22 @@ TEST(PdfStatementTest, SaysWhyItCannotReadADocument)
     EXPECT_GT(words.pages[0][0].bottom, 48);
 }
 
+// Whatever the bytes, words or a message: damaged copies of a document, read
+// in place so that the sanitizers see the reading, and some through the child.
 TEST(PdfStatementTest, SurvivesDamagedDocuments)
 {
     std::mt19937 random(20270102);
     const std::string good = pdfOfPages({LatinText, ImageOnly, LatinText});
-    for (int i = 0; i < 200; ++i) {
+    for (int i = 0; i < 300; ++i) {
         std::string bytes = good;
         for (int n = 0; n < 1 + i % 8; ++n)
             bytes[random() % bytes.size()] = static_cast<char>(random());
-        const StatementReading reading = readStatementBytes(bytes);
-        EXPECT_FALSE(reading.message.empty());
+        const PdfWords words = readPdfWordsInPlace(bytes);
+        EXPECT_NE(words.pages.empty(), words.message.empty());
+        tableOfWords(words.pages);
+        if (i % 10 == 0) {
+            EXPECT_FALSE(readStatementBytes(bytes).message.empty());
+        }
     }
 }
 
