@@ -19,7 +19,9 @@ namespace Reconcile {
 namespace {
 
 constexpr std::chrono::milliseconds ReadingLimit{5000};
-constexpr std::size_t MemoryAllowance = std::size_t{768} << 20;
+// Above what the child holds before it reads: poppler's document and one
+// page's text at a time, with room to spare.
+constexpr std::size_t MemoryAllowance = std::size_t{384} << 20;
 constexpr std::size_t HeaderSearchLines = 100;
 
 const char *const Unreadable = "无法读取这个 PDF 文件（已损坏，或不是 PDF 文件）：请向银行重新下载"
@@ -159,8 +161,15 @@ std::vector<Line> linesOf(const PdfPageWords &words)
     return lines;
 }
 
+bool isAscii(char c)
+{
+    return static_cast<unsigned char>(c) < 0x80;
+}
+
 // Words closer than three quarters of their height (a space, in the fonts
-// statements are printed in) are one cell: "正常 还款", "¥ 5,183.75".
+// statements are printed in) are one cell: "2021-08-27 10:00", "¥ 5,183.75".
+// A space stays only between two ASCII words; Chinese text spaced out
+// ("剩余 本金") is one word again.
 std::vector<PlacedText> cellsOf(const Line &line)
 {
     std::vector<PlacedText> cells;
@@ -171,7 +180,7 @@ std::vector<PlacedText> cellsOf(const Line &line)
             0.75 * std::min(height(*word), previous ? height(*previous) : height(*word));
         if (previous && gap < space) {
             PlacedText &cell = cells.back();
-            if (gap > 0.15 * space)
+            if (gap > 0.15 * space && isAscii(cell.text.back()) && isAscii(word->text.front()))
                 cell.text += ' ';
             cell.text += word->text;
             cell.right = std::max(cell.right, word->right);

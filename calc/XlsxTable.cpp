@@ -22,8 +22,9 @@ namespace {
 
 constexpr std::chrono::milliseconds ReadingLimit{5000};
 // Above what the child holds before it reads: the archive's directory, the
-// parts it unpacks and their XML trees, for the largest workbook the limits let by.
-constexpr std::size_t MemoryAllowance = std::size_t{768} << 20;
+// parts it unpacks and their XML trees, for the largest workbook the limits
+// let by (some 150 MB), and room to spare.
+constexpr std::size_t MemoryAllowance = std::size_t{384} << 20;
 constexpr int ExcelRows = 1048576;
 constexpr int ExcelColumns = 16384;
 
@@ -169,8 +170,11 @@ class Xml
 public:
     Xml(std::string bytes, const XlsxLimits &limits) : m_bytes(std::move(bytes))
     {
-        if (static_cast<std::size_t>(std::count(m_bytes.begin(), m_bytes.end(), '<')) >
-            limits.marks)
+        // A tag or an attribute is a node of the tree: '<' and '=' count them.
+        const auto count = [&](char c) {
+            return static_cast<std::size_t>(std::count(m_bytes.begin(), m_bytes.end(), c));
+        };
+        if (count('<') > limits.marks || count('=') > limits.marks)
             tooLarge("其中一部分超过 " + std::to_string(limits.marks) + " 个标记");
         const pugi::xml_parse_result parsed =
             m_document.load_buffer_inplace(m_bytes.data(), m_bytes.size());

@@ -19,7 +19,7 @@ struct XlsxLimits
     std::size_t cells = 1 << 18;       // in one sheet's rows, blanks left of a value included
     std::size_t partBytes = 16 << 20;  // one part of the archive, unpacked
     std::size_t totalBytes = 64 << 20; // all parts read, unpacked
-    std::size_t marks = 1 << 20;       // XML tags in one part ('<' counted)
+    std::size_t marks = 1 << 19;       // XML tags, or attributes, in one part
 };
 
 // The sheet of an Excel 2007+ workbook (.xlsx) that holds the statement.
