@@ -1,19 +1,31 @@
 #include "ContractPlan.h"
 #include "ContractReport.h"
+#include "DateTimePicker.h"
 #include "DisplayText.h"
+#include "FileDialogAnswer.h"
 #include "Fonts.h"
+#include "LabeledEdit.h"
 #include "PagedReportLayout.h"
+#include "PlannerWindow.h"
+#include "RadioGroup.h"
+#include "ReconcilePage.h"
 #include "Reconciliation.h"
+#include "SpinEdit.h"
 #include "StatementReader.h"
 #include "UiTestMain.h"
+#include "WindowFixture.h"
 #include "XlsxWriter.h"
 
 #include <QBuffer>
+#include <QComboBox>
 #include <QFile>
 #include <QImage>
+#include <QLabel>
 #include <QPainter>
 #include <QPdfWriter>
+#include <QPushButton>
 #include <QRegularExpression>
+#include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -32,13 +44,15 @@ private slots:
     void bankLayoutReadsBack();
     void refusedLineIsNamedOnItsPage();
     void scanSaysItHasNoText();
+    void openedThroughTheDialog_data();
+    void openedThroughTheDialog();
 };
 
 namespace {
 
-// 900 000 at 5.63 % over 30 years, lent 2021-07-27, repriced in the middle
-// of a month, with two prepayments.
-Contract::Schedule postedSchedule()
+// 900 000 at 5.63 % over 30 years, lent 2021-07-27; for the most part
+// repriced in the middle of a month, with two prepayments.
+Contract::Loan loanOfTheWindow()
 {
     Contract::Loan loan;
     loan.principal = 90000000;
@@ -46,7 +60,12 @@ Contract::Schedule postedSchedule()
     loan.periods = 360;
     loan.disbursed = 2021y / 7 / 27;
     loan.firstDue = 2021y / 8 / 27;
-    return Contract::schedule(loan, {{2023y / 1 / 1, 52800}},
+    return loan;
+}
+
+Contract::Schedule postedSchedule()
+{
+    return Contract::schedule(loanOfTheWindow(), {{2023y / 1 / 1, 52800}},
                               {{2021y / 9 / 15, 10000000}, {2031y / 3 / 2, 5000000}});
 }
 
@@ -221,6 +240,54 @@ void StatementFilesTest::scanSaysItHasNoText()
                  .message,
              "该PDF没有文字层，无法读取（可能是扫描件或图片）：请向银行索取可以复制文字的电子版还款"
              "明细，或导出 CSV、Excel 文件后再打开。");
+}
+
+void StatementFilesTest::openedThroughTheDialog_data()
+{
+    QTest::addColumn<QString>("format");
+    QTest::newRow("pdf") << QStringLiteral("pdf");
+    QTest::newRow("xlsx") << QStringLiteral("xlsx");
+}
+
+// The clerk picks the file in 打开文件…, which offers both kinds, and 对账
+// lays it beside the contract the window's inputs make.
+void StatementFilesTest::openedThroughTheDialog()
+{
+    QFETCH(QString, format);
+    const QTemporaryDir dataHome;
+    qputenv("XDG_DATA_HOME", dataHome.path().toLocal8Bit());
+    const Contract::Schedule schedule = Contract::schedule(loanOfTheWindow(), {}, {});
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("还款明细.") + format);
+    if (format == QStringLiteral("pdf")) {
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(pdfOf(bankStatement(schedule), QPageLayout::Landscape));
+    } else {
+        WriteXlsx(ContractPlan::MakeContractTable("按揭月供表", {}, schedule, "."), path,
+                  QStringLiteral("按揭月供表"));
+    }
+
+    WindowFixture ui;
+    ui.open();
+    ui.window->LabeledEdit1->setText(QStringLiteral("900000"));
+    ui.window->LabeledEdit2->setText(QStringLiteral("5.63"));
+    ui.window->SpinEdit1->setValue(360);
+    ui.window->DateTimePicker1->setDate(QDate(2021, 7, 27));
+    ui.window->RadioGroup1->setItemIndex(0);
+    QTest::mouseClick(ui.window->PlanButton, Qt::LeftButton);
+    PlannerWindow *planner = ui.window->Planner;
+    QVERIFY(planner);
+    planner->basis->setCurrentIndex(1);
+    planner->tabs->setCurrentIndex(planner->tabs->count() - 2);
+    ReconcilePage *page = planner->reconcile();
+    const FileDialogAnswer answer(path);
+    QTest::mouseClick(page->openButton, Qt::LeftButton);
+    QVERIFY(answer.opened);
+    QVERIFY2(answer.filters.value(0).contains(QStringLiteral("*.xlsx *.pdf")),
+             qPrintable(answer.filters.join(QLatin1Char('|'))));
+    QCOMPARE(page->summary->text(), QStringLiteral("共 360 行：360 行一致"));
+    ui.close();
 }
 
 MIVO_UI_TEST_MAIN(StatementFilesTest)
