@@ -45,6 +45,20 @@ std::string onItsPage(std::string message, const std::vector<PdfLinePlace> &plac
 
 } // namespace
 
+std::optional<std::string> lockedWorkbook(std::string_view bytes)
+{
+    // The stream's name in the compound file's directory, in UTF-16.
+    static const std::string stream = [] {
+        std::string name;
+        for (const char c : std::string_view("EncryptedPackage"))
+            name += {c, '\0'};
+        return name;
+    }();
+    if (bytes.find(stream) == std::string_view::npos)
+        return std::nullopt;
+    return "这个 Excel 文件设有密码：请在表格程序中去掉密码、另存后再打开。";
+}
+
 StatementReading readXlsxStatement(std::string_view bytes)
 {
     const XlsxSheetCells sheet = readXlsxSheet(bytes);

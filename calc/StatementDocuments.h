@@ -2,6 +2,8 @@
 
 #include "BankStatement.h"
 
+#include <optional>
+#include <string>
 #include <string_view>
 
 // Statements in the documents banks hand out, read cell by cell or word by
@@ -16,5 +18,10 @@ StatementReading readXlsxStatement(std::string_view bytes);
 // takes, each perhaps with its header again. A line the checks refuse is
 // named by its page and its line there.
 StatementReading readPdfStatement(std::string_view bytes);
+
+// An Excel 2007+ workbook saved with a password is an OLE compound file, as
+// an .xls is, holding the encrypted workbook: the message saying so, or
+// nothing for any other file.
+std::optional<std::string> lockedWorkbook(std::string_view bytes);
 
 } // namespace Reconcile

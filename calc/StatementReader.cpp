@@ -221,8 +221,11 @@ StatementReading readStatementText(std::string_view text)
 
 StatementReading readStatementBytes(std::string_view bytes)
 {
-    if (bytes.substr(0, OleSignature.size()) == OleSignature)
+    if (bytes.substr(0, OleSignature.size()) == OleSignature) {
+        if (std::optional<std::string> locked = lockedWorkbook(bytes))
+            return refusal(std::move(*locked));
         return readXlsBytes(bytes);
+    }
     return readDecoded(bytes);
 }
 
@@ -239,8 +242,11 @@ StatementReading readStatementFile(const std::filesystem::path &path)
     std::string bytes(static_cast<std::size_t>(size), '\0');
     in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
     bytes.resize(static_cast<std::size_t>(in.gcount()));
-    if (bytes.substr(0, OleSignature.size()) == OleSignature)
+    if (bytes.substr(0, OleSignature.size()) == OleSignature) {
+        if (std::optional<std::string> locked = lockedWorkbook(bytes))
+            return refusal(std::move(*locked));
         return readXls(path.string());
+    }
     return readDecoded(bytes);
 }
 

@@ -517,8 +517,17 @@ std::vector<BrokenCase> brokenCases()
     notXml.sheets = {HeaderRow + "<row r=\"2\"><c r=\"A2\"><v>1</v></row>"};
     CraftedBook rowsBackwards;
     rowsBackwards.sheets = {HeaderRow + "<row r=\"1\"/>"};
+    // A workbook saved with a password: a compound file whose directory names
+    // the encrypted package.
+    std::string passworded("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1", 8);
+    passworded += std::string(1016, '\0');
+    for (const char c : std::string_view("EncryptedPackage"))
+        passworded += {c, '\0'};
+    passworded += std::string(3000, '\0');
     return {
         {"CutInHalf", good.substr(0, good.size() / 2), Unreadable},
+        {"SavedWithAPassword", passworded,
+         "这个 Excel 文件设有密码：请在表格程序中去掉密码、另存后再打开。"},
         {"OnlyTheMark", std::string("PK\x03\x04\x14\x00", 6), Unreadable},
         {"MissingSharedString", zipOf(missingString), Unreadable},
         {"SheetNotWellFormed", zipOf(notXml), Unreadable},
