@@ -1,5 +1,6 @@
 #include "StatementDocuments.h"
 #include "ContractSchedule.h"
+#include "DocumentsModule.h"
 #include "PdfTable.h"
 #include "StatementReader.h"
 #include "XlsxTable.h"
@@ -39,7 +40,7 @@ public:
         : path(std::filesystem::temp_directory_path() /
                ("mivo-documents-" + std::to_string(std::random_device()()) + "-" + name))
     {}
-    ~ScratchFile() { std::filesystem::remove(path); }
+    ~ScratchFile() { std::filesystem::remove_all(path); }
 
     std::string bytes() const
     {
@@ -836,6 +837,30 @@ TEST(PdfStatementTest, SurvivesDamagedDocuments)
             EXPECT_FALSE(readStatementBytes(bytes).message.empty());
         }
     }
+}
+
+// ---------------------------------------------------------------- the module
+
+TEST(DocumentsModuleTest, LoadsFromTheBuildTree)
+{
+    const DocumentsModule module = loadDocumentsModule(documentsModulePaths());
+    EXPECT_TRUE(module.parseXlsx && module.parsePdf) << module.problem;
+}
+
+TEST(DocumentsModuleTest, SaysWhatIsMissing)
+{
+    const ScratchFile folder("module");
+    std::filesystem::create_directory(folder.path);
+    const std::filesystem::path module = folder.path / "mivo-documents.so";
+    EXPECT_EQ(loadDocumentsModule({module}).problem,
+              "找不到读取 .xlsx 和 PDF 文件所需的组件 mivo-documents.so，请重新安装本程序，或把明细"
+              "另存为 CSV 或 .xls 文件后再打开。");
+    std::ofstream(module) << "not a library";
+    const DocumentsModule broken = loadDocumentsModule({module});
+    EXPECT_FALSE(broken.parseXlsx);
+    EXPECT_TRUE(
+        startsWith(broken.problem, "读取 .xlsx 和 PDF 文件所需的组件 mivo-documents.so 无法载入（"))
+        << broken.problem;
 }
 
 } // namespace
