@@ -220,32 +220,46 @@ PdfWords readPdfWords(std::string_view bytes, const PdfLimits &limits)
 PdfTable tableOfWords(const std::vector<PdfPageWords> &pages)
 {
     PdfTable table;
-    std::vector<double> bounds; // the columns of the header last seen
+    std::optional<StatementColumns> columns; // as the first header names them
+    std::vector<double> bounds;              // of the header last seen
     for (std::size_t p = 0; p < pages.size(); ++p) {
         const std::vector<Line> lines = linesOf(pages[p]);
-        std::vector<std::vector<PlacedText>> cells;
-        std::optional<std::size_t> header;
-        for (const Line &line : lines) {
-            cells.push_back(cellsOf(line));
-            if (!header && isHeader(plainCells(cells.back())))
-                header = cells.size() - 1;
-        }
         const std::size_t firstLine = table.places.size();
-        for (std::size_t i = 0; i < lines.size(); ++i)
+        std::vector<std::vector<PlacedText>> cells;
+        std::vector<bool> headers;
+        for (std::size_t i = 0; i < lines.size(); ++i) {
             table.places.push_back(PdfLinePlace{static_cast<int>(p + 1), static_cast<int>(i + 1)});
-        std::size_t from = 0;
-        if (header) {
-            if (bounds.empty())
-                table.rows.push_back(TableRow{static_cast<int>(firstLine + *header + 1),
-                                              plainCells(cells[*header])});
-            bounds = boundsOf(cells[*header]);
-            from = *header + 1;
+            cells.push_back(cellsOf(lines[i]));
+            headers.push_back(isHeader(plainCells(cells.back())));
         }
-        if (bounds.empty())
-            continue; // no header yet: a cover or summary page
-        for (std::size_t i = from; i < cells.size(); ++i)
-            table.rows.push_back(
-                TableRow{static_cast<int>(firstLine + i + 1), underColumns(cells[i], bounds)});
+        // Above the page's first header stands its head; a page without one
+        // goes on under the header before.
+        const auto first = std::find(headers.begin(), headers.end(), true);
+        for (auto i =
+                 static_cast<std::size_t>(first == headers.end() ? 0 : first - headers.begin());
+             i < cells.size(); ++i) {
+            if (!headers[i]) {
+                if (!bounds.empty())
+                    table.rows.push_back(TableRow{static_cast<int>(firstLine + i + 1),
+                                                  underColumns(cells[i], bounds)});
+                continue;
+            }
+            // Another table's rows would stand under this table's titles
+            // by their places and be read as its figures.
+            const std::vector<Cell> plain = plainCells(cells[i]);
+            const StatementColumns named = columnsOf(plain);
+            if (columns && (named.index != columns->index || plain.size() != bounds.size() - 1)) {
+                table.problem = "第 " + std::to_string(p + 1) + " 页第 " + std::to_string(i + 1) +
+                                " 行的表头与前面的不同：这份 PDF 中有不止一张表格，请只留下还款明细"
+                                "（或向银行索取 CSV、Excel 文件）后再打开。";
+                return table;
+            }
+            if (!columns) {
+                columns = named;
+                table.rows.push_back(TableRow{static_cast<int>(firstLine + i + 1), plain});
+            }
+            bounds = boundsOf(cells[i]);
+        }
     }
     return table;
 }

@@ -52,11 +52,16 @@ struct PdfLinePlace
 // and the lines below it are put under the header's columns by where they
 // stand: a column reaches halfway to its neighbours' titles, so figures
 // aligned left, right or centred land under their title. Cells that fall
-// under one column are joined with a space.
+// under one column are joined with a space. A page without a header goes on
+// under the last one; a header again (the same columns) moves the columns
+// to where it stands.
 struct PdfTable
 {
     std::vector<TableRow> rows;       // the header first; a row's `line` indexes `places` from 1
     std::vector<PdfLinePlace> places; // of every line of the document
+    // A header naming other columns than the first: a second table, whose
+    // figures are not to be read under the first one's titles.
+    std::string problem;
 };
 PdfTable tableOfWords(const std::vector<PdfPageWords> &pages);
 

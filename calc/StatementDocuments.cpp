@@ -73,6 +73,8 @@ StatementReading readPdfStatement(std::string_view bytes)
     if (!words.message.empty())
         return refusal(words.message);
     const PdfTable table = tableOfWords(words.pages);
+    if (!table.problem.empty())
+        return refusal(table.problem);
     if (table.rows.empty())
         return refusal(headerProblem(linesOfWords(words.pages)));
     StatementReading reading = readBelowHeader(table.rows, false);

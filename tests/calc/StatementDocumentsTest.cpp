@@ -721,6 +721,76 @@ TEST(PdfWordsTest, SaysWhereEachLineStood)
     EXPECT_EQ(table.rows[1].line, 5);
 }
 
+// A second table under other titles is refused, never read under the first
+// one's; the same titles again, standing elsewhere, move the columns with them.
+TEST(PdfWordsTest, ReadsOneTableOnly)
+{
+    const PdfPageWords otherTable = {word("日期", 50, 40, 20), word("提前还款", 150, 40, 40),
+                                     word("本金", 250, 40, 20)};
+    for (const bool samePage : {false, true}) {
+        std::vector<PdfPageWords> pages = {
+            joined({headerAt(100), rowAt(115, "2021-08-27", "5,183.75", "", "", "")})};
+        if (samePage) {
+            for (PdfWord w : otherTable) {
+                w.top += 160, w.bottom += 160;
+                pages[0].push_back(w);
+            }
+        } else {
+            pages.push_back(otherTable);
+        }
+        EXPECT_EQ(tableOfWords(pages).problem,
+                  samePage ? "第 1 页第 3 行的表头与前面的不同：这份 PDF 中有不止一张表格，请只留下"
+                             "还款明细（或向银行索取 CSV、Excel 文件）后再打开。"
+                           : "第 2 页第 1 行的表头与前面的不同：这份 PDF 中有不止一张表格，请只留下"
+                             "还款明细（或向银行索取 CSV、Excel 文件）后再打开。");
+    }
+
+    PdfPageWords moved = headerAt(40);
+    for (PdfWord &w : moved)
+        w.left += 60, w.right += 60;
+    PdfPageWords row = rowAt(55, "2021-09-27", "5,183.75", "966.76", "", "");
+    for (PdfWord &w : row)
+        w.left += 60, w.right += 60;
+    const PdfTable table = tableOfWords({joined({headerAt(100)}), joined({moved, row})});
+    EXPECT_EQ(table.problem, "");
+    EXPECT_EQ(textsOf(table.rows),
+              (Texts{HeaderTexts, {"2021-09-27", "5,183.75", "966.76", "", ""}}));
+}
+
+// Words anywhere on pages of any size: every line below a header has the
+// header's columns, each word lands in one of them, and every line has its place.
+TEST(PdfWordsTest, PutsEveryWordUnderOneColumn)
+{
+    std::mt19937 random(20270103);
+    const char *const texts[] = {"还款日期", "月供", "本金", "5,183.75", "2021-08-27",
+                                 "合计",     "¥",    "正常", "x"};
+    for (int trial = 0; trial < 300; ++trial) {
+        std::vector<PdfPageWords> pages(1 + random() % 3);
+        std::size_t words = 0;
+        for (PdfPageWords &page : pages) {
+            if (random() % 2)
+                page = headerAt(20.0 + random() % 200);
+            for (int n = random() % 40; n > 0; --n)
+                page.push_back(word(texts[random() % std::size(texts)], random() % 500,
+                                    random() % 800, 1 + random() % 60));
+            words += page.size();
+        }
+        const PdfTable table = tableOfWords(pages);
+        if (!table.problem.empty() || table.rows.empty())
+            continue;
+        const std::size_t columns = table.rows.front().cells.size();
+        std::size_t placed = 0;
+        for (const TableRow &row : table.rows) {
+            ASSERT_GE(row.line, 1);
+            ASSERT_LE(static_cast<std::size_t>(row.line), table.places.size());
+            EXPECT_EQ(row.cells.size(), columns);
+            for (const Cell &cell : row.cells)
+                placed += cell.text.empty() ? 0 : 1;
+        }
+        EXPECT_LE(placed, words);
+    }
+}
+
 // ------------------------------------------------------------ PDF documents
 
 // A PDF of the objects given (each "<< … >>" or a stream), numbered from 1,
