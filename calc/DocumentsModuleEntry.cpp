@@ -2,6 +2,8 @@
 #include "DocumentsModule.h"
 #include "PdfParser.h"
 
+#include <type_traits>
+
 extern "C" __attribute__((visibility("default"))) void
 mivo_parse_xlsx(const std::string_view *bytes, const Reconcile::XlsxLimits *limits,
                 const Reconcile::XlsxParserHelp *help, Reconcile::XlsxSheetCells *sheet)
