@@ -2,6 +2,7 @@
 
 #include "NumberText.h"
 #include "StatementColumns.h"
+#include "StatementDocuments.h"
 #include "StatementRows.h"
 #include "StatementValues.h"
 #include "TextEncoding.h"
@@ -165,8 +166,10 @@ bool isWebPage(std::string_view text)
 StatementReading readDecoded(std::string_view bytes)
 {
     if (bytes.substr(0, ZipSignature.size()) == ZipSignature)
-        return refusal("这是 .xlsx 或其他压缩格式的文件：请在表格程序中另存为 .xls 或 CSV "
-                       "文件后再打开。");
+        return readXlsxStatement(bytes);
+    // A PDF may have a few bytes before its mark.
+    if (bytes.substr(0, 1024).find("%PDF-") != std::string_view::npos)
+        return readPdfStatement(bytes);
     if (bytes.size() > MaxTextBytes)
         return refusal("内容过大（超过 16 MB）：请只粘贴或打开一笔贷款的还款明细。");
     const std::optional<std::string> text = decodeToUtf8(bytes);
@@ -218,8 +221,11 @@ StatementReading readStatementText(std::string_view text)
 
 StatementReading readStatementBytes(std::string_view bytes)
 {
-    if (bytes.substr(0, OleSignature.size()) == OleSignature)
+    if (bytes.substr(0, OleSignature.size()) == OleSignature) {
+        if (std::optional<std::string> locked = lockedWorkbook(bytes))
+            return refusal(std::move(*locked));
         return readXlsBytes(bytes);
+    }
     return readDecoded(bytes);
 }
 
@@ -236,8 +242,11 @@ StatementReading readStatementFile(const std::filesystem::path &path)
     std::string bytes(static_cast<std::size_t>(size), '\0');
     in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
     bytes.resize(static_cast<std::size_t>(in.gcount()));
-    if (bytes.substr(0, OleSignature.size()) == OleSignature)
+    if (bytes.substr(0, OleSignature.size()) == OleSignature) {
+        if (std::optional<std::string> locked = lockedWorkbook(bytes))
+            return refusal(std::move(*locked));
         return readXls(path.string());
+    }
     return readDecoded(bytes);
 }
 

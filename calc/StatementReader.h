@@ -15,7 +15,8 @@ namespace Reconcile {
 StatementReading readStatementText(std::string_view text);
 
 // The bytes of a file the clerk opened: CSV or text in UTF-8 (with or without
-// a byte-order mark), GB18030 or UTF-16, or an Excel 97–2003 (.xls) workbook.
+// a byte-order mark), GB18030 or UTF-16, an Excel 97–2003 (.xls) or 2007+
+// (.xlsx) workbook, or a PDF with a text layer.
 StatementReading readStatementBytes(std::string_view bytes);
 
 // The same, from a file on disk.

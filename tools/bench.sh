@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
 # Builds the benchmarks optimised and runs them: the schedule generators (the
 # main window's, the planner's and the 合同口径 engine's, each beside its
-# anchor), reading a bank statement and 识别规则 on it, then in a private X
-# server of its own the window's clicks (试算, 打印, 方案…, the planner's
-# edits, export), the print job handed to CUPS (through a private print
-# server), and the window's cold start against bare Qt windows.
+# anchor), reading a bank statement (pasted, CSV, .xlsx, PDF) and 识别规则 on
+# it, then in a private X server of its own the window's clicks (试算, 打印,
+# 方案…, the planner's edits, export), the print job handed to CUPS (through
+# a private print server), and the window's cold start against bare Qt
+# windows.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -16,6 +17,7 @@ bin=build-bench/bench
 
 "$bin/calc_bench" "$@"
 "$bin/statement_bench" "$@"
+QT_QPA_PLATFORM=offscreen "$bin/statement_documents_bench" "$@"
 
 print_dir=$PWD/build-bench/print
 xvfb=

@@ -39,11 +39,12 @@ x86_64-w64-mingw32-windres --preprocessor=cpp --preprocessor-arg=-E --preprocess
 (cd "$build" && rm -f ./*.deb && cpack -G DEB >/dev/null)
 deb=$(ls "$build"/*.deb)
 depends=$(dpkg-deb -f "$deb" Depends)
-for wanted in libqt6widgets6 libcups2 fonts-arphic-uming; do
+for wanted in libqt6widgets6 libcups2 fonts-arphic-uming libpoppler-cpp0v5 libzip4 libpugixml1v5; do
     grep -q "$wanted" <<<"$depends" || fail "$deb does not depend on $wanted: $depends"
 done
 contents=$(dpkg-deb -c "$deb")
 grep -q " ./usr/bin/mivo$" <<<"$contents" || fail "$deb holds no usr/bin/mivo"
+grep -q "/mivo/mivo-documents.so$" <<<"$contents" || fail "$deb holds no mivo-documents.so"
 echo "check-install: $(basename "$deb") depends on: $depends"
 
 # The installed program in a real X server: its window comes up, and a click

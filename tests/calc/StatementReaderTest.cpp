@@ -363,7 +363,8 @@ TEST(StatementReaderTest, ReadsFileBytesInEachEncoding)
               "这是网页（HTML）格式的文件，只是名为 .xls：请在表格程序中打开后另存为 .xls 或 CSV "
               "文件再打开。");
     EXPECT_EQ(readStatementBytes(std::string("PK\x03\x04\x14\x00", 6)).message,
-              "这是 .xlsx 或其他压缩格式的文件：请在表格程序中另存为 .xls 或 CSV 文件后再打开。");
+              "无法读取这个 .xlsx 文件（已损坏，或不是 Excel 工作簿）：请在表格程序中重新另存为 "
+              ".xlsx 或 CSV 文件后再打开。");
 }
 
 // statement.xls (made by data/make-statement-xls.py) has a notes sheet before

@@ -65,7 +65,7 @@ ReconcilePage::ReconcilePage(ContractPlanner *contract, QWidget *parent)
     statementText = new QPlainTextEdit(this);
     statementText->setPlaceholderText(
         QStringLiteral("把银行的还款明细粘贴到这里（网页、手机银行或表格复制的文字均可），"
-                       "或点“打开文件…”读取 CSV、TXT 或 XLS 文件。"));
+                       "或点“打开文件…”读取 CSV、TXT、XLS、XLSX 或 PDF 文件。"));
     statementText->setMaximumHeight(140);
     layout->addWidget(statementText);
 
@@ -459,8 +459,8 @@ void ReconcilePage::openFile()
     QFileDialog dialog(this, QStringLiteral("打开还款明细"), SaveFileDialog::startFolder());
     dialog.setOption(QFileDialog::DontUseNativeDialog);
     dialog.setFileMode(QFileDialog::ExistingFile);
-    dialog.setNameFilters(
-        {QStringLiteral("还款明细 (*.csv *.txt *.xls)"), QStringLiteral("所有文件 (*)")});
+    dialog.setNameFilters({QStringLiteral("还款明细 (*.csv *.txt *.xls *.xlsx *.pdf)"),
+                           QStringLiteral("所有文件 (*)")});
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return;
     const QString path = dialog.selectedFiles().constFirst();
