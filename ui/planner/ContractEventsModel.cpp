@@ -5,6 +5,7 @@
 #include "EventCells.h"
 #include "LoanRules.h"
 #include "ScheduleReport.h"
+#include "TypedDateEdit.h"
 
 #include <algorithm>
 
@@ -156,6 +157,15 @@ bool ContractEventsModel::addTo(ContractPlan::Plan &plan, std::string &problem) 
 {
     const std::string separator = LocaleDecimalSeparator();
     for (const Event &event : m_events) {
+        if (event.refusedDate) {
+            const int row = int(&event - m_events.data()) + 1;
+            problem = QStringLiteral("第%1行的%2：")
+                          .arg(row)
+                          .arg(KindNames().value(int(event.kind)))
+                          .toStdString() +
+                      TypedDateEdit::wrongMessage(QStringLiteral("日期")).toStdString();
+            return false;
+        }
         ContractPlan::Event e;
         e.kind = event.kind;
         e.loan = event.loan;
@@ -272,6 +282,8 @@ QVariant ValueOf(const ContractEventsModel::Event &event, int column, int role)
     case ContractEventsModel::LoanColumn:
         return Choice(LoanNames(), event.loan, role);
     case ContractEventsModel::DateColumn:
+        if (event.refusedDate)
+            return *event.refusedDate;
         return role == Qt::EditRole ? QVariant(event.date)
                                     : QVariant(ContractDateText(ToContractDate(event.date)));
     case ContractEventsModel::AmountColumn:
@@ -375,11 +387,24 @@ bool ContractEventsModel::setEventData(Event &event, int column, const QVariant 
     case LoanColumn:
         event.loan = std::clamp(choice, 0, 1);
         return true;
-    case DateColumn:
-        if (!value.toDate().isValid())
-            return false;
-        event.date = value.toDate();
+    case DateColumn: {
+        // A date typed into the cell is read whole; what is not one is kept
+        // as typed, for the calculation to refuse and the clerk to correct.
+        std::optional<QDate> date;
+        if (value.typeId() == QMetaType::QDate) {
+            if (!value.toDate().isValid())
+                return false;
+            date = value.toDate();
+        } else {
+            date = TypedDateEdit::readDate(value.toString());
+        }
+        event.refusedDate.reset();
+        if (date)
+            event.date = *date;
+        else
+            event.refusedDate = value.toString().left(64);
         return true;
+    }
     case AmountColumn:
         event.amount = value.toString().left(EventCells::AmountMaxLength);
         return true;

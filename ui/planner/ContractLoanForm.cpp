@@ -1,12 +1,12 @@
 #include "ContractLoanForm.h"
 
 #include "ContractQt.h"
-#include "DateTimePicker.h"
 #include "DisplayText.h"
 #include "EventCells.h"
 #include "FirstLineEdit.h"
 #include "LoanRules.h"
 #include "ScheduleReport.h"
+#include "TypedDateEdit.h"
 
 #include <QComboBox>
 #include <QFormLayout>
@@ -90,17 +90,19 @@ QWidget *ContractLoanForm::buildLoan(int loan)
     f.repricing->addItems(
         {QStringLiteral("每年1月1日"), QStringLiteral("每满一年（放款日对年对日）")});
     form->addRow(QStringLiteral("重定价方式："), f.repricing);
-    f.disbursed = new DateTimePicker(box);
+    f.disbursed = new TypedDateEdit(box);
     form->addRow(QStringLiteral("放款日："), f.disbursed);
-    f.firstDue = new DateTimePicker(box);
+    f.firstDue = new TypedDateEdit(box);
     form->addRow(QStringLiteral("首次还款日："), f.firstDue);
 
     for (QLineEdit *edit : {f.principal, f.rate, f.spread})
         connect(edit, &QLineEdit::textChanged, this, &ContractLoanForm::changed);
     for (QComboBox *choice : {f.rateMode, f.repricing})
         connect(choice, &QComboBox::currentIndexChanged, this, &ContractLoanForm::changed);
-    for (DateTimePicker *date : {f.disbursed, f.firstDue})
-        connect(date, &QDateTimeEdit::dateChanged, this, &ContractLoanForm::changed);
+    for (TypedDateEdit *date : {f.disbursed, f.firstDue}) {
+        connect(date, &TypedDateEdit::dateChanged, this, &ContractLoanForm::changed);
+        connect(date, &TypedDateEdit::refusalChanged, this, &ContractLoanForm::changed);
+    }
     connect(f.rateMode, &QComboBox::currentIndexChanged, this,
             [this, loan] { showRateMode(loan); });
     showRateMode(loan);
@@ -170,6 +172,14 @@ std::optional<ContractPlan::LoanTerms> ContractLoanForm::readLoan(int loan,
         terms.floating.repricing = f.repricing->currentIndex() == 0
                                        ? Contract::Repricing::EveryJanuaryFirst
                                        : Contract::Repricing::EveryAnniversary;
+    }
+    for (const auto &[date, field] :
+         {std::pair{f.disbursed, "放款日"}, {f.firstDue, "首次还款日"}}) {
+        if (date->isRefused()) {
+            problem =
+                TypedDateEdit::wrongMessage(QString::fromStdString(name + field)).toStdString();
+            return std::nullopt;
+        }
     }
     terms.loan.periods = periodCount->value();
     terms.loan.disbursed = ToContractDate(f.disbursed->date());

@@ -8,11 +8,11 @@
 #include <string>
 #include <vector>
 
-class DateTimePicker;
 class QComboBox;
 class QLabel;
 class QLineEdit;
 class QSpinBox;
+class TypedDateEdit;
 
 // The loans of 按合同入账: for 商业贷款 and 公积金贷款 each the principal,
 // 固定利率 or LPR + 加点 (BP) with its 重定价方式, the 放款日 and the
@@ -32,8 +32,8 @@ public:
         QLineEdit *rate;      // percent a year, for 固定利率
         QLineEdit *spread;    // BP, for LPR + 加点
         QComboBox *repricing; // 0 每年1月1日, 1 每满一年
-        DateTimePicker *disbursed;
-        DateTimePicker *firstDue;
+        TypedDateEdit *disbursed;
+        TypedDateEdit *firstDue;
     };
     LoanFields loanFields[2];
     QSpinBox *periodCount;

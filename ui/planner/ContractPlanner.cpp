@@ -4,10 +4,10 @@
 #include "ContractLoanForm.h"
 #include "ContractPlanInputs.h"
 #include "ContractQt.h"
-#include "DateTimePicker.h"
 #include "DisplayText.h"
 #include "EventTableView.h"
 #include "PlanSummary.h"
+#include "TypedDateEdit.h"
 
 #include <QComboBox>
 #include <QHeaderView>

@@ -4,7 +4,6 @@
 #include "ContractLoanForm.h"
 #include "ContractPlanner.h"
 #include "CustomerCopy.h"
-#include "DateTimePicker.h"
 #include "DisplayText.h"
 #include "EnterClicksButton.h"
 #include "ErrorReporting.h"
@@ -28,6 +27,7 @@
 #include "ScheduleReport.h"
 #include "StagedFile.h"
 #include "StringGrid.h"
+#include "TypedDateEdit.h"
 
 #include <QComboBox>
 #include <QDir>
@@ -216,7 +216,7 @@ QWidget *PlannerWindow::buildPeriodInputs()
     amountRow(QStringLiteral("公积金贷款本金："), fundPrincipal, QStringLiteral("元"));
     amountRow(QStringLiteral("公积金贷款年利率："), fundRate, QStringLiteral("%"));
     fundPrincipal->setPlaceholderText(QStringLiteral("无"));
-    startDate = new DateTimePicker(loans);
+    startDate = new TypedDateEdit(loans);
     form->addRow(QStringLiteral("起贷日："), startDate);
     periodCount = new QSpinBox(loans);
     periodCount->setRange(LoanRules::MinPeriods, LoanRules::MaxPeriods);
@@ -382,7 +382,8 @@ void PlannerWindow::connectSignals()
 {
     for (QLineEdit *edit : {commercialPrincipal, commercialRate, fundPrincipal, fundRate})
         connect(edit, &QLineEdit::textChanged, this, &PlannerWindow::changed);
-    connect(startDate, &QDateTimeEdit::dateChanged, this, &PlannerWindow::changed);
+    connect(startDate, &TypedDateEdit::dateChanged, this, &PlannerWindow::changed);
+    connect(startDate, &TypedDateEdit::refusalChanged, this, &PlannerWindow::changed);
     connect(periodCount, &QSpinBox::valueChanged, this, &PlannerWindow::changed);
     connect(repayMethod, &QComboBox::currentIndexChanged, this, &PlannerWindow::changed);
     connect(eventsModel, &PeriodEventsModel::edited, this, &PlannerWindow::changed);
@@ -506,6 +507,8 @@ std::optional<std::string> PlannerWindow::recalculate()
 
 std::optional<std::string> PlannerWindow::recalculatePeriods()
 {
+    if (startDate->isRefused())
+        return TypedDateEdit::wrongMessage(QStringLiteral("起贷日")).toStdString();
     eventsModel->setStartDate(startDate->oleDateTime());
     const Plan plan = readPlan();
     if (std::optional<std::string> problem = Check(plan))

@@ -15,7 +15,6 @@
 class ContractPlanner;
 struct CustomerCopy;
 enum class CopyPart;
-class DateTimePicker;
 class LazyPage;
 class LprPage;
 class PlanChart;
@@ -31,6 +30,7 @@ class QTabWidget;
 class QVBoxLayout;
 class PeriodEventsModel;
 class StringGrid;
+class TypedDateEdit;
 
 // "方案试算": the customer's next questions after the first schedule, in a
 // window of its own beside the main one: prepayments (缩短期限 or 减少月供,
@@ -97,7 +97,7 @@ public:
     QLineEdit *commercialRate;
     QLineEdit *fundPrincipal;
     QLineEdit *fundRate;
-    DateTimePicker *startDate;
+    TypedDateEdit *startDate;
     QSpinBox *periodCount;
     QComboBox *repayMethod;
     QTableView *events;

@@ -13,6 +13,7 @@
 #include "ReconcilePage.h"
 #include "SpinEdit.h"
 #include "StringGrid.h"
+#include "TypedDateEdit.h"
 #include "UiTestMain.h"
 #include "WindowFixture.h"
 #include "mivo1.h"
@@ -66,6 +67,9 @@ private slots:
     void chartPaintsAtAnySize_data();
     void chartPaintsAtAnySize();
     void eventHeadersAreAsHighAsQtMakesThem();
+    void datesAreTypedWhole_data();
+    void datesAreTypedWhole();
+    void dateBoxStepsThePartAtTheCursor();
 
 private:
     PlannerWindow *openPlanner(const QString &principal, const QString &rate, int periods,
@@ -874,6 +878,139 @@ void PlannerTest::eventHeadersAreAsHighAsQtMakesThem()
             QCOMPARE(view->columnWidth(column), stock.columnWidth(column));
         }
     }
+}
+
+void PlannerTest::datesAreTypedWhole_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QDate>("date"); // invalid: refused
+    QTest::newRow("dashes") << "2021-7-27" << QDate(2021, 7, 27);
+    QTest::newRow("dashes, leading zeros") << "2021-07-27" << QDate(2021, 7, 27);
+    QTest::newRow("slashes") << "2021/7/27" << QDate(2021, 7, 27);
+    QTest::newRow("points") << "2021.7.27" << QDate(2021, 7, 27);
+    QTest::newRow("digits only") << "20210727" << QDate(2021, 7, 27);
+    QTest::newRow("Chinese") << "2021年7月27日" << QDate(2021, 7, 27);
+    QTest::newRow("full-width") << "２０２１/７/２７" << QDate(2021, 7, 27);
+    QTest::newRow("a digit short") << "2026120" << QDate();
+    QTest::newRow("spaces") << "2023 01 01" << QDate();
+    QTest::newRow("no such month") << "2021-13-1" << QDate();
+    QTest::newRow("no such day") << "2023-2-29" << QDate();
+    QTest::newRow("a year only") << "2021" << QDate();
+}
+
+// A date typed after Ctrl+A is taken whole on Enter or on leaving the box,
+// in the planner's date boxes and its events table alike; what is not a
+// date is refused naming the field, and the digits reach no other box.
+void PlannerTest::datesAreTypedWhole()
+{
+    QFETCH(QString, typed);
+    QFETCH(QDate, date);
+    PlannerWindow *planner = openPlanner(QStringLiteral("900000"), QStringLiteral("4.9"), 360);
+    QVERIFY(planner);
+    QApplication::setActiveWindow(planner);
+    const auto typeInto = [&typed](QWidget *box, bool leave) {
+        box->setFocus();
+        QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
+        // Typed as keys, Chinese and full-width characters too.
+        for (const QChar c : typed)
+            QTest::sendKeyEvent(QTest::Click, box, Qt::Key_unknown, QString(c), Qt::NoModifier);
+        if (leave)
+            QTest::keyClick(box, Qt::Key_Tab);
+        else
+            QTest::keyClick(box, Qt::Key_Return);
+    };
+
+    typeInto(planner->startDate, false);
+    QCOMPARE(planner->periodCount->value(), 360);
+    QCOMPARE(QApplication::focusWidget(), planner->startDate);
+    if (date.isValid()) {
+        QCOMPARE(planner->startDate->date(), date);
+        QCOMPARE(planner->startDate->text(), TypedDateEdit::dateText(date));
+        QVERIFY2(planner->status->text().isEmpty(), qPrintable(planner->status->text()));
+        QCOMPARE(gridCell(1, 1), TypedDateEdit::dateText(date.addMonths(1))
+                                     .replace(QStringLiteral("月27日"), QStringLiteral("月20日")));
+    } else {
+        QCOMPARE(planner->startDate->date(), QDate(2026, 1, 5));
+        QCOMPARE(planner->startDate->text(), typed);
+        QCOMPARE(planner->status->text(),
+                 QStringLiteral("请正确输入起贷日（如2021-7-27或2021年7月27日）！"));
+        // Corrected, the refusal goes.
+        planner->startDate->selectAll();
+        QTest::keyClicks(planner->startDate, QStringLiteral("2026-1-5"));
+        QTest::keyClick(planner->startDate, Qt::Key_Return);
+        QVERIFY(planner->status->text().isEmpty());
+    }
+
+    // 按合同入账: the 放款日, left with Tab.
+    planner->basis->setCurrentIndex(1);
+    ContractLoanForm::LoanFields &commercial = planner->contract->form()->loanFields[0];
+    const QDate lent = commercial.disbursed->date();
+    typeInto(commercial.disbursed, true);
+    QCOMPARE(planner->contract->form()->periodCount->value(), 360);
+    QCOMPARE(commercial.disbursed->date(), date.isValid() ? date : lent);
+    if (!date.isValid())
+        QCOMPARE(planner->status->text(),
+                 QStringLiteral("请正确输入商业贷款放款日（如2021-7-27或2021年7月27日）！"));
+    commercial.disbursed->setDate(QDate(2021, 7, 27));
+    commercial.firstDue->setDate(QDate(2021, 8, 27));
+    QVERIFY2(planner->status->text().isEmpty(), qPrintable(planner->status->text()));
+
+    // An event's date cell.
+    QTest::mouseClick(planner->addPrepaymentButton, Qt::LeftButton);
+    ContractEventsModel *events = planner->contract->eventsModel;
+    events->setData(events->index(0, ContractEventsModel::AmountColumn), QStringLiteral("1000"),
+                    Qt::EditRole);
+    QTableView *view = planner->contract->events();
+    const QModelIndex cell = events->index(0, ContractEventsModel::DateColumn);
+    const QString before = contractCell(0, ContractEventsModel::DateColumn);
+    view->setCurrentIndex(cell);
+    if (!view->indexWidget(cell))
+        view->edit(cell);
+    auto *box = qobject_cast<TypedDateEdit *>(view->indexWidget(cell));
+    QVERIFY(box);
+    // A year after the loan was lent.
+    typed.replace(QStringLiteral("2021"), QStringLiteral("2022"))
+        .replace(QStringLiteral("２０２１"), QStringLiteral("２０２２"));
+    typeInto(box, false);
+    QTRY_VERIFY(!view->indexWidget(cell));
+    if (date.isValid()) {
+        QCOMPARE(contractCell(0, ContractEventsModel::DateColumn),
+                 TypedDateEdit::dateText(date.addYears(1)));
+        QVERIFY2(planner->status->text().isEmpty(), qPrintable(planner->status->text()));
+    } else {
+        QVERIFY(before != typed);
+        QCOMPARE(contractCell(0, ContractEventsModel::DateColumn), typed);
+        QCOMPARE(planner->status->text(),
+                 QStringLiteral("第1行的提前还款：请正确输入日期（如2021-7-27或2021年7月27日）！"));
+    }
+}
+
+// Up and Down step the part of the date the cursor is in, as the date
+// pickers do, and each step is taken at once.
+void PlannerTest::dateBoxStepsThePartAtTheCursor()
+{
+    PlannerWindow *planner = openPlanner(QStringLiteral("900000"), QStringLiteral("4.9"), 360);
+    QVERIFY(planner);
+    TypedDateEdit *box = planner->startDate;
+    box->setDate(QDate(2021, 12, 31));
+    box->setFocus();
+    box->setCursorPosition(2); // in the year
+    QTest::keyClick(box, Qt::Key_Up);
+    QCOMPARE(box->date(), QDate(2022, 12, 31));
+    QCOMPARE(box->selectedText(), QStringLiteral("2022"));
+    box->setCursorPosition(6); // in the month: December wraps to January
+    QTest::keyClick(box, Qt::Key_Up);
+    QCOMPARE(box->date(), QDate(2022, 1, 31));
+    QCOMPARE(box->selectedText(), QStringLiteral("1"));
+    QTest::keyClick(box, Qt::Key_Up); // 31 February is held at the 28th
+    QCOMPARE(box->date(), QDate(2022, 2, 28));
+    box->end(false);
+    QTest::keyClick(box, Qt::Key_Up); // the day wraps within its month
+    QCOMPARE(box->date(), QDate(2022, 2, 1));
+    QCOMPARE(box->selectedText(), QStringLiteral("1"));
+    QTest::keyClick(box, Qt::Key_Down);
+    QCOMPARE(box->date(), QDate(2022, 2, 28));
+    QCOMPARE(gridCell(1, 1), QStringLiteral("2022年3月20日"));
 }
 
 MIVO_UI_TEST_MAIN(PlannerTest)
