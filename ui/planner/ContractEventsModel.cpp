@@ -4,6 +4,7 @@
 #include "DisplayText.h"
 #include "EventCells.h"
 #include "LoanRules.h"
+#include "PlannerFigures.h"
 #include "ScheduleReport.h"
 #include "TypedDateEdit.h"
 
@@ -173,26 +174,26 @@ bool ContractEventsModel::addTo(ContractPlan::Plan &plan, std::string &problem) 
         e.fromNextInstalment = event.fromNextInstalment;
         e.recompute = event.recompute;
         e.adjust = event.adjust;
-        const std::string typed = StrippedText(event.amount).toStdString();
         const std::string what = Contract::chineseDate(e.date) + " 的" +
                                  KindNames().value(int(event.kind)).toStdString() + "：";
         bool read = true;
         if (event.kind == EventKind::Prepayment) {
-            const std::optional<Contract::Cents> amount = ContractPlan::ReadCents(typed, separator);
+            const std::optional<Contract::Cents> amount = ContractPlan::ReadCents(
+                PlainFigure(event.amount, TypedInput::Figure::Amount), separator);
             read = amount && *amount > 0;
             e.amount = amount.value_or(0);
             if (!read)
                 problem = what + LoanRules::WrongMessage("金额（元，至多两位小数）");
         } else if (event.kind == EventKind::RateChange) {
-            const std::optional<Contract::RateUnits> rate =
-                ContractPlan::ReadPercent(typed, separator);
+            const std::optional<Contract::RateUnits> rate = ContractPlan::ReadPercent(
+                PlainFigure(event.amount, TypedInput::Figure::Percent), separator);
             read = rate.has_value();
             e.rate = rate.value_or(0);
             if (!read)
                 problem = what + LoanRules::WrongMessage("新年利率（%，至多四位小数）");
         } else if (event.kind == EventKind::SpreadChange) {
-            const std::optional<Contract::RateUnits> spread =
-                ContractPlan::ReadBasisPoints(typed, separator);
+            const std::optional<Contract::RateUnits> spread = ContractPlan::ReadBasisPoints(
+                PlainFigure(event.amount, TypedInput::Figure::BasisPoints), separator);
             read = spread.has_value();
             e.rate = spread.value_or(0);
             if (!read)

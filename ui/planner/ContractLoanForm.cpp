@@ -5,6 +5,7 @@
 #include "EventCells.h"
 #include "FirstLineEdit.h"
 #include "LoanRules.h"
+#include "PlannerFigures.h"
 #include "ScheduleReport.h"
 #include "TypedDateEdit.h"
 
@@ -145,8 +146,9 @@ std::optional<ContractPlan::LoanTerms> ContractLoanForm::readLoan(int loan,
     const std::string name = ContractPlan::LoanName(loan);
     const std::string separator = LocaleDecimalSeparator();
     ContractPlan::LoanTerms terms;
+    using TypedInput::Figure;
     const std::optional<Contract::Cents> principal =
-        ContractPlan::ReadCents(Typed(f.principal), separator);
+        ContractPlan::ReadCents(PlainFigure(f.principal->text(), Figure::Amount), separator);
     if (!principal) {
         problem = LoanRules::WrongMessage(name + "本金（元，至多两位小数）");
         return std::nullopt;
@@ -154,15 +156,15 @@ std::optional<ContractPlan::LoanTerms> ContractLoanForm::readLoan(int loan,
     terms.loan.principal = *principal;
     if (f.rateMode->currentIndex() == 0) {
         const std::optional<Contract::RateUnits> rate =
-            ContractPlan::ReadPercent(Typed(f.rate), separator);
+            ContractPlan::ReadPercent(PlainFigure(f.rate->text(), Figure::Percent), separator);
         if (!rate) {
             problem = LoanRules::WrongMessage(name + "年利率（%，至多四位小数）");
             return std::nullopt;
         }
         terms.loan.rate = *rate;
     } else {
-        const std::optional<Contract::RateUnits> spread =
-            ContractPlan::ReadBasisPoints(Typed(f.spread), separator);
+        const std::optional<Contract::RateUnits> spread = ContractPlan::ReadBasisPoints(
+            PlainFigure(f.spread->text(), Figure::BasisPoints), separator);
         if (!spread) {
             problem = LoanRules::WrongMessage(name + "加点（BP）");
             return std::nullopt;

@@ -4,6 +4,7 @@
 #include "DueDates.h"
 #include "EventCells.h"
 #include "LoanRules.h"
+#include "PlannerFigures.h"
 #include "ScheduleReport.h"
 
 #include <algorithm>
@@ -11,6 +12,15 @@
 using EventCells::Editor;
 
 namespace {
+
+using TypedInput::Figure;
+
+// The figure as the plan reads it, for the copy: "900000" for "90万".
+QString Plain(const QString &typed, Figure figure)
+{
+    const std::string plain = PlainFigure(typed, figure);
+    return plain.empty() ? StrippedText(typed) : QString::fromStdString(plain);
+}
 
 QString KindName(PeriodEventsModel::Kind kind)
 {
@@ -90,13 +100,13 @@ void PeriodEventsModel::addTo(RepaymentPlan::Plan &plan) const
     for (const Event &event : m_events) {
         if (event.kind == Kind::RateChange) {
             plan.rateChanges.push_back(
-                {event.loan, event.afterPeriod, TypedNumberOrNaN(event.amount)});
+                {event.loan, event.afterPeriod, FigureOrNaN(event.amount, Figure::Percent)});
             continue;
         }
         const bool payOff = event.choice == PayOffChoice;
         plan.prepayments.push_back(
             {event.loan, event.afterPeriod,
-             payOff ? RepaymentPlan::PayOffAmount : TypedNumberOrNaN(event.amount),
+             payOff ? RepaymentPlan::PayOffAmount : FigureOrNaN(event.amount, Figure::Amount),
              event.choice == LowerChoice ? RepaymentPlan::Adjustment::LowerInstalment
                                          : RepaymentPlan::Adjustment::ShortenTerm});
     }
@@ -109,9 +119,10 @@ QString PeriodEventsModel::describe(int row) const
                    QStringLiteral("  第%1期后（").arg(event.afterPeriod) +
                    dueDateText(event.afterPeriod) + QStringLiteral("）  ");
     if (event.kind == Kind::RateChange)
-        return line + QStringLiteral("新年利率") + StrippedText(event.amount) + QStringLiteral("%");
+        return line + QStringLiteral("新年利率") + Plain(event.amount, Figure::Percent) +
+               QStringLiteral("%");
     if (event.choice != PayOffChoice)
-        line += StrippedText(event.amount) + QStringLiteral("元  ");
+        line += Plain(event.amount, Figure::Amount) + QStringLiteral("元  ");
     return line + choiceNames().value(event.choice);
 }
 

@@ -20,6 +20,7 @@
 #include "PlanChart.h"
 #include "PlanPrinting.h"
 #include "PlanTable.h"
+#include "PlannerFigures.h"
 #include "ReconcilePage.h"
 #include "ReportPages.h"
 #include "SaveFileDialog.h"
@@ -466,11 +467,12 @@ Plan PlannerWindow::readPlan() const
 {
     Plan plan;
     if (!Blank(commercialPrincipal->text())) {
-        plan.loans.push_back({TypedNumberOrNaN(commercialPrincipal->text()),
-                              TypedNumberOrNaN(commercialRate->text())});
+        using TypedInput::Figure;
+        plan.loans.push_back({FigureOrNaN(commercialPrincipal->text(), Figure::Amount),
+                              FigureOrNaN(commercialRate->text(), Figure::Percent)});
         if (!Blank(fundPrincipal->text()))
-            plan.loans.push_back(
-                {TypedNumberOrNaN(fundPrincipal->text()), TypedNumberOrNaN(fundRate->text())});
+            plan.loans.push_back({FigureOrNaN(fundPrincipal->text(), Figure::Amount),
+                                  FigureOrNaN(fundRate->text(), Figure::Percent)});
     }
     plan.startDate = startDate->oleDateTime();
     plan.periodCount = periodCount->value();
@@ -626,9 +628,10 @@ CustomerCopy PlannerWindow::customerCopy(CopyPart part) const
     }
     for (int row = 0; row < eventsModel->rowCount(); ++row)
         heading.events << eventsModel->describe(row);
-    return PeriodPlanCopy(heading, m_plan, m_result, m_withoutEvents,
-                          m_otherMethod ? &*m_otherMethod : nullptr,
-                          {commercialRate->text(), fundRate->text()});
+    return PeriodPlanCopy(
+        heading, m_plan, m_result, m_withoutEvents, m_otherMethod ? &*m_otherMethod : nullptr,
+        {QString::fromStdString(PlainFigure(commercialRate->text(), TypedInput::Figure::Percent)),
+         QString::fromStdString(PlainFigure(fundRate->text(), TypedInput::Figure::Percent))});
 }
 
 QStringList PlannerWindow::reportLines() const

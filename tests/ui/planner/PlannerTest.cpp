@@ -28,6 +28,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QSpinBox>
 #include <QStandardItemModel>
 #include <QTableView>
@@ -70,6 +71,8 @@ private slots:
     void datesAreTypedWhole_data();
     void datesAreTypedWhole();
     void dateBoxStepsThePartAtTheCursor();
+    void figuresAreReadAsPeopleWriteThem_data();
+    void figuresAreReadAsPeopleWriteThem();
 
 private:
     PlannerWindow *openPlanner(const QString &principal, const QString &rate, int periods,
@@ -1011,6 +1014,96 @@ void PlannerTest::dateBoxStepsThePartAtTheCursor()
     QTest::keyClick(box, Qt::Key_Down);
     QCOMPARE(box->date(), QDate(2022, 2, 28));
     QCOMPARE(gridCell(1, 1), QStringLiteral("2022年3月20日"));
+}
+
+void PlannerTest::figuresAreReadAsPeopleWriteThem_data()
+{
+    QTest::addColumn<QString>("principal");
+    QTest::addColumn<QString>("rate");
+    QTest::addColumn<QString>("prepayment");
+    QTest::addColumn<QString>("newRate");
+    QTest::newRow("plain") << "900000"
+                           << "4.9"
+                           << "100000"
+                           << "4.2";
+    QTest::newRow("in ten thousands") << "90万"
+                                      << "4.9%"
+                                      << "10万"
+                                      << "4.2%";
+    QTest::newRow("full-width") << "９０００００"
+                                << "４．９"
+                                << "１０００００"
+                                << "４.２％";
+    QTest::newRow("grouped") << "900,000"
+                             << "4.90"
+                             << "100,000.00"
+                             << "4.20";
+    QTest::newRow("as statements print them") << "¥900,000.00"
+                                              << "4.9 %"
+                                              << "100000元"
+                                              << "4.2";
+}
+
+// The planner's amount and rate boxes and the events' cells read what 对账
+// reads, 万 and a trailing % too, in both 计息口径: every form gives the
+// figures the plain one gives.
+void PlannerTest::figuresAreReadAsPeopleWriteThem()
+{
+    QFETCH(QString, principal);
+    QFETCH(QString, rate);
+    QFETCH(QString, prepayment);
+    QFETCH(QString, newRate);
+    PlannerWindow *planner = openPlanner(QStringLiteral("1"), QStringLiteral("1"), 360);
+    QVERIFY(planner);
+    planner->commercialPrincipal->setText(principal);
+    planner->commercialRate->setText(rate);
+    planner->fundPrincipal->setText(principal);
+    planner->fundRate->setText(rate);
+    QVERIFY2(planner->status->text().isEmpty(), qPrintable(planner->status->text()));
+    QCOMPARE(gridCell(4, 1), QStringLiteral("9553.08")); // twice 4776.54
+    QTest::mouseClick(planner->addPrepaymentButton, Qt::LeftButton);
+    planner->eventsModel->setData(planner->eventsModel->index(0, PeriodEventsModel::AmountColumn),
+                                  prepayment, Qt::EditRole);
+    QTest::mouseClick(planner->addRateChangeButton, Qt::LeftButton);
+    planner->eventsModel->setData(planner->eventsModel->index(1, PeriodEventsModel::AmountColumn),
+                                  newRate, Qt::EditRole);
+    QVERIFY2(planner->status->text().isEmpty(), qPrintable(planner->status->text()));
+    QCOMPARE(gridCell(5, 12), QStringLiteral("100000.00"));
+    QCOMPARE(gridCell(4, 13), QStringLiteral("9014.26"));
+    QCOMPARE(gridCell(4, 30), QStringLiteral("8697.18"));
+    // The copy names the figures as read.
+    const QString copy = planner->reportLines().join(u'\n');
+    QVERIFY2(copy.contains(QRegularExpression(QStringLiteral("本金900000.00元，利率4.90?%"))) &&
+                 copy.contains(QRegularExpression(QStringLiteral("  100000(\\.00)?元  "))) &&
+                 copy.contains(QRegularExpression(QStringLiteral("新年利率4.20?%"))) &&
+                 !copy.contains(QRegularExpression(QStringLiteral("[%％]%|万|¥|,|１|４"))),
+             qPrintable(copy));
+
+    planner->basis->setCurrentIndex(1);
+    ContractLoanForm::LoanFields &commercial = planner->contract->form()->loanFields[0];
+    commercial.principal->setText(principal);
+    commercial.rate->setText(rate);
+    QVERIFY2(planner->status->text().isEmpty(), qPrintable(planner->status->text()));
+    QCOMPARE(gridCell(3, 1), QStringLiteral("4776.55"));
+    QTest::mouseClick(planner->addPrepaymentButton, Qt::LeftButton);
+    ContractEventsModel *events = planner->contract->eventsModel;
+    events->setData(events->index(0, ContractEventsModel::AmountColumn), prepayment, Qt::EditRole);
+    QTest::mouseClick(planner->addRateChangeButton, Qt::LeftButton);
+    events->setData(events->index(1, ContractEventsModel::AmountColumn), newRate, Qt::EditRole);
+    QVERIFY2(planner->status->text().isEmpty(), qPrintable(planner->status->text()));
+    const int prepaid =
+        gridRowOf(contractCell(0, ContractEventsModel::DateColumn), QStringLiteral("提前还款"));
+    QVERIFY(prepaid > 0);
+    QCOMPARE(gridCell(3, prepaid), QStringLiteral("100000.00"));
+    bool repriced = false;
+    for (int row = 1; row < planner->scheduleGrid->rowCount() - 1; ++row)
+        repriced |= gridCell(7, row) == QStringLiteral("4.20%");
+    QVERIFY(repriced);
+
+    // What no form makes a figure is refused, naming the field.
+    commercial.principal->setText(QStringLiteral("90万万"));
+    QCOMPARE(planner->status->text(),
+             QStringLiteral("请正确输入商业贷款本金（元，至多两位小数）！"));
 }
 
 MIVO_UI_TEST_MAIN(PlannerTest)
