@@ -16,4 +16,7 @@ class EventTableView : public ActivationQuietView<QTableView>
 public:
     EventTableView(QAbstractItemModel *model, std::initializer_list<int> widths,
                    QWidget *parent = nullptr);
+
+    // As wide as its columns, as high as ten rows.
+    QSize sizeHint() const override;
 };

@@ -41,6 +41,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QScrollArea>
 #include <QSignalBlocker>
 #include <QSpinBox>
@@ -48,7 +49,9 @@
 #include <QStandardItemModel>
 #include <QTabWidget>
 #include <QTableView>
+#include <QTimer>
 #include <QVBoxLayout>
+#include <QWindow>
 
 #include <algorithm>
 #include <cmath>
@@ -59,6 +62,9 @@ namespace {
 using namespace RepaymentPlan;
 
 const QString PrintTitle = QStringLiteral("Zelvane银行深圳分行按揭还款方案");
+
+// What the planner opens at where the screen has the room.
+constexpr QSize PreferredSize(1410, 760);
 
 bool Blank(const QString &typed)
 {
@@ -104,12 +110,15 @@ PlannerWindow::PlannerWindow(QWidget *parent) : QWidget(parent, Qt::Window)
     left->addLayout(buildButtons());
     auto *leftPane = new QWidget(this);
     leftPane->setLayout(left);
-    leftPane->setFixedWidth(700);
 
+    // The inputs take the width they ask for; the results the rest, but
+    // never so little that the schedule shows only its first columns.
     auto *layout = new QHBoxLayout(this);
     layout->addWidget(leftPane);
-    layout->addWidget(buildResults(), 1);
-    resize(1410, 700);
+    QWidget *results = buildResults();
+    results->setMinimumWidth(40 * fontMetrics().averageCharWidth() + 140);
+    layout->addWidget(results, 1);
+    resize(PreferredSize);
     connectSignals();
     behaveLikeTheMainWindow(this);
     showBasis();
@@ -287,6 +296,8 @@ QWidget *PlannerWindow::buildResults()
     scheduleGrid->setFont(song);
     scheduleGrid->setRowCount(2);
     scheduleGrid->setDefaultRowHeight(24);
+    scheduleGrid->setFiguresAlignedRight(true);
+    scheduleGrid->setColumnsFillWidth(true);
     scheduleLayout->addWidget(scheduleGrid);
     tabs->addTab(schedulePage, QStringLiteral("还款计划"));
 
@@ -317,22 +328,69 @@ QWidget *PlannerWindow::buildResults()
         m_comparison->setColWidth(0, 100);
         for (int column = 1; column < 4; ++column)
             m_comparison->setColWidth(column, 180);
+        m_comparison->setFiguresAlignedRight(true);
         if (m_hasResult)
             fillComparison();
         return m_comparison;
     });
     m_reconcileTab = lazyTab(QStringLiteral("对账"), [this](QWidget *parent) {
         m_reconcile = new ReconcilePage(contract, parent);
+        m_reconcile->grid->setFiguresAlignedRight(true);
         connect(m_reconcile, &ReconcilePage::contractBasisWanted, this,
                 [this] { basis->setCurrentIndex(1); });
         return m_reconcile;
     });
     m_lprTab = lazyTab(QStringLiteral("LPR"), [this](QWidget *parent) {
         m_lpr = new LprPage(lprQuotes, parent);
+        m_lpr->grid->setFiguresAlignedRight(true);
         connect(m_lpr, &LprPage::quotesChanged, this, &PlannerWindow::changed);
         return m_lpr;
     });
     return tabs;
+}
+
+void PlannerWindow::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    fitIntoScreen();
+    // The window system's frame is known only once the window is mapped:
+    // fit again then, with the frame's real size.
+    QTimer::singleShot(0, this, &PlannerWindow::fitIntoScreen);
+}
+
+void PlannerWindow::fitIntoScreen()
+{
+    // The screen the planner is shown on: the main window's when it opens.
+    QScreen *shown = windowHandle() && windowHandle()->isExposed() ? screen() : nullptr;
+    if (!shown && parentWidget())
+        shown = parentWidget()->screen();
+    if (!shown)
+        shown = screen();
+    if (!shown)
+        return;
+    const QRect room = shown->availableGeometry();
+    QMargins frame(geometry().left() - frameGeometry().left(),
+                   geometry().top() - frameGeometry().top(),
+                   frameGeometry().right() - geometry().right(),
+                   frameGeometry().bottom() - geometry().bottom());
+    // Before it is mapped, about what a window system's title bar and
+    // borders take.
+    if (frame.isNull())
+        frame = QMargins(4, fontMetrics().height() + 14, 4, 4);
+    const QSize most(room.width() - frame.left() - frame.right(),
+                     room.height() - frame.top() - frame.bottom());
+    const QSize size =
+        (m_fitted ? this->size() : PreferredSize).boundedTo(most).expandedTo(minimumSizeHint());
+    m_fitted = true;
+    if (size != this->size())
+        resize(size);
+    // pos() is where the frame starts: it all stays inside the room.
+    const int x = std::max(room.left(), std::min(pos().x(), room.right() + 1 - frame.left() -
+                                                                size.width() - frame.right()));
+    const int y = std::max(room.top(), std::min(pos().y(), room.bottom() + 1 - frame.top() -
+                                                               size.height() - frame.bottom()));
+    if (QPoint(x, y) != pos())
+        move(x, y);
 }
 
 PlanChart *PlannerWindow::chart()

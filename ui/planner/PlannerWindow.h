@@ -125,7 +125,13 @@ public:
     // and gives its problem in words.
     std::optional<QString> openPlan(const QString &path);
 
+protected:
+    // Opens inside the screen it is shown on, as large as it likes to be
+    // where there is room, and never larger than the screen.
+    void showEvent(QShowEvent *event) override;
+
 private:
+    void fitIntoScreen();
     QWidget *buildBasis();
     void buildInputs(QVBoxLayout *left);
     QWidget *buildPeriodInputs();
@@ -159,6 +165,7 @@ private:
     std::optional<RepaymentPlan::Result> m_otherMethod;
     bool m_filling = false;
     bool m_hasResult = false; // a calculation has filled the tabs once
+    bool m_fitted = false;    // sized to the screen once: later shows keep the clerk's size
     LazyPage *m_chartTab;
     LazyPage *m_comparisonTab;
     LazyPage *m_reconcileTab;

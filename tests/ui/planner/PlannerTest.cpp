@@ -73,6 +73,7 @@ private slots:
     void dateBoxStepsThePartAtTheCursor();
     void figuresAreReadAsPeopleWriteThem_data();
     void figuresAreReadAsPeopleWriteThem();
+    void plannerFitsTheScreen();
 
 private:
     PlannerWindow *openPlanner(const QString &principal, const QString &rate, int periods,
@@ -1104,6 +1105,74 @@ void PlannerTest::figuresAreReadAsPeopleWriteThem()
     commercial.principal->setText(QStringLiteral("90万万"));
     QCOMPARE(planner->status->text(),
              QStringLiteral("请正确输入商业贷款本金（元，至多两位小数）！"));
+}
+
+// The planner opens inside the screen, in both 计息口径, however small the
+// screen the counter has (the runs on a 1366 × 768 screen and on 1600 ×
+// 1000 at 150 % check those); the schedule's columns fill the grid, and
+// its amounts stand aligned right.
+void PlannerTest::plannerFitsTheScreen()
+{
+    PlannerWindow *planner = openPlanner(QStringLiteral("900000"), QStringLiteral("4.9"), 360);
+    QVERIFY(planner);
+    QVERIFY(QTest::qWaitForWindowExposed(planner));
+    const QRect room = planner->screen()->availableGeometry();
+    for (const int basis : {0, 1}) {
+        planner->basis->setCurrentIndex(basis);
+        QVERIFY2(planner->minimumSizeHint().width() <= room.width() &&
+                     planner->minimumSizeHint().height() <= room.height(),
+                 qPrintable(QStringLiteral("%1×%2 in %3×%4")
+                                .arg(planner->minimumSizeHint().width())
+                                .arg(planner->minimumSizeHint().height())
+                                .arg(room.width())
+                                .arg(room.height())));
+        QTRY_VERIFY2(room.contains(planner->frameGeometry()),
+                     qPrintable(QStringLiteral("%1,%2 %3×%4")
+                                    .arg(planner->frameGeometry().x())
+                                    .arg(planner->frameGeometry().y())
+                                    .arg(planner->frameGeometry().width())
+                                    .arg(planner->frameGeometry().height())));
+        QVERIFY(room.contains(
+            planner->closeButton->mapToGlobal(planner->closeButton->rect().bottomRight())));
+    }
+    planner->basis->setCurrentIndex(0);
+
+    // Wider, the grid's columns take the room.
+    StringGrid *grid = planner->scheduleGrid;
+    const auto columnsWidth = [grid] {
+        int width = 0;
+        for (int column = 0; column < grid->model()->columnCount(); ++column)
+            width += grid->columnWidth(column);
+        return width;
+    };
+    const int before = columnsWidth();
+    planner->resize(planner->width() + 800, planner->height());
+    QTRY_VERIFY(columnsWidth() > before);
+    QTRY_VERIFY(std::abs(columnsWidth() - grid->viewport()->width()) <= 1);
+
+    // An amount ends at its cell's right; a date starts at its left.
+    grid->scrollToTop();
+    const QImage image = grid->viewport()->grab().toImage();
+    const auto inkSpan = [&image, grid](int column, int row) {
+        const QRect cell = grid->visualRect(grid->model()->index(row, column));
+        const qreal ratio = image.devicePixelRatio();
+        int first = -1, last = -1;
+        for (int x = cell.left(); x < cell.right() - 1; ++x) {
+            for (int y = cell.top() + 2; y < cell.bottom() - 2; ++y) {
+                if (qGray(image.pixel(int(x * ratio), int(y * ratio))) < 128) {
+                    if (first < 0)
+                        first = x - cell.left();
+                    last = x - cell.left();
+                    break;
+                }
+            }
+        }
+        return std::pair{first, cell.width() - last};
+    };
+    const auto [dateLeft, dateRight] = inkSpan(0, 0);     // 还款日期
+    const auto [amountLeft, amountRight] = inkSpan(3, 0); // 月供额
+    QVERIFY2(dateLeft <= 4 && dateRight > 10, qPrintable(QString::number(dateLeft)));
+    QVERIFY2(amountRight <= 6 && amountLeft > 10, qPrintable(QString::number(amountRight)));
 }
 
 MIVO_UI_TEST_MAIN(PlannerTest)
