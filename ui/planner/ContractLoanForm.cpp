@@ -43,26 +43,40 @@ std::string Typed(const QLineEdit *edit)
 
 ContractLoanForm::ContractLoanForm(QWidget *parent) : QWidget(parent)
 {
+    // The two loans side by side and the shared terms in two columns below,
+    // so that the whole form stands above the events without scrolling.
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(buildLoan(0));
-    layout->addWidget(buildLoan(1));
+    auto *loans = new QHBoxLayout;
+    loans->addWidget(buildLoan(0), 1);
+    loans->addWidget(buildLoan(1), 1);
+    layout->addLayout(loans);
 
-    auto *shared = new QFormLayout;
+    auto *shared = new QHBoxLayout;
+    auto *term = new QFormLayout;
+    auto *rounding = new QFormLayout;
     periodCount = new QSpinBox(this);
     periodCount->setRange(LoanRules::MinPeriods, LoanRules::MaxPeriods);
-    shared->addRow(QStringLiteral("贷款期数："), periodCount);
+    term->addRow(QStringLiteral("贷款期数："), periodCount);
     method = new QComboBox(this);
     method->addItems({QStringLiteral("等额本息"), QStringLiteral("等额本金")});
-    shared->addRow(QStringLiteral("还款方式："), method);
+    term->addRow(QStringLiteral("还款方式："), method);
     instalmentRounding = new QComboBox(this);
     instalmentRounding->addItems({QStringLiteral("进位到分"), QStringLiteral("四舍五入到分")});
-    shared->addRow(QStringLiteral("月供取整："), instalmentRounding);
+    rounding->addRow(QStringLiteral("月供取整："), instalmentRounding);
     interestRounding = new QComboBox(this);
     interestRounding->addItems(
         {QStringLiteral("舍去，不足一分结转下期"), QStringLiteral("四舍五入到分，不结转")});
-    shared->addRow(QStringLiteral("利息取整："), interestRounding);
+    rounding->addRow(QStringLiteral("利息取整："), interestRounding);
+    shared->addLayout(term, 1);
+    shared->addLayout(rounding, 1);
     layout->addLayout(shared);
+    // A narrow window shows the longest choices cut in their closed boxes
+    // rather than the form wider than the window.
+    for (QComboBox *choice : findChildren<QComboBox *>()) {
+        choice->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+        choice->setMinimumContentsLength(6);
+    }
     for (QComboBox *choice : {instalmentRounding, interestRounding})
         connect(choice, &QComboBox::currentIndexChanged, this, &ContractLoanForm::changed);
 

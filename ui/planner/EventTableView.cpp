@@ -1,14 +1,18 @@
 #include "EventTableView.h"
 
+#include "EventCells.h"
 #include "EventTableDelegate.h"
 #include "EventTableHeader.h"
 
 #include <QHeaderView>
 #include <QScrollBar>
+#include <QStyleOptionComboBox>
+
+#include <algorithm>
 
 EventTableView::EventTableView(QAbstractItemModel *model, std::initializer_list<int> widths,
                                QWidget *parent)
-    : ActivationQuietView(parent)
+    : ActivationQuietView(parent), m_leastWidths(widths)
 {
     setHorizontalHeader(new EventTableHeader(this));
     setModel(model);
@@ -20,7 +24,75 @@ EventTableView::EventTableView(QAbstractItemModel *model, std::initializer_list<
     int column = 0;
     for (const int width : widths)
         setColumnWidth(column++, width);
-    horizontalHeader()->setStretchLastSection(true);
+    fitColumns();
+    // Whatever the rows come to hold, every cell shows its text whole.
+    for (const auto signal : {&QAbstractItemModel::rowsInserted, &QAbstractItemModel::rowsRemoved})
+        connect(model, signal, this, &EventTableView::fitColumns);
+    connect(model, &QAbstractItemModel::modelReset, this, &EventTableView::fitColumns);
+    connect(model, &QAbstractItemModel::dataChanged, this, &EventTableView::fitColumns);
+}
+
+void EventTableView::fitColumns()
+{
+    const QFontMetrics metrics(font());
+    // The room a cell's text has: the style's margins on either side.
+    const int margins = 2 * (style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, this) + 1);
+    const auto choiceWidth = [&](const QStringList &choices) {
+        int widest = 0;
+        for (const QString &choice : choices)
+            widest = std::max(widest, metrics.horizontalAdvance(choice));
+        // As the choice box draws it while the cell is edited.
+        QStyleOptionComboBox option;
+        option.initFrom(this);
+        return style()
+            ->sizeFromContents(QStyle::CT_ComboBox, &option, QSize(widest, metrics.height()), this)
+            .width();
+    };
+    QAbstractItemModel *cells = model();
+    const int columns = cells->columnCount();
+    m_needed.assign(std::size_t(std::max(columns, 0)), 0);
+    for (int column = 0; column < columns; ++column) {
+        int width = column < int(m_leastWidths.size()) ? m_leastWidths[std::size_t(column)] : 0;
+        width = std::max(width, horizontalHeader()->sectionSizeHint(column));
+        bool choices = false;
+        for (int row = 0; row < cells->rowCount(); ++row) {
+            const QModelIndex cell = cells->index(row, column);
+            width = std::max(width, metrics.horizontalAdvance(cell.data().toString()) + margins);
+            const auto editor = EventCells::Editor(cell.data(EventCells::EditorRole).toInt());
+            if (editor == EventCells::Editor::Choice && !choices) {
+                // A choice the clerk makes next must fit too.
+                width =
+                    std::max(width, choiceWidth(cell.data(EventCells::ChoicesRole).toStringList()));
+                choices = true;
+            }
+        }
+        m_needed[std::size_t(column)] = width;
+        if (column < columns - 1 && columnWidth(column) < width)
+            setColumnWidth(column, width);
+    }
+    stretchLastColumn();
+}
+
+void EventTableView::stretchLastColumn()
+{
+    // The last column takes the rest of the table's width, but never less
+    // than its texts need (the table scrolls then), which Qt's stretched
+    // last section does not keep.
+    const int last = model()->columnCount() - 1;
+    if (last < 0 || m_needed.size() <= std::size_t(last))
+        return;
+    int others = 0;
+    for (int column = 0; column < last; ++column)
+        others += columnWidth(column);
+    const int width = std::max(m_needed[std::size_t(last)], viewport()->width() - others);
+    if (columnWidth(last) != width)
+        setColumnWidth(last, width);
+}
+
+void EventTableView::resizeEvent(QResizeEvent *event)
+{
+    ActivationQuietView::resizeEvent(event);
+    stretchLastColumn();
 }
 
 QSize EventTableView::sizeHint() const

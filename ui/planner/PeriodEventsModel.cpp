@@ -52,8 +52,11 @@ int PeriodEventsModel::addEvent(Kind kind)
 {
     Event event;
     event.kind = kind;
-    if (!m_events.empty())
-        event.afterPeriod = std::min(m_events.back().afterPeriod + 12, LoanRules::MaxPeriods);
+    // After the first period, or the one after the latest event.
+    event.afterPeriod = LoanRules::MinPeriods;
+    for (const Event &earlier : m_events)
+        event.afterPeriod =
+            std::max(event.afterPeriod, std::min(earlier.afterPeriod + 1, LoanRules::MaxPeriods));
     const int row = rowCount();
     beginInsertRows({}, row, row);
     m_events.push_back(event);

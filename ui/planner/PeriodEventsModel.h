@@ -54,7 +54,8 @@ public:
     explicit PeriodEventsModel(QObject *parent = nullptr);
 
     const std::vector<Event> &events() const { return m_events; }
-    // A row after the last, a year after it (period 12 for the first).
+    // A row after the last, after the period that follows the latest event
+    // (period 1 for the first).
     int addEvent(Kind kind);
     void removeEvent(int row);
     void removeAll();

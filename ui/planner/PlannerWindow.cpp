@@ -10,6 +10,7 @@
 #include "EventCells.h"
 #include "EventTableView.h"
 #include "FirstLineEdit.h"
+#include "FitScrollArea.h"
 #include "Fonts.h"
 #include "LazyPage.h"
 #include "LoanRules.h"
@@ -42,7 +43,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScreen>
-#include <QScrollArea>
 #include <QSignalBlocker>
 #include <QSpinBox>
 #include <QStackedWidget>
@@ -64,7 +64,7 @@ using namespace RepaymentPlan;
 const QString PrintTitle = QStringLiteral("Zelvane银行深圳分行按揭还款方案");
 
 // What the planner opens at where the screen has the room.
-constexpr QSize PreferredSize(1410, 760);
+constexpr QSize PreferredSize(1410, 960);
 
 bool Blank(const QString &typed)
 {
@@ -200,13 +200,13 @@ void PlannerWindow::buildInputs(QVBoxLayout *left)
     // One of the two shows at a time; the hidden one takes no room.
     m_periodInputs = buildPeriodInputs();
     left->addWidget(m_periodInputs);
-    auto *scroll = new QScrollArea(this);
+    // As high as the form where the window has the room; it scrolls only
+    // where the window is too low for it and the events together.
+    auto *scroll = new FitScrollArea(this);
     scroll->setWidget(
         new LazyPage([this](QWidget *) { return joinTabRound(contract->form(), basis); }, scroll));
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
     m_contractInputs = scroll;
-    left->addWidget(scroll, 3);
+    left->addWidget(scroll);
 }
 
 QWidget *PlannerWindow::buildPeriodInputs()

@@ -77,9 +77,8 @@ public:
         Prepayment,
         RateChange,
     };
-    // Adds a row to the event table, after period 12 of 商业贷款 unless the
-    // table already has rows: then one year after the last. Its amount is
-    // opened for typing.
+    // Adds a row to the event table, on the first due date of 商业贷款 or
+    // the next one after the latest event. Its amount is opened for typing.
     void addEvent(EventKind kind);
 
     QComboBox *basis;        // 0 按期试算, 1 按合同入账

@@ -74,6 +74,7 @@ private slots:
     void figuresAreReadAsPeopleWriteThem_data();
     void figuresAreReadAsPeopleWriteThem();
     void plannerFitsTheScreen();
+    void contractFormAndEventsHaveRoom();
 
 private:
     PlannerWindow *openPlanner(const QString &principal, const QString &rate, int periods,
@@ -253,6 +254,7 @@ void PlannerTest::refusedEventKeepsTheLastResult()
 {
     PlannerWindow *planner = openPlanner(QStringLiteral("1000000"), QStringLiteral("4.9"), 360);
     QTest::mouseClick(planner->addRateChangeButton, Qt::LeftButton);
+    editEvent<QSpinBox>(0, PeriodEventsModel::PeriodColumn)->setValue(12);
     auto *rate = editEvent<QLineEdit>(0, PeriodEventsModel::AmountColumn);
     QVERIFY(rate);
     QTest::keyClicks(rate, QStringLiteral("4.2"));
@@ -536,7 +538,7 @@ void PlannerTest::contractEventsAndRefusals()
     QTest::mouseClick(planner->addPrepaymentButton, Qt::LeftButton);
     ContractEventsModel *events = planner->contract->eventsModel;
     QCOMPARE(contractCell(0, ContractEventsModel::KindColumn), QStringLiteral("提前还款"));
-    QCOMPARE(contractCell(0, ContractEventsModel::DateColumn), QStringLiteral("2022年8月27日"));
+    QCOMPARE(contractCell(0, ContractEventsModel::DateColumn), QStringLiteral("2021年8月27日"));
     QCOMPARE(contractCell(0, ContractEventsModel::RecomputeColumn),
              QStringLiteral("按本期实计利息"));
     auto *amount = qobject_cast<QLineEdit *>(planner->contract->events()->indexWidget(
@@ -544,7 +546,7 @@ void PlannerTest::contractEventsAndRefusals()
     QVERIFY(amount);
     QTest::keyClicks(amount, QStringLiteral("100000"));
     QVERIFY2(planner->status->text().isEmpty(), qPrintable(planner->status->text()));
-    const int prepaid = gridRowOf(QStringLiteral("2022年8月27日"), QStringLiteral("提前还款"));
+    const int prepaid = gridRowOf(QStringLiteral("2021年8月27日"), QStringLiteral("提前还款"));
     QVERIFY(prepaid > 0);
     QCOMPARE(gridCell(3, prepaid), QStringLiteral("100000.00"));
     // Posted before the instalment of its day, and the instalment falls.
@@ -555,13 +557,13 @@ void PlannerTest::contractEventsAndRefusals()
     // at the last figure typed that could be posted.
     amount->selectAll();
     QTest::keyClicks(amount, QStringLiteral("2000000"));
-    QVERIFY(planner->status->text().contains(QStringLiteral("2022年8月27日")));
+    QVERIFY(planner->status->text().contains(QStringLiteral("2021年8月27日")));
     QCOMPARE(gridCell(3, prepaid), QStringLiteral("200000.00"));
     // Not a figure: the message names the event and what to type.
     amount->selectAll();
     QTest::keyClicks(amount, QStringLiteral("1x"));
     QCOMPARE(planner->status->text(),
-             QStringLiteral("2022年8月27日 的提前还款：请正确输入金额（元，至多两位小数）！"));
+             QStringLiteral("2021年8月27日 的提前还款：请正确输入金额（元，至多两位小数）！"));
 
     // 结清 takes the whole balance on its day and ends the loan.
     QTableView *view = planner->contract->events();
@@ -574,7 +576,7 @@ void PlannerTest::contractEventsAndRefusals()
     kind->setCurrentIndex(3);
     QCOMPARE(contractCell(0, ContractEventsModel::AmountColumn), QStringLiteral("全部余额"));
     QVERIFY2(planner->status->text().isEmpty(), qPrintable(planner->status->text()));
-    const int payOff = gridRowOf(QStringLiteral("2022年8月27日"), QStringLiteral("结清"));
+    const int payOff = gridRowOf(QStringLiteral("2021年8月27日"), QStringLiteral("结清"));
     QVERIFY(payOff > 0);
     QCOMPARE(gridCell(6, payOff), QStringLiteral("0.00"));
     QCOMPARE(planner->scheduleGrid->rowCount(), payOff + 2);
@@ -1068,6 +1070,10 @@ void PlannerTest::figuresAreReadAsPeopleWriteThem()
     QTest::mouseClick(planner->addRateChangeButton, Qt::LeftButton);
     planner->eventsModel->setData(planner->eventsModel->index(1, PeriodEventsModel::AmountColumn),
                                   newRate, Qt::EditRole);
+    for (const int row : {0, 1})
+        planner->eventsModel->setData(
+            planner->eventsModel->index(row, PeriodEventsModel::PeriodColumn), 12 * (row + 1),
+            Qt::EditRole);
     QVERIFY2(planner->status->text().isEmpty(), qPrintable(planner->status->text()));
     QCOMPARE(gridCell(5, 12), QStringLiteral("100000.00"));
     QCOMPARE(gridCell(4, 13), QStringLiteral("9014.26"));
@@ -1175,5 +1181,69 @@ void PlannerTest::plannerFitsTheScreen()
     QVERIFY2(amountRight <= 6 && amountLeft > 10, qPrintable(QString::number(amountRight)));
 }
 
+// On a 1600 × 1000 screen (the run on such a screen checks it) the whole
+// contract form shows without scrolling, the events table at least eight
+// rows, and every cell its text whole; each new event falls on the next due
+// date after the latest one.
+void PlannerTest::contractFormAndEventsHaveRoom()
+{
+    PlannerWindow *planner = openContractPlanner();
+    QVERIFY(planner);
+    QVERIFY(QTest::qWaitForWindowExposed(planner));
+    ContractLoanForm *form = planner->contract->form();
+    form->loanFields[0].rateMode->setCurrentIndex(1);
+    form->loanFields[0].spread->setText(QStringLiteral("98"));
+    form->loanFields[1].rateMode->setCurrentIndex(1);
+    form->interestRounding->setCurrentIndex(1);
+    QTRY_VERIFY(form->isVisible());
+    // The fields that stand outside the form's visible part, as the window
+    // lays them out once the new rows have been shown.
+    const auto hiddenFields = [form, planner] {
+        QStringList hidden;
+        QWidget *viewport = form->parentWidget()->parentWidget();
+        const QRect room(viewport->mapTo(planner, QPoint(0, 0)), viewport->size());
+        for (QWidget *field : form->findChildren<QWidget *>()) {
+            if (field->isVisibleTo(form) && (field->focusPolicy() & Qt::TabFocus) &&
+                !room.contains(QRect(field->mapTo(planner, QPoint(0, 0)), field->size())))
+                hidden << QString::fromLatin1(field->metaObject()->className());
+        }
+        return hidden.join(u' ');
+    };
+    QTRY_COMPARE(hiddenFields(), QString());
+
+    QTableView *view = planner->contract->events();
+    for (int k = 0; k < 10; ++k)
+        QTest::mouseClick(k % 3 == 2 ? planner->addRateChangeButton : planner->addPrepaymentButton,
+                          Qt::LeftButton);
+    ContractEventsModel *events = planner->contract->eventsModel;
+    // The first on the first due date, each next on the due date after it.
+    QCOMPARE(events->events().front().date, QDate(2021, 8, 27));
+    for (std::size_t k = 1; k < events->events().size(); ++k)
+        QCOMPARE(events->events()[k].date, events->events()[k - 1].date.addMonths(1));
+    // Ten days after a due date, the next is the one after.
+    events->setData(events->index(9, ContractEventsModel::DateColumn), QDate(2024, 10, 7),
+                    Qt::EditRole);
+    QTest::mouseClick(planner->addPrepaymentButton, Qt::LeftButton);
+    QCOMPARE(events->events().back().date, QDate(2024, 10, 27));
+    events->setData(events->index(10, ContractEventsModel::RecomputeColumn), 1, Qt::EditRole);
+
+    QVERIFY2(view->viewport()->height() >= 8 * view->verticalHeader()->defaultSectionSize(),
+             qPrintable(QString::number(view->viewport()->height())));
+    const QFontMetrics metrics(view->font());
+    for (int row = 0; row < events->rowCount(); ++row) {
+        for (int column = 0; column < events->columnCount(); ++column) {
+            const QString text = events->index(row, column).data().toString();
+            QVERIFY2(metrics.horizontalAdvance(text) + 4 <= view->columnWidth(column),
+                     qPrintable(text));
+        }
+    }
+
+    // Under 按期试算 likewise: after the first period, then after the next.
+    planner->basis->setCurrentIndex(0);
+    QTest::mouseClick(planner->addPrepaymentButton, Qt::LeftButton);
+    QTest::mouseClick(planner->addRateChangeButton, Qt::LeftButton);
+    QCOMPARE(planner->eventsModel->events()[0].afterPeriod, 1);
+    QCOMPARE(planner->eventsModel->events()[1].afterPeriod, 2);
+}
 MIVO_UI_TEST_MAIN(PlannerTest)
 #include "PlannerTest.moc"
