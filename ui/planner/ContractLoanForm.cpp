@@ -59,7 +59,8 @@ ContractLoanForm::ContractLoanForm(QWidget *parent) : QWidget(parent)
     periodCount->setRange(LoanRules::MinPeriods, LoanRules::MaxPeriods);
     term->addRow(QStringLiteral("贷款期数："), periodCount);
     method = new QComboBox(this);
-    method->addItems({QStringLiteral("等额本息"), QStringLiteral("等额本金")});
+    for (const char *name : LoanRules::PlannerMethodNames)
+        method->addItem(QString::fromUtf8(name));
     term->addRow(QStringLiteral("还款方式："), method);
     instalmentRounding = new QComboBox(this);
     instalmentRounding->addItems({QStringLiteral("进位到分"), QStringLiteral("四舍五入到分")});

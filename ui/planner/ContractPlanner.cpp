@@ -6,6 +6,7 @@
 #include "ContractQt.h"
 #include "DisplayText.h"
 #include "EventTableView.h"
+#include "LoanRules.h"
 #include "PlanSummary.h"
 #include "TypedDateEdit.h"
 
@@ -193,7 +194,7 @@ QStringList ContractPlanner::comparisonCells() const
                                    Column(m_otherMethod ? &*m_otherMethod : nullptr, baseline)};
     QStringList cells = {QStringLiteral("项目"), QStringLiteral("本方案"),
                          QStringLiteral("无提前还款和利率调整"),
-                         level ? QStringLiteral("改为等额本金") : QStringLiteral("改为等额本息")};
+                         QString::fromStdString(LoanRules::OtherMethodHeading(level ? 0 : 1))};
     for (int row = 0; row < labels.size(); ++row) {
         cells << labels[row];
         for (const QStringList &values : columns)

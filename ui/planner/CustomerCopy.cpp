@@ -3,6 +3,7 @@
 #include "ContractPlanInputs.h"
 #include "ContractReport.h"
 #include "DisplayText.h"
+#include "LoanRules.h"
 #include "OleDate.h"
 #include "PlanReport.h"
 #include "PlanSummary.h"
@@ -92,7 +93,7 @@ CustomerCopy Assemble(const SummaryInputs &inputs, CopyPart made, std::vector<Pa
 
 std::string MethodText(Contract::Method method)
 {
-    return method == Contract::Method::EqualInstalment ? "等额本息" : "等额本金";
+    return LoanRules::PlannerMethodNames[method == Contract::Method::EqualInstalment ? 0 : 1];
 }
 
 // 加点 in BP: "98", "12.5", "-30".
@@ -121,7 +122,8 @@ CustomerCopy PeriodPlanCopy(const CopyHeading &heading, const RepaymentPlan::Pla
         inputs.loans.push_back({RepaymentPlan::LoanName(int(loan)),
                                 PlanSummary::ShownCents(plan.loans[loan].principal),
                                 StrippedText(rates.value(qsizetype(loan))).toStdString() + "%",
-                                plan.periodCount, RepayMethodName(plan.repayMethod),
+                                plan.periodCount,
+                                LoanRules::PlannerMethodNames[plan.repayMethod == 0 ? 0 : 1],
                                 plain.rows.front().dueDate, plain.rows.back().dueDate});
     }
     const int last = PlanSummary::LastEventPeriod(plan);
@@ -130,7 +132,7 @@ CustomerCopy PeriodPlanCopy(const CopyHeading &heading, const RepaymentPlan::Pla
         other = PlanSummary::FiguresOf(otherMethod->combined, last);
     inputs.comparison = PlanSummary::Compare(PlanSummary::FiguresOf(withoutEvents.combined, last),
                                              PlanSummary::FiguresOf(result.combined, last), other);
-    inputs.otherMethod = plan.repayMethod == 0 ? "改为按月递减还款" : "改为按月等额还款";
+    inputs.otherMethod = LoanRules::OtherMethodHeading(plan.repayMethod);
     if (result.perLoan.size() > 1) {
         for (std::size_t loan = 0; loan < result.perLoan.size(); ++loan) {
             inputs.perLoan.push_back(
@@ -192,7 +194,7 @@ CustomerCopy ContractPlanCopy(const CopyHeading &heading, const ContractPlan::Pl
                                              PlanSummary::FiguresOf(result, last), other);
     const bool level =
         !plan.loans.empty() && plan.loans.front().loan.method == Contract::Method::EqualInstalment;
-    inputs.otherMethod = level ? "改为等额本金" : "改为等额本息";
+    inputs.otherMethod = LoanRules::OtherMethodHeading(level ? 0 : 1);
     if (result.perLoan.size() > 1) {
         for (std::size_t loan = 0; loan < result.perLoan.size(); ++loan) {
             inputs.perLoan.push_back(

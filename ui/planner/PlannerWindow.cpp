@@ -73,7 +73,7 @@ bool Blank(const QString &typed)
 
 QString MethodName(int method)
 {
-    return QString::fromStdString(RepayMethodName(method));
+    return QString::fromUtf8(LoanRules::PlannerMethodNames[std::size_t(method)]);
 }
 
 QString Money(Extended amount)
@@ -642,8 +642,7 @@ void PlannerWindow::fillComparison()
         m_comparison->setCells(4, 8, contract->comparisonCells());
         return;
     }
-    const QString other = m_plan.repayMethod == 0 ? QStringLiteral("改为按月递减还款")
-                                                  : QStringLiteral("改为按月等额还款");
+    const QString other = QString::fromStdString(LoanRules::OtherMethodHeading(m_plan.repayMethod));
     const Extended baseline = m_withoutEvents.combined.totalInterest;
     const auto column = [baseline](const Result *result) {
         if (!result || result->combined.rows.empty())

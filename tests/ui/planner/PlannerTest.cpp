@@ -11,6 +11,7 @@
 #include "PlannerWindow.h"
 #include "RadioGroup.h"
 #include "ReconcilePage.h"
+#include "ScheduleExporter.h"
 #include "SpinEdit.h"
 #include "StringGrid.h"
 #include "TypedDateEdit.h"
@@ -37,6 +38,7 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <cstdlib>
 #include <optional>
 
 class PlannerTest : public QObject
@@ -75,6 +77,7 @@ private slots:
     void figuresAreReadAsPeopleWriteThem();
     void plannerFitsTheScreen();
     void contractFormAndEventsHaveRoom();
+    void namesAndFiguresAreOneSet();
 
 private:
     PlannerWindow *openPlanner(const QString &principal, const QString &rate, int periods,
@@ -1245,5 +1248,77 @@ void PlannerTest::contractFormAndEventsHaveRoom()
     QCOMPARE(planner->eventsModel->events()[0].afterPeriod, 1);
     QCOMPARE(planner->eventsModel->events()[1].afterPeriod, 2);
 }
+// Both 计息口径 name the methods alike; every caption ends in "："; a
+// prepayment is no instalment and carries no 期数; the workbook holds each
+// amount as the figure shown.
+void PlannerTest::namesAndFiguresAreOneSet()
+{
+    PlannerWindow *planner = openPlanner(QStringLiteral("2000000"), QStringLiteral("4.9"), 360);
+    QVERIFY(planner);
+    QTest::mouseClick(planner->addPrepaymentButton, Qt::LeftButton);
+    planner->eventsModel->setData(planner->eventsModel->index(0, PeriodEventsModel::AmountColumn),
+                                  QStringLiteral("998520.83"), Qt::EditRole);
+    const QStringList methods = {QStringLiteral("等额本息"), QStringLiteral("等额本金")};
+    const auto items = [](const QComboBox *box) {
+        QStringList texts;
+        for (int k = 0; k < box->count(); ++k)
+            texts << box->itemText(k);
+        return texts;
+    };
+    QCOMPARE(items(planner->repayMethod), methods);
+    QCOMPARE(items(planner->contract->form()->method), methods);
+    QCOMPARE(comparisonCell(3, 0), QStringLiteral("改为等额本金"));
+    const QString copy = planner->reportLines().join(u'\n');
+    QVERIFY(copy.contains(QStringLiteral("360期，等额本息")));
+    QVERIFY(copy.contains(QStringLiteral("改为等额本金")));
+    QVERIFY(!copy.contains(QStringLiteral("按月")));
+
+    // The workbook's amounts read back as the figures shown (the double
+    // nearest 998520.83, not one an ulp beside it).
+    const auto checkWorkbook = [planner] {
+        const ScheduleExporter::Content content =
+            planner->exportContent(ScheduleExporter::Format::Xlsx);
+        QVERIFY(content.workbook);
+        int amounts = 0;
+        for (const PlanSheet &sheet : content.workbook->schedules) {
+            for (const auto &row : sheet.table.rows) {
+                for (const TableCell &cell : row) {
+                    if (cell.kind != TableCell::Kind::Money)
+                        continue;
+                    ++amounts;
+                    // Exactly: QCOMPARE would forgive an ulp.
+                    const double shown = std::strtod(cell.text.c_str(), nullptr);
+                    QVERIFY2(cell.value == shown,
+                             qPrintable(QString::number(cell.value, 'g', 17) + QLatin1Char(' ') +
+                                        QString::fromStdString(cell.text)));
+                }
+            }
+        }
+        QVERIFY(amounts > 1000);
+    };
+    checkWorkbook();
+
+    planner->basis->setCurrentIndex(1);
+    QTest::mouseClick(planner->addPrepaymentButton, Qt::LeftButton);
+    ContractEventsModel *events = planner->contract->eventsModel;
+    events->setData(events->index(0, ContractEventsModel::AmountColumn), QStringLiteral("50000"),
+                    Qt::EditRole);
+    events->setData(events->index(0, ContractEventsModel::DateColumn), QDate(2026, 6, 15),
+                    Qt::EditRole);
+    QVERIFY2(planner->status->text().isEmpty(), qPrintable(planner->status->text()));
+    QCOMPARE(comparisonCell(3, 0), QStringLiteral("改为等额本金"));
+    const int prepaid = gridRowOf(QStringLiteral("2026年6月15日"), QStringLiteral("提前还款"));
+    QVERIFY(prepaid > 0);
+    QCOMPARE(gridCell(0, prepaid), QString());
+    QCOMPARE(gridCell(0, prepaid + 1), QString::number(prepaid));
+    checkWorkbook();
+
+    // Every caption of every tab, with a full-width colon.
+    for (int tab = 0; tab < planner->tabs->count(); ++tab)
+        planner->tabs->setCurrentIndex(tab);
+    for (const QLabel *label : planner->findChildren<QLabel *>())
+        QVERIFY2(!label->text().contains(u':'), qPrintable(label->text()));
+}
+
 MIVO_UI_TEST_MAIN(PlannerTest)
 #include "PlannerTest.moc"
