@@ -1,9 +1,11 @@
 #include "TypedInput.h"
 #include "ContractPlan.h"
+#include "HousePrice.h"
 #include "StatementValues.h"
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <optional>
 #include <random>
 #include <string>
@@ -134,6 +136,32 @@ TEST(TypedDateTest, ReadsWholeDatesOnly)
           "02021-7-27", "2021-13-1", "2021-2-29", "2021-0-10", "2021-1-0", "2021-7-127",
           "2021年7月", "2021年7月27日日", "27/7/2021", "2021-7-27 10:23", "2021-7-x"})
         EXPECT_EQ(TypedInput::readDate(typed), std::nullopt) << typed;
+}
+
+// 贷款额 from 房价 and 首付比例: known answers, the refusals, and over random
+// prices the loan and the down payment add up to the price within a cent.
+TEST(HousePriceTest, LoanIsPriceLessTheDownPayment)
+{
+    EXPECT_EQ(HousePrice::loanAmount(300'000'000, 300'000), 210'000'000); // 300万, 30 %
+    EXPECT_EQ(HousePrice::loanAmount(123'456'789, 355'000), 79'629'629);  // 35.5 %: .0089 up
+    EXPECT_EQ(HousePrice::loanAmount(1, 500'000), 1);                     // half a cent, up
+    EXPECT_EQ(HousePrice::loanAmount(100, 0), 100);
+    EXPECT_EQ(HousePrice::loanAmount(100, 1'000'000), std::nullopt);
+    EXPECT_EQ(HousePrice::loanAmount(0, 300'000), std::nullopt);
+    EXPECT_EQ(HousePrice::loanAmount(100, -1), std::nullopt);
+    // The largest price a box takes does not overflow.
+    EXPECT_EQ(HousePrice::loanAmount(9'000'000'000'000'000'000, 1), 8'999'991'000'000'000'000);
+    std::mt19937_64 random(20270102);
+    std::uniform_int_distribution<std::int64_t> prices(1, 10'000'000'000'000);
+    std::uniform_int_distribution<std::int64_t> shares(0, 999'999);
+    for (int i = 0; i < 10000; ++i) {
+        const std::int64_t price = prices(random), share = shares(random);
+        const std::optional<std::int64_t> loan = HousePrice::loanAmount(price, share);
+        ASSERT_TRUE(loan);
+        const long double exact = static_cast<long double>(price) * (1'000'000 - share) / 1'000'000;
+        EXPECT_LE(std::fabs(static_cast<long double>(*loan) - exact), 0.5L + 1e-6L)
+            << price << " " << share;
+    }
 }
 
 } // namespace

@@ -4,9 +4,11 @@
 #include "DisplayText.h"
 #include "EventCells.h"
 #include "FirstLineEdit.h"
+#include "HousePriceFields.h"
 #include "LoanRules.h"
 #include "PlannerFigures.h"
 #include "ScheduleReport.h"
+#include "TermSpinBox.h"
 #include "TypedDateEdit.h"
 
 #include <QComboBox>
@@ -14,6 +16,7 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QPushButton>
 #include <QSpinBox>
 #include <QVBoxLayout>
 
@@ -55,9 +58,13 @@ ContractLoanForm::ContractLoanForm(QWidget *parent) : QWidget(parent)
     auto *shared = new QHBoxLayout;
     auto *term = new QFormLayout;
     auto *rounding = new QFormLayout;
-    periodCount = new QSpinBox(this);
+    periodCount = new TermSpinBox(this);
     periodCount->setRange(LoanRules::MinPeriods, LoanRules::MaxPeriods);
-    term->addRow(QStringLiteral("贷款期数："), periodCount);
+    periodUnit = periodCount->makeUnitChoice(this);
+    auto *termRow = new QHBoxLayout;
+    termRow->addWidget(periodCount, 1);
+    termRow->addWidget(periodUnit);
+    term->addRow(QStringLiteral("贷款期数："), termRow);
     method = new QComboBox(this);
     for (const char *name : LoanRules::PlannerMethodNames)
         method->addItem(QString::fromUtf8(name));
@@ -75,6 +82,8 @@ ContractLoanForm::ContractLoanForm(QWidget *parent) : QWidget(parent)
     // A narrow window shows the longest choices cut in their closed boxes
     // rather than the form wider than the window.
     for (QComboBox *choice : findChildren<QComboBox *>()) {
+        if (choice == periodUnit)
+            continue;
         choice->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
         choice->setMinimumContentsLength(6);
     }
@@ -93,7 +102,21 @@ QWidget *ContractLoanForm::buildLoan(int loan)
     f.principal = AmountBox(box);
     if (loan == 1)
         f.principal->setPlaceholderText(QStringLiteral("无"));
-    form->addRow(QStringLiteral("本金："), WithUnit(f.principal, QStringLiteral("元"), box));
+    QLayout *principalRow = WithUnit(f.principal, QStringLiteral("元"), box);
+    form->addRow(QStringLiteral("本金："), principalRow);
+    if (loan == 0) {
+        housePriceButton = new QPushButton(QStringLiteral("按房价计算…"), box);
+        principalRow->addWidget(housePriceButton);
+        housePrice = new HousePriceFields(box);
+        form->addRow(housePrice);
+        form->setRowVisible(housePrice, false);
+        connect(housePriceButton, &QPushButton::clicked, this, [this, form] {
+            form->setRowVisible(housePrice, !housePrice->isVisibleTo(this));
+            if (housePrice->isVisibleTo(this))
+                housePrice->price->setFocus();
+        });
+        connect(housePrice, &HousePriceFields::loanWorkedOut, f.principal, &QLineEdit::setText);
+    }
     f.rateMode = new QComboBox(box);
     f.rateMode->addItems({QStringLiteral("固定利率"), QStringLiteral("LPR＋加点")});
     form->addRow(QStringLiteral("利率方式："), f.rateMode);
@@ -130,9 +153,13 @@ void ContractLoanForm::showRateMode(int loan)
     const LoanFields &f = loanFields[loan];
     auto *form = qobject_cast<QFormLayout *>(f.rate->parentWidget()->layout());
     const bool floating = f.rateMode->currentIndex() == 1;
-    form->setRowVisible(2, !floating);
-    form->setRowVisible(3, floating);
-    form->setRowVisible(4, floating);
+    // 年利率, 加点 and 重定价方式 follow 利率方式, in that order.
+    int row = 0;
+    QFormLayout::ItemRole role;
+    form->getWidgetPosition(f.rateMode, &row, &role);
+    form->setRowVisible(row + 1, !floating);
+    form->setRowVisible(row + 2, floating);
+    form->setRowVisible(row + 3, floating);
 }
 
 void ContractLoanForm::startFrom(const QString &principal, const QString &rate, const QDate &start,

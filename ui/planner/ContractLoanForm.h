@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ContractPlan.h"
+#include "TermSpinBox.h"
 
 #include <QWidget>
 
@@ -11,7 +12,9 @@
 class QComboBox;
 class QLabel;
 class QLineEdit;
+class QPushButton;
 class QSpinBox;
+class HousePriceFields;
 class TypedDateEdit;
 
 // The loans of 按合同入账: for 商业贷款 and 公积金贷款 each the principal,
@@ -36,8 +39,12 @@ public:
         TypedDateEdit *firstDue;
     };
     LoanFields loanFields[2];
-    QSpinBox *periodCount;
-    QComboBox *method; // 0 等额本息, 1 等额本金
+    // 按房价计算… beside 商业贷款's principal, and the fields it shows.
+    QPushButton *housePriceButton = nullptr;
+    HousePriceFields *housePrice = nullptr;
+    TermSpinBox *periodCount; // the periods, typed in 期 or in 年
+    QComboBox *periodUnit;    // 期 or 年
+    QComboBox *method;        // 0 等额本息, 1 等额本金
     // How the bank rounds: the contract's rules, or half up where a
     // statement shows it (识别规则 sets them).
     QComboBox *instalmentRounding; // 0 进位到分, 1 四舍五入

@@ -59,6 +59,11 @@ void EventTableView::fitColumns()
             const QModelIndex cell = cells->index(row, column);
             width = std::max(width, metrics.horizontalAdvance(cell.data().toString()) + margins);
             const auto editor = EventCells::Editor(cell.data(EventCells::EditorRole).toInt());
+            // A date box opened on the cell shows its widest date whole.
+            if (editor == EventCells::Editor::Date)
+                width =
+                    std::max(width, metrics.horizontalAdvance(QStringLiteral("0000年00月00日")) +
+                                        margins + 8);
             if (editor == EventCells::Editor::Choice && !choices) {
                 // A choice the clerk makes next must fit too.
                 width =

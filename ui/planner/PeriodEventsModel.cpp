@@ -4,8 +4,10 @@
 #include "DueDates.h"
 #include "EventCells.h"
 #include "LoanRules.h"
+#include "OleDate.h"
 #include "PlannerFigures.h"
 #include "ScheduleReport.h"
+#include "TypedDateEdit.h"
 
 #include <algorithm>
 
@@ -129,12 +131,48 @@ QString PeriodEventsModel::describe(int row) const
     return line + choiceNames().value(event.choice);
 }
 
-QString PeriodEventsModel::dueDateText(int afterPeriod) const
+TDateTime PeriodEventsModel::dueDate(int period) const
 {
     DueDateWalk due(m_startDate);
-    for (int k = 1; k < afterPeriod; ++k)
+    for (int k = 1; k < period; ++k)
         due.advance();
-    return DateCell(due.current());
+    return due.current();
+}
+
+QString PeriodEventsModel::dueDateText(int afterPeriod) const
+{
+    return DateCell(dueDate(afterPeriod));
+}
+
+std::optional<int> PeriodEventsModel::periodOn(TDateTime date) const
+{
+    DueDateWalk due(m_startDate);
+    if (due.current() > date)
+        return std::nullopt;
+    int period = 1;
+    for (; period < LoanRules::MaxPeriods; ++period) {
+        due.advance();
+        if (due.current() > date)
+            break;
+    }
+    return period;
+}
+
+std::optional<std::string> PeriodEventsModel::refusal() const
+{
+    for (std::size_t row = 0; row < m_events.size(); ++row) {
+        const Event &event = m_events[row];
+        if (!event.refusedDate)
+            continue;
+        const QString what = QStringLiteral("第%1行的%2：").arg(row + 1).arg(KindName(event.kind));
+        const std::optional<QDate> typed = TypedDateEdit::readDate(*event.refusedDate);
+        if (!typed)
+            return (what + TypedDateEdit::wrongMessage(QStringLiteral("日期"))).toStdString();
+        return (what + QStringLiteral("%1在首期还款日（%2）之前，请改为该日或之后的日期！")
+                           .arg(TypedDateEdit::dateText(*typed), dueDateText(1)))
+            .toStdString();
+    }
+    return std::nullopt;
 }
 
 int PeriodEventsModel::rowCount(const QModelIndex &parent) const
@@ -151,6 +189,8 @@ QVariant PeriodEventsModel::editorOf(const Event &event, int column) const
                                                                                 : Editor::Choice);
     case PeriodColumn:
         return int(Editor::Integer);
+    case DateColumn:
+        return int(Editor::Date);
     case AmountColumn:
         return int(event.kind == Kind::Prepayment && event.choice == PayOffChoice ? Editor::None
                                                                                   : Editor::Amount);
@@ -184,6 +224,12 @@ QVariant PeriodEventsModel::data(const QModelIndex &index, int role) const
             return event.loan;
         case PeriodColumn:
             return event.afterPeriod;
+        case DateColumn: {
+            if (event.refusedDate)
+                return *event.refusedDate;
+            const CivilDate due = DecodeDate(dueDate(event.afterPeriod));
+            return QDate(due.Year, int(due.Month), int(due.Day));
+        }
         case AmountColumn:
             return event.amount;
         case AdjustmentColumn:
@@ -201,7 +247,7 @@ QVariant PeriodEventsModel::data(const QModelIndex &index, int role) const
         case PeriodColumn:
             return event.afterPeriod;
         case DateColumn:
-            return dueDateText(event.afterPeriod);
+            return event.refusedDate ? *event.refusedDate : dueDateText(event.afterPeriod);
         case AmountColumn:
             if (prepayment && event.choice == PayOffChoice)
                 return QStringLiteral("全部余额");
@@ -227,8 +273,28 @@ bool PeriodEventsModel::setData(const QModelIndex &index, const QVariant &value,
         break;
     case PeriodColumn:
         event.afterPeriod = std::clamp(value.toInt(), LoanRules::MinPeriods, LoanRules::MaxPeriods);
+        event.refusedDate.reset();
         emit dataChanged(index.siblingAtColumn(DateColumn), index.siblingAtColumn(DateColumn));
         break;
+    case DateColumn: {
+        // A date typed for the event: it follows the last period due on or
+        // before it. Anything else is kept for the clerk to correct.
+        const std::optional<QDate> date = value.typeId() == QMetaType::QDate
+                                              ? std::optional<QDate>(value.toDate())
+                                              : TypedDateEdit::readDate(value.toString());
+        const std::optional<int> period =
+            date && date->isValid()
+                ? periodOn(EncodeDate(date->year(), unsigned(date->month()), unsigned(date->day())))
+                : std::nullopt;
+        event.refusedDate.reset();
+        if (period)
+            event.afterPeriod = *period;
+        else
+            event.refusedDate = date && date->isValid() ? TypedDateEdit::dateText(*date)
+                                                        : value.toString().left(64);
+        emit dataChanged(index.siblingAtColumn(PeriodColumn), index.siblingAtColumn(PeriodColumn));
+        break;
+    }
     case AmountColumn:
         event.amount = value.toString().left(EventCells::AmountMaxLength);
         break;

@@ -12,6 +12,7 @@
 #include "FirstLineEdit.h"
 #include "FitScrollArea.h"
 #include "Fonts.h"
+#include "HousePriceFields.h"
 #include "LazyPage.h"
 #include "LoanRules.h"
 #include "LprPage.h"
@@ -29,6 +30,7 @@
 #include "ScheduleReport.h"
 #include "StagedFile.h"
 #include "StringGrid.h"
+#include "TermSpinBox.h"
 #include "TypedDateEdit.h"
 
 #include <QComboBox>
@@ -220,17 +222,34 @@ QWidget *PlannerWindow::buildPeriodInputs()
         row->addWidget(edit);
         row->addWidget(new QLabel(unit, loans));
         form->addRow(label, row);
+        return row;
     };
-    amountRow(QStringLiteral("商业贷款本金："), commercialPrincipal, QStringLiteral("元"));
+    QHBoxLayout *principalRow =
+        amountRow(QStringLiteral("商业贷款本金："), commercialPrincipal, QStringLiteral("元"));
+    housePriceButton = new QPushButton(QStringLiteral("按房价计算…"), loans);
+    principalRow->addWidget(housePriceButton);
+    housePrice = new HousePriceFields(loans);
+    form->addRow(housePrice);
+    form->setRowVisible(housePrice, false);
+    connect(housePriceButton, &QPushButton::clicked, this, [this, form] {
+        form->setRowVisible(housePrice, !housePrice->isVisibleTo(this));
+        if (housePrice->isVisibleTo(this))
+            housePrice->price->setFocus();
+    });
+    connect(housePrice, &HousePriceFields::loanWorkedOut, commercialPrincipal, &QLineEdit::setText);
     amountRow(QStringLiteral("商业贷款年利率："), commercialRate, QStringLiteral("%"));
     amountRow(QStringLiteral("公积金贷款本金："), fundPrincipal, QStringLiteral("元"));
     amountRow(QStringLiteral("公积金贷款年利率："), fundRate, QStringLiteral("%"));
     fundPrincipal->setPlaceholderText(QStringLiteral("无"));
     startDate = new TypedDateEdit(loans);
     form->addRow(QStringLiteral("起贷日："), startDate);
-    periodCount = new QSpinBox(loans);
+    periodCount = new TermSpinBox(loans);
     periodCount->setRange(LoanRules::MinPeriods, LoanRules::MaxPeriods);
-    form->addRow(QStringLiteral("贷款期数："), periodCount);
+    periodUnit = periodCount->makeUnitChoice(loans);
+    auto *term = new QHBoxLayout;
+    term->addWidget(periodCount, 1);
+    term->addWidget(periodUnit);
+    form->addRow(QStringLiteral("贷款期数："), term);
     repayMethod = new QComboBox(loans);
     repayMethod->addItems({MethodName(0), MethodName(1)});
     form->addRow(QStringLiteral("还款方式："), repayMethod);
@@ -570,6 +589,8 @@ std::optional<std::string> PlannerWindow::recalculatePeriods()
     if (startDate->isRefused())
         return TypedDateEdit::wrongMessage(QStringLiteral("起贷日")).toStdString();
     eventsModel->setStartDate(startDate->oleDateTime());
+    if (std::optional<std::string> refused = eventsModel->refusal())
+        return refused;
     const Plan plan = readPlan();
     if (std::optional<std::string> problem = Check(plan))
         return problem;

@@ -5,6 +5,7 @@
 #include "PlanFile.h"
 #include "RepaymentPlan.h"
 #include "ScheduleExporter.h"
+#include "TermSpinBox.h"
 
 #include <QDate>
 #include <QWidget>
@@ -15,6 +16,7 @@
 class ContractPlanner;
 struct CustomerCopy;
 enum class CopyPart;
+class HousePriceFields;
 class LazyPage;
 class LprPage;
 class PlanChart;
@@ -93,11 +95,15 @@ public:
     LprPage *lpr();
 
     QLineEdit *commercialPrincipal;
+    // 按房价计算…: shows 房价 and 首付比例 under the principal, which they fill.
+    QPushButton *housePriceButton;
+    HousePriceFields *housePrice;
     QLineEdit *commercialRate;
     QLineEdit *fundPrincipal;
     QLineEdit *fundRate;
     TypedDateEdit *startDate;
-    QSpinBox *periodCount;
+    TermSpinBox *periodCount; // the periods, typed in 期 or in 年
+    QComboBox *periodUnit;    // 期 or 年
     QComboBox *repayMethod;
     QTableView *events;
     PeriodEventsModel *eventsModel;

@@ -3,6 +3,7 @@
 #include "ContractPlanner.h"
 #include "DateTimePicker.h"
 #include "FileDialogAnswer.h"
+#include "HousePriceFields.h"
 #include "LabeledEdit.h"
 #include "LprPage.h"
 #include "LprStore.h"
@@ -78,6 +79,9 @@ private slots:
     void plannerFitsTheScreen();
     void contractFormAndEventsHaveRoom();
     void namesAndFiguresAreOneSet();
+    void termInYearsAndLoanFromHousePrice();
+    void prepaymentGivenByDate_data();
+    void prepaymentGivenByDate();
 
 private:
     PlannerWindow *openPlanner(const QString &principal, const QString &rate, int periods,
@@ -1318,6 +1322,120 @@ void PlannerTest::namesAndFiguresAreOneSet()
         planner->tabs->setCurrentIndex(tab);
     for (const QLabel *label : planner->findChildren<QLabel *>())
         QVERIFY2(!label->text().contains(u':'), qPrintable(label->text()));
+}
+
+// 贷款期数 may be typed in years, and 按房价计算… works out the principal
+// from 房价 and 首付比例, in both 计息口径.
+void PlannerTest::termInYearsAndLoanFromHousePrice()
+{
+    PlannerWindow *planner = openPlanner(QStringLiteral("900000"), QStringLiteral("4.9"), 360);
+    QVERIFY(planner);
+    QApplication::setActiveWindow(planner);
+    planner->periodUnit->setCurrentIndex(1);
+    QCOMPARE(planner->periodCount->text(), QStringLiteral("30"));
+    QCOMPARE(planner->periodCount->value(), 360);
+    planner->periodCount->setFocus();
+    planner->periodCount->selectAll();
+    QTest::keyClicks(planner->periodCount, QStringLiteral("25"));
+    QTest::keyClick(planner->periodCount, Qt::Key_Return);
+    QCOMPARE(planner->periodCount->value(), 300);
+    QCOMPARE(planner->scheduleGrid->rowCount(), 300 + 2);
+    QTest::keyClick(planner->periodCount, Qt::Key_Up); // a year more
+    QCOMPARE(planner->periodCount->value(), 312);
+    // A term not of whole years is held at the nearest year.
+    planner->periodUnit->setCurrentIndex(0);
+    planner->periodCount->setValue(100);
+    planner->periodUnit->setCurrentIndex(1);
+    QCOMPARE(planner->periodCount->value(), 96);
+
+    QVERIFY(!planner->housePrice->isVisible());
+    QTest::mouseClick(planner->housePriceButton, Qt::LeftButton);
+    QVERIFY(planner->housePrice->isVisible());
+    QTest::keyClicks(planner->housePrice->price, QStringLiteral("300"));
+    QTest::sendKeyEvent(QTest::Click, planner->housePrice->price, Qt::Key_unknown,
+                        QStringLiteral("万"), Qt::NoModifier);
+    QTest::keyClicks(planner->housePrice->downPayment, QStringLiteral("35.5"));
+    // Taken when the clerk is done with the field, not at every keystroke.
+    QCOMPARE(planner->commercialPrincipal->text(), QStringLiteral("900000"));
+    QTest::keyClick(planner->housePrice->downPayment, Qt::Key_Return);
+    QCOMPARE(planner->commercialPrincipal->text(), QStringLiteral("1935000.00"));
+    QCOMPARE(planner->housePrice->result->text(), QStringLiteral("贷款额：1935000.00元"));
+    QVERIFY2(planner->status->text().isEmpty(), qPrintable(planner->status->text()));
+    planner->housePrice->downPayment->selectAll();
+    QTest::keyClicks(planner->housePrice->downPayment, QStringLiteral("100"));
+    QTest::keyClick(planner->housePrice->downPayment, Qt::Key_Return);
+    QCOMPARE(planner->housePrice->result->text(),
+             QStringLiteral("请正确输入首付比例（0～100%）！"));
+    QCOMPARE(planner->commercialPrincipal->text(), QStringLiteral("1935000.00"));
+
+    planner->basis->setCurrentIndex(1);
+    ContractLoanForm *form = planner->contract->form();
+    form->periodUnit->setCurrentIndex(1);
+    QCOMPARE(form->periodCount->value(), 360);
+    form->periodCount->setValue(20 * 12);
+    QCOMPARE(form->periodCount->text(), QStringLiteral("20"));
+    QTest::mouseClick(form->housePriceButton, Qt::LeftButton);
+    QVERIFY(form->housePrice->isVisible());
+    QTest::keyClicks(form->housePrice->price, QStringLiteral("1234567.89"));
+    QTest::keyClicks(form->housePrice->downPayment, QStringLiteral("30"));
+    QTest::keyClick(form->housePrice->downPayment, Qt::Key_Return);
+    QCOMPARE(form->loanFields[0].principal->text(), QStringLiteral("864197.52"));
+    QVERIFY2(planner->status->text().isEmpty(), qPrintable(planner->status->text()));
+    QCOMPARE(planner->contract->plan().loans.front().loan.principal, 86419752);
+    QCOMPARE(planner->contract->plan().loans.front().loan.periods, 240);
+}
+
+void PlannerTest::prepaymentGivenByDate_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<int>("afterPeriod"); // 0: refused
+    QTest::addColumn<QString>("refusal");
+    // The loan of 2026-01-05 falls due on the 20th, from 2026-01-20 on.
+    QTest::newRow("between due dates") << "2027-3-15" << 14 << QString();
+    QTest::newRow("on a due date") << "2027年2月20日" << 14 << QString();
+    QTest::newRow("on the first") << "20260120" << 1 << QString();
+    QTest::newRow("before the first") << "2026/1/10" << 0
+                                      << "第1行的提前还款：2026年1月10日在首期还款日（2026年1月20日"
+                                         "）之前，请改为该日或之后的日期！";
+    QTest::newRow("not a date")
+        << "2027-2-30" << 0 << "第1行的提前还款：请正确输入日期（如2021-7-27或2021年7月27日）！";
+}
+
+// Under 按期试算 a prepayment may be given by its date: it falls after the
+// period due on or before it.
+void PlannerTest::prepaymentGivenByDate()
+{
+    QFETCH(QString, typed);
+    QFETCH(int, afterPeriod);
+    QFETCH(QString, refusal);
+    PlannerWindow *planner = openPlanner(QStringLiteral("300000"), QStringLiteral("4.9"), 360);
+    QVERIFY(planner);
+    QApplication::setActiveWindow(planner);
+    QTest::mouseClick(planner->addPrepaymentButton, Qt::LeftButton);
+    planner->eventsModel->setData(planner->eventsModel->index(0, PeriodEventsModel::AmountColumn),
+                                  QStringLiteral("100000"), Qt::EditRole);
+    auto *box = editEvent<TypedDateEdit>(0, PeriodEventsModel::DateColumn);
+    QVERIFY(box);
+    box->setFocus();
+    box->selectAll();
+    for (const QChar c : typed)
+        QTest::sendKeyEvent(QTest::Click, box, Qt::Key_unknown, QString(c), Qt::NoModifier);
+    QTest::keyClick(box, Qt::Key_Return);
+    // The table closes the editor and takes its text once back in the loop.
+    QTRY_VERIFY(!planner->events->indexWidget(
+        planner->eventsModel->index(0, PeriodEventsModel::DateColumn)));
+    if (afterPeriod > 0) {
+        QCOMPARE(planner->eventsModel->events()[0].afterPeriod, afterPeriod);
+        QVERIFY2(planner->status->text().isEmpty(), qPrintable(planner->status->text()));
+        QCOMPARE(gridCell(5, afterPeriod), QStringLiteral("100000.00"));
+        QCOMPARE(eventCell(0, PeriodEventsModel::DateColumn), gridCell(1, afterPeriod));
+    } else {
+        QCOMPARE(planner->status->text(), refusal);
+        // The period typed next stands again.
+        editEvent<QSpinBox>(0, PeriodEventsModel::PeriodColumn)->setValue(3);
+        QVERIFY2(planner->status->text().isEmpty(), qPrintable(planner->status->text()));
+        QCOMPARE(gridCell(5, 3), QStringLiteral("100000.00"));
+    }
 }
 
 MIVO_UI_TEST_MAIN(PlannerTest)
