@@ -20,6 +20,8 @@
 #include <QSpinBox>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace {
 
 QLineEdit *AmountBox(QWidget *parent)
@@ -46,14 +48,17 @@ std::string Typed(const QLineEdit *edit)
 
 ContractLoanForm::ContractLoanForm(QWidget *parent) : QWidget(parent)
 {
-    // The two loans side by side and the shared terms in two columns below,
-    // so that the whole form stands above the events without scrolling.
+    // The two loans side by side (one above the other in a narrow window)
+    // and the shared terms in two columns below, so that the whole form
+    // stands above the events without scrolling.
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    auto *loans = new QHBoxLayout;
-    loans->addWidget(buildLoan(0), 1);
-    loans->addWidget(buildLoan(1), 1);
-    layout->addLayout(loans);
+    m_loans = new QHBoxLayout;
+    for (int loan = 0; loan < 2; ++loan) {
+        m_loanBoxes[loan] = buildLoan(loan);
+        m_loans->addWidget(m_loanBoxes[loan], 1);
+    }
+    layout->addLayout(m_loans);
 
     auto *shared = new QHBoxLayout;
     auto *term = new QFormLayout;
@@ -100,6 +105,9 @@ QWidget *ContractLoanForm::buildLoan(int loan)
     auto *form = new QFormLayout(box);
     LoanFields &f = loanFields[loan];
     f.principal = AmountBox(box);
+    // Room for the largest principal, whatever stands beside it.
+    f.principal->setMinimumWidth(
+        f.principal->fontMetrics().horizontalAdvance(QStringLiteral("000000000.00")) + 12);
     if (loan == 1)
         f.principal->setPlaceholderText(QStringLiteral("无"));
     QLayout *principalRow = WithUnit(f.principal, QStringLiteral("元"), box);
@@ -146,6 +154,39 @@ QWidget *ContractLoanForm::buildLoan(int loan)
             [this, loan] { showRateMode(loan); });
     showRateMode(loan);
     return box;
+}
+
+QSize ContractLoanForm::minimumSizeHint() const
+{
+    int width = layout()->contentsMargins().left() + layout()->contentsMargins().right();
+    int widest = 0;
+    for (const QWidget *box : m_loanBoxes)
+        widest = std::max(widest, box->minimumSizeHint().width());
+    for (int item = 1; item < layout()->count(); ++item)
+        widest = std::max(widest, layout()->itemAt(item)->minimumSize().width());
+    width += widest;
+    return {width, QWidget::minimumSizeHint().height()};
+}
+
+void ContractLoanForm::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    // Once the layout that resized the form is done: a change made inside
+    // it would not reach the layouts above.
+    QMetaObject::invokeMethod(this, &ContractLoanForm::arrangeLoans, Qt::QueuedConnection);
+}
+
+void ContractLoanForm::arrangeLoans()
+{
+    const int sideBySide = m_loanBoxes[0]->minimumSizeHint().width() +
+                           m_loanBoxes[1]->minimumSizeHint().width() + m_loans->spacing() +
+                           layout()->contentsMargins().left() + layout()->contentsMargins().right();
+    const auto direction =
+        width() >= sideBySide ? QBoxLayout::LeftToRight : QBoxLayout::TopToBottom;
+    if (m_loans->direction() == direction)
+        return;
+    m_loans->setDirection(direction);
+    updateGeometry();
 }
 
 void ContractLoanForm::showRateMode(int loan)

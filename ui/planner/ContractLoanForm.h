@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+class QBoxLayout;
 class QComboBox;
 class QLabel;
 class QLineEdit;
@@ -62,13 +63,23 @@ public:
     Contract::Rounding rounding() const;
     void setRounding(const Contract::Rounding &rounding);
 
+    // As narrow as the two loans one above the other: side by side they
+    // stand only where the width has room for both.
+    QSize minimumSizeHint() const override;
+
 signals:
     void changed();
 
+protected:
+    void resizeEvent(QResizeEvent *event) override;
+
 private:
     QWidget *buildLoan(int loan);
+    void arrangeLoans();
     void showRateMode(int loan);
     std::optional<ContractPlan::LoanTerms> readLoan(int loan, std::string &problem) const;
 
     QLabel *m_rateLabels[2][2] = {};
+    QBoxLayout *m_loans = nullptr;
+    QWidget *m_loanBoxes[2] = {};
 };

@@ -100,6 +100,14 @@ void EventTableView::resizeEvent(QResizeEvent *event)
     stretchLastColumn();
 }
 
+QSize EventTableView::minimumSizeHint() const
+{
+    const int height = 2 * frameWidth() + horizontalHeader()->sizeHint().height() +
+                       4 * verticalHeader()->defaultSectionSize() +
+                       horizontalScrollBar()->sizeHint().height();
+    return {ActivationQuietView::minimumSizeHint().width(), height};
+}
+
 QSize EventTableView::sizeHint() const
 {
     int width = 2 * frameWidth() + verticalScrollBar()->sizeHint().width();

@@ -19,8 +19,10 @@ public:
     EventTableView(QAbstractItemModel *model, std::initializer_list<int> widths,
                    QWidget *parent = nullptr);
 
-    // As wide as its columns, as high as ten rows.
+    // As wide as its columns, as high as ten rows; in a low window never
+    // below four.
     QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
 
     // Widens the columns whose texts, or the choices a cell offers, no
     // longer fit; never narrower than the widths given.
