@@ -66,7 +66,7 @@ using namespace RepaymentPlan;
 const QString PrintTitle = QStringLiteral("Zelvane银行深圳分行按揭还款方案");
 
 // What the planner opens at where the screen has the room.
-constexpr QSize PreferredSize(1410, 960);
+constexpr QSize PreferredSize(1410, 800);
 
 bool Blank(const QString &typed)
 {
