@@ -32,8 +32,12 @@ protected:
     void resizeEvent(QResizeEvent *event) override;
 
 private:
+    // Widens the columns for rows first … last.
+    void fitRows(int first, int last);
+    int choiceWidth(int column, const QStringList &choices);
     void stretchLastColumn();
 
     std::vector<int> m_leastWidths;
-    std::vector<int> m_needed; // what each column's texts and choices need
+    std::vector<int> m_needed;       // what each column's texts and choices need
+    std::vector<int> m_choiceWidths; // a column's widest choice in its box, once measured
 };
