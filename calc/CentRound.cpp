@@ -28,6 +28,16 @@ double CentRound(Extended amount)
     return static_cast<double>(cents * static_cast<Extended>(0.01));
 }
 
+double ShownMoney(Extended amount)
+{
+    const Extended cents = CentsOf(amount);
+    // Whole cents below 2^53 are exact in a double, and one correctly
+    // rounded division gives the double nearest k/100.
+    if (std::fabs(cents) < 0x1p53L)
+        return cents == 0 ? 0.0 : static_cast<double>(cents) / 100.0;
+    return CentRound(amount);
+}
+
 std::string MoneyText(Extended amount, std::string_view decimalSeparator)
 {
     const Extended cents = CentsOf(amount);

@@ -12,6 +12,11 @@
 // integer carries no sign: a tiny negative balance becomes plain 0.
 double CentRound(Extended amount);
 
+// The amount as a spreadsheet cell holds it: the double nearest the figure
+// MoneyText writes. CentRound's double may lie an ulp beside it, which a
+// sheet shows as 998520.8300000001.
+double ShownMoney(Extended amount);
+
 // CentRound, then fixed notation with exactly two decimals, "-" for a value
 // below zero, no thousands separators. UTF-8.
 std::string MoneyText(Extended amount, std::string_view decimalSeparator = ".");

@@ -1,5 +1,7 @@
 #include "ComparisonTable.h"
 
+#include "LoanRules.h"
+
 #include <optional>
 
 namespace {
@@ -167,7 +169,7 @@ void ClearFigures(ComparisonTable &table)
 
 std::string OtherMethodHeading(const RepaymentPlan::Plan &plan)
 {
-    return "改为" + RepayMethodName(1 - plan.repayMethod);
+    return LoanRules::OtherMethodHeading(plan.repayMethod);
 }
 
 std::string OtherMethodHeading(const ContractPlan::Plan &plan)
@@ -175,8 +177,7 @@ std::string OtherMethodHeading(const ContractPlan::Plan &plan)
     // The loans share one method; the form sets it for both.
     const bool level =
         !plan.loans.empty() && plan.loans.front().loan.method == Contract::Method::EqualInstalment;
-    return "改为" + ContractPlan::MethodName(level ? Contract::Method::EqualPrincipal
-                                                   : Contract::Method::EqualInstalment);
+    return LoanRules::OtherMethodHeading(level ? 0 : 1);
 }
 
 std::vector<std::string_view> GridTexts(const ComparisonTable &table)

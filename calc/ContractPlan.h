@@ -101,7 +101,8 @@ struct Result
 };
 Result Calculate(const Plan &plan);
 
-// The schedule as the grid shows it and the exports write it: 期数, 日期,
+// The schedule as the grid shows it and the exports write it: 期数 (blank
+// for a prepayment or 结清, which falls between two instalments), 日期,
 // 类型 (月供/提前还款/结清), 还款额, 本金, 利息, 剩余本金, 利率, 计息, and
 // the totals.
 ScheduleTable MakeContractTable(std::string title, std::vector<TableInput> inputs,

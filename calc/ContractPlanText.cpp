@@ -108,7 +108,7 @@ std::string KindText(Contract::Kind kind)
 
 std::string MethodName(Contract::Method method)
 {
-    return method == Contract::Method::EqualInstalment ? "等额本息" : "等额本金";
+    return LoanRules::PlannerMethodNames[method == Contract::Method::EqualInstalment ? 0 : 1];
 }
 
 ScheduleTable MakeContractTable(std::string title, std::vector<TableInput> inputs,
@@ -121,8 +121,11 @@ ScheduleTable MakeContractTable(std::string title, std::vector<TableInput> input
     table.header.assign(LoanRules::ContractColumns.begin(), LoanRules::ContractColumns.end());
     table.rows.reserve(schedule.rows.size());
     for (const Contract::Posting &row : schedule.rows) {
+        // Only an instalment is one of the 期数: a prepayment or 结清 falls
+        // between two of them, and its row says what it is.
         table.rows.push_back(
-            {IntegerCell(row.period), DateCell(row.date), TextCell(KindText(row.kind)),
+            {row.kind == Contract::Kind::Instalment ? IntegerCell(row.period) : TextCell({}),
+             DateCell(row.date), TextCell(KindText(row.kind)),
              CentsCell(row.payment, decimalSeparator), CentsCell(row.principal, decimalSeparator),
              CentsCell(row.interest, decimalSeparator), CentsCell(row.balance, decimalSeparator),
              RateCell(row), TextCell(SegmentsText(row))});

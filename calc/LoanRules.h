@@ -58,6 +58,16 @@ inline constexpr std::array<const char *, 7> PlanColumns = {
 inline constexpr std::array<const char *, 9> ContractColumns = {
     "期数", "日期", "类型", "还款额", "本金", "利息", "剩余本金", "利率", "计息"};
 
+// The two methods as the planner names them in either 计息口径, index 0 the
+// equal instalments and 1 the equal principal shares: the names the banks'
+// contracts use. The main window keeps the names its clerks know.
+inline constexpr std::array<const char *, 2> PlannerMethodNames = {"等额本息", "等额本金"};
+// "改为等额本金": the comparison's column for the other method of `method`.
+inline std::string OtherMethodHeading(int method)
+{
+    return std::string("改为") + PlannerMethodNames[method == 0 ? 1 : 0];
+}
+
 // The messages for an amount left blank or not a number in its range, such
 // as "请输入本金！" and "请正确输入本金！".
 inline std::string BlankMessage(std::string_view field)

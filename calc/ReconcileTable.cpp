@@ -12,10 +12,10 @@ TableCell Figure(const std::optional<Contract::Cents> &cents, std::string_view s
 {
     if (!cents)
         return TextCell({});
-    // The text exact from the cents; the value as the other tables' money
-    // cells hold it (not always CentsCell's double: an ulp may differ).
+    // The text exact from the cents; the value the double nearest it, as
+    // the other tables' money cells hold it.
     return {TableCell::Kind::Money, ContractPlan::MoneyText(*cents, separator),
-            CentRound(Extended(*cents) / 100)};
+            ShownMoney(Extended(*cents) / 100)};
 }
 
 } // namespace

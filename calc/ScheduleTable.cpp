@@ -24,7 +24,7 @@ TableCell NumberCell(std::string typed, Extended value)
 
 TableCell MoneyTableCell(Extended amount, std::string_view decimalSeparator)
 {
-    return {TableCell::Kind::Money, MoneyText(amount, decimalSeparator), CentRound(amount)};
+    return {TableCell::Kind::Money, MoneyText(amount, decimalSeparator), ShownMoney(amount)};
 }
 
 TableCell DateTableCell(TDateTime date)

@@ -18,7 +18,7 @@ struct TableCell
         Text,
         Integer, // a count, such as the period number
         Number,  // an input as typed, e.g. the principal "2.5e2" worth 250
-        Money,   // an amount, worth its CentRound
+        Money,   // an amount, worth the figure shown (ShownMoney)
         Date,    // a day, worth its OLE Automation day number
     };
     Kind kind = Kind::Text;

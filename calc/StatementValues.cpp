@@ -1,6 +1,7 @@
 #include "StatementValues.h"
 
 #include "NumberText.h"
+#include "TypedInput.h"
 #include "Utf8.h"
 
 #include <algorithm>
@@ -208,37 +209,11 @@ AmountReading readAmount(double value)
 std::optional<Date> readDate(std::string_view text)
 {
     const std::string folded = foldWidth(text);
-    std::string_view rest = withoutTime(TrimBlanks(folded));
-    if (rest.size() == 8 && rest.find_first_not_of("0123456789") == std::string_view::npos) {
-        const auto digits = [&](std::size_t from, std::size_t count) {
-            int value = 0;
-            for (std::size_t i = from; i < from + count; ++i)
-                value = value * 10 + (rest[i] - '0');
-            return value;
-        };
-        return makeDate(digits(0, 4), digits(4, 2), digits(6, 2));
-    }
-    int year = 0, month = 0, day = 0;
-    if (!readNumber(rest, 4, year))
+    const std::optional<Date> date = TypedInput::readDate(withoutTime(TrimBlanks(folded)));
+    // Statements are of loans lent and repaid within these years.
+    if (!date || date->year() < std::chrono::year(1900) || date->year() > std::chrono::year(2199))
         return std::nullopt;
-    if (consumePrefix(rest, "年")) {
-        if (!readNumber(rest, 2, month) || !consumePrefix(rest, "月") || !readNumber(rest, 2, day))
-            return std::nullopt;
-        consumePrefix(rest, "日");
-    } else {
-        if (rest.empty() || (rest[0] != '-' && rest[0] != '/' && rest[0] != '.'))
-            return std::nullopt;
-        const char separator = rest[0];
-        rest.remove_prefix(1);
-        if (!readNumber(rest, 2, month) || rest.empty() || rest[0] != separator)
-            return std::nullopt;
-        rest.remove_prefix(1);
-        if (!readNumber(rest, 2, day))
-            return std::nullopt;
-    }
-    if (!rest.empty())
-        return std::nullopt;
-    return makeDate(year, month, day);
+    return date;
 }
 
 std::optional<Date> dateFromSerial(double serial, bool system1904)

@@ -5,6 +5,7 @@
 #include <array>
 #include <charconv>
 #include <cmath>
+#include <cstdlib>
 #include <random>
 #include <string>
 
@@ -95,6 +96,24 @@ TEST(CentRoundTest, TextIsCentRoundsDoubleAtEveryMagnitude)
         const Extended amount = static_cast<Extended>(cents) / 100 + 0.004L;
         ASSERT_EQ(MoneyText(amount), RuleText(amount)) << cents;
         ASSERT_EQ(MoneyText(-amount), RuleText(-amount)) << cents;
+    }
+}
+
+// What a spreadsheet cell holds is the figure shown: read back, the text
+// gives that very double, however CentRound's double lies beside it.
+TEST(CentRoundTest, ShownMoneyIsTheTextsDouble)
+{
+    EXPECT_EQ(ShownMoney(998520.83L), 998520.83);
+    EXPECT_NE(CentRound(998520.83L), 998520.83); // the ulp a sheet showed
+    EXPECT_FALSE(std::signbit(ShownMoney(-1e-12L)));
+    std::mt19937_64 random(20270101);
+    std::uniform_real_distribution<double> exponent(-4, 13);
+    for (int i = 0; i < 200000; ++i) {
+        Extended amount = std::pow(10.0L, static_cast<Extended>(exponent(random)));
+        if (i % 2)
+            amount = -amount;
+        const std::string text = MoneyText(amount);
+        ASSERT_EQ(ShownMoney(amount), std::strtod(text.c_str(), nullptr)) << text;
     }
 }
 

@@ -55,7 +55,9 @@ public:
         painter->setPen(
             option.palette.color(selected ? QPalette::HighlightedText : QPalette::Text));
         painter->setFont(option.font);
-        DrawCellText(painter, option.rect, GridHeader::TextInset, text);
+        const auto *grid = qobject_cast<const StringGrid *>(widget);
+        DrawCellText(painter, option.rect, GridHeader::TextInset, text,
+                     grid && grid->figuresAlignedRight() && StringGrid::isFigure(text));
         painter->restore();
     }
 };
@@ -159,9 +161,51 @@ void StringGrid::applyColWidths()
     m_applying = true;
     horizontalHeader()->setMinimumSectionSize(1);
     verticalHeader()->setFixedWidth(colWidth(0));
-    for (int column = 1; column < m_colWidths.size(); ++column)
-        horizontalHeader()->resizeSection(column - 1, colWidth(column));
+    const int columns = int(m_colWidths.size()) - 1;
+    int spare = 0;
+    if (m_fillWidth && columns > 0) {
+        int needed = 0;
+        for (int column = 1; column <= columns; ++column)
+            needed += colWidth(column);
+        spare = std::max(0, viewport()->width() - needed);
+    }
+    // The spare width goes to the columns evenly, the odd pixels to the first.
+    for (int column = 1; column <= columns; ++column) {
+        const int share = spare / columns + (column - 1 < spare % columns ? 1 : 0);
+        horizontalHeader()->resizeSection(column - 1, colWidth(column) + share);
+    }
     m_applying = false;
+}
+
+void StringGrid::resizeEvent(QResizeEvent *event)
+{
+    QTableView::resizeEvent(event);
+    if (m_fillWidth)
+        applyColWidths();
+}
+
+void StringGrid::setColumnsFillWidth(bool fill)
+{
+    m_fillWidth = fill;
+    applyColWidths();
+}
+
+void StringGrid::setFiguresAlignedRight(bool right)
+{
+    m_figuresRight = right;
+    viewport()->update();
+}
+
+bool StringGrid::isFigure(QStringView text)
+{
+    bool digit = false;
+    for (const QChar c : text) {
+        if (c.isDigit())
+            digit = true;
+        else if (!QStringView(u"+-.,%").contains(c))
+            return false;
+    }
+    return digit;
 }
 
 void StringGrid::fitColWidths()

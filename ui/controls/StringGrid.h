@@ -15,7 +15,8 @@ class QMimeData;
 
 // A read-only table of plain strings addressed as (column, row), with a
 // fixed header row and first column that stay in view when it scrolls.
-// Cells are drawn left-aligned 2 pixels in from their left and top edges.
+// Cells are drawn left-aligned 2 pixels in from their left and top edges
+// (figures may be aligned right).
 // Cells are selected with the mouse, Shift+arrows, the fixed row and column
 // and Ctrl+A; Ctrl+C and the context menu copy them for a spreadsheet.
 class StringGrid : public ActivationQuietView<QTableView>
@@ -57,11 +58,23 @@ public:
     // Appended to the context menu, after a separator.
     void addContextAction(QAction *action);
 
+    // Cells that hold a figure ("4992.85", "-0.01", "360", "5.28%") drawn
+    // aligned right, so that their digits stand under one another; other
+    // texts stay on the left. Off unless asked for.
+    void setFiguresAlignedRight(bool right);
+    bool figuresAlignedRight() const { return m_figuresRight; }
+    static bool isFigure(QStringView text);
+    // The columns share whatever the grid is wider than they need, so that
+    // the grid's lines run to its right edge as the window widens. Off
+    // unless asked for.
+    void setColumnsFillWidth(bool fill);
+
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
     void changeEvent(QEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
     void contextMenuEvent(QContextMenuEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
 
 private:
     void applyColWidths();
@@ -80,4 +93,6 @@ private:
     QList<int> m_draggedWidths; // wider, as the clerk dragged them
     int m_rowHeight = 24;
     bool m_applying = false;
+    bool m_figuresRight = false;
+    bool m_fillWidth = false;
 };

@@ -4,7 +4,9 @@
 #include "DisplayText.h"
 #include "EventCells.h"
 #include "LoanRules.h"
+#include "PlannerFigures.h"
 #include "ScheduleReport.h"
+#include "TypedDateEdit.h"
 
 #include <algorithm>
 
@@ -156,6 +158,15 @@ bool ContractEventsModel::addTo(ContractPlan::Plan &plan, std::string &problem) 
 {
     const std::string separator = LocaleDecimalSeparator();
     for (const Event &event : m_events) {
+        if (event.refusedDate) {
+            const int row = int(&event - m_events.data()) + 1;
+            problem = QStringLiteral("第%1行的%2：")
+                          .arg(row)
+                          .arg(KindNames().value(int(event.kind)))
+                          .toStdString() +
+                      TypedDateEdit::wrongMessage(QStringLiteral("日期")).toStdString();
+            return false;
+        }
         ContractPlan::Event e;
         e.kind = event.kind;
         e.loan = event.loan;
@@ -163,26 +174,26 @@ bool ContractEventsModel::addTo(ContractPlan::Plan &plan, std::string &problem) 
         e.fromNextInstalment = event.fromNextInstalment;
         e.recompute = event.recompute;
         e.adjust = event.adjust;
-        const std::string typed = StrippedText(event.amount).toStdString();
         const std::string what = Contract::chineseDate(e.date) + " 的" +
                                  KindNames().value(int(event.kind)).toStdString() + "：";
         bool read = true;
         if (event.kind == EventKind::Prepayment) {
-            const std::optional<Contract::Cents> amount = ContractPlan::ReadCents(typed, separator);
+            const std::optional<Contract::Cents> amount = ContractPlan::ReadCents(
+                PlainFigure(event.amount, TypedInput::Figure::Amount), separator);
             read = amount && *amount > 0;
             e.amount = amount.value_or(0);
             if (!read)
                 problem = what + LoanRules::WrongMessage("金额（元，至多两位小数）");
         } else if (event.kind == EventKind::RateChange) {
-            const std::optional<Contract::RateUnits> rate =
-                ContractPlan::ReadPercent(typed, separator);
+            const std::optional<Contract::RateUnits> rate = ContractPlan::ReadPercent(
+                PlainFigure(event.amount, TypedInput::Figure::Percent), separator);
             read = rate.has_value();
             e.rate = rate.value_or(0);
             if (!read)
                 problem = what + LoanRules::WrongMessage("新年利率（%，至多四位小数）");
         } else if (event.kind == EventKind::SpreadChange) {
-            const std::optional<Contract::RateUnits> spread =
-                ContractPlan::ReadBasisPoints(typed, separator);
+            const std::optional<Contract::RateUnits> spread = ContractPlan::ReadBasisPoints(
+                PlainFigure(event.amount, TypedInput::Figure::BasisPoints), separator);
             read = spread.has_value();
             e.rate = spread.value_or(0);
             if (!read)
@@ -272,6 +283,8 @@ QVariant ValueOf(const ContractEventsModel::Event &event, int column, int role)
     case ContractEventsModel::LoanColumn:
         return Choice(LoanNames(), event.loan, role);
     case ContractEventsModel::DateColumn:
+        if (event.refusedDate)
+            return *event.refusedDate;
         return role == Qt::EditRole ? QVariant(event.date)
                                     : QVariant(ContractDateText(ToContractDate(event.date)));
     case ContractEventsModel::AmountColumn:
@@ -375,11 +388,24 @@ bool ContractEventsModel::setEventData(Event &event, int column, const QVariant 
     case LoanColumn:
         event.loan = std::clamp(choice, 0, 1);
         return true;
-    case DateColumn:
-        if (!value.toDate().isValid())
-            return false;
-        event.date = value.toDate();
+    case DateColumn: {
+        // A date typed into the cell is read whole; what is not one is kept
+        // as typed, for the calculation to refuse and the clerk to correct.
+        std::optional<QDate> date;
+        if (value.typeId() == QMetaType::QDate) {
+            if (!value.toDate().isValid())
+                return false;
+            date = value.toDate();
+        } else {
+            date = TypedDateEdit::readDate(value.toString());
+        }
+        event.refusedDate.reset();
+        if (date)
+            event.date = *date;
+        else
+            event.refusedDate = value.toString().left(64);
         return true;
+    }
     case AmountColumn:
         event.amount = value.toString().left(EventCells::AmountMaxLength);
         return true;

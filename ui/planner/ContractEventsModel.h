@@ -7,6 +7,7 @@
 #include <QDate>
 #include <QStringList>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -36,7 +37,8 @@ public:
         ContractPlan::EventKind kind = ContractPlan::EventKind::Prepayment;
         int loan = 0;
         QDate date;
-        QString amount; // as typed: yuan, a rate in percent, or 加点 in BP
+        std::optional<QString> refusedDate; // what was typed for the date when it is not one
+        QString amount;                     // as typed: yuan, a rate in percent, or 加点 in BP
         Contract::Adjust adjust = Contract::Adjust::LowerInstalment;
         bool fromNextInstalment = false;
         Contract::Recompute recompute = Contract::Recompute::WithPeriodInterest;
@@ -57,8 +59,8 @@ public:
     // The repricings the plan brings now; the clerk's rows stay as they are.
     void setRepricings(std::vector<ContractPlan::Repricing> repricings);
 
-    // The clerk's events and repricing choices into `plan`; a figure that is
-    // not one gives the message naming the event, and false.
+    // The clerk's events and repricing choices into `plan`; a figure or date
+    // that is not one gives the message naming the event, and false.
     bool addTo(ContractPlan::Plan &plan, std::string &problem) const;
     QString describe(int row) const;
 

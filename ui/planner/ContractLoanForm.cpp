@@ -1,20 +1,26 @@
 #include "ContractLoanForm.h"
 
 #include "ContractQt.h"
-#include "DateTimePicker.h"
 #include "DisplayText.h"
 #include "EventCells.h"
 #include "FirstLineEdit.h"
+#include "HousePriceFields.h"
 #include "LoanRules.h"
+#include "PlannerFigures.h"
 #include "ScheduleReport.h"
+#include "TermSpinBox.h"
+#include "TypedDateEdit.h"
 
 #include <QComboBox>
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QPushButton>
 #include <QSpinBox>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace {
 
@@ -42,26 +48,50 @@ std::string Typed(const QLineEdit *edit)
 
 ContractLoanForm::ContractLoanForm(QWidget *parent) : QWidget(parent)
 {
+    // The two loans side by side (one above the other in a narrow window)
+    // and the shared terms in two columns below, so that the whole form
+    // stands above the events without scrolling.
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(buildLoan(0));
-    layout->addWidget(buildLoan(1));
+    m_loans = new QHBoxLayout;
+    for (int loan = 0; loan < 2; ++loan) {
+        m_loanBoxes[loan] = buildLoan(loan);
+        m_loans->addWidget(m_loanBoxes[loan], 1);
+    }
+    layout->addLayout(m_loans);
 
-    auto *shared = new QFormLayout;
-    periodCount = new QSpinBox(this);
+    auto *shared = new QHBoxLayout;
+    auto *term = new QFormLayout;
+    auto *rounding = new QFormLayout;
+    periodCount = new TermSpinBox(this);
     periodCount->setRange(LoanRules::MinPeriods, LoanRules::MaxPeriods);
-    shared->addRow(QStringLiteral("贷款期数："), periodCount);
+    periodUnit = periodCount->makeUnitChoice(this);
+    auto *termRow = new QHBoxLayout;
+    termRow->addWidget(periodCount, 1);
+    termRow->addWidget(periodUnit);
+    term->addRow(QStringLiteral("贷款期数："), termRow);
     method = new QComboBox(this);
-    method->addItems({QStringLiteral("等额本息"), QStringLiteral("等额本金")});
-    shared->addRow(QStringLiteral("还款方式："), method);
+    for (const char *name : LoanRules::PlannerMethodNames)
+        method->addItem(QString::fromUtf8(name));
+    term->addRow(QStringLiteral("还款方式："), method);
     instalmentRounding = new QComboBox(this);
     instalmentRounding->addItems({QStringLiteral("进位到分"), QStringLiteral("四舍五入到分")});
-    shared->addRow(QStringLiteral("月供取整："), instalmentRounding);
+    rounding->addRow(QStringLiteral("月供取整："), instalmentRounding);
     interestRounding = new QComboBox(this);
     interestRounding->addItems(
         {QStringLiteral("舍去，不足一分结转下期"), QStringLiteral("四舍五入到分，不结转")});
-    shared->addRow(QStringLiteral("利息取整："), interestRounding);
+    rounding->addRow(QStringLiteral("利息取整："), interestRounding);
+    shared->addLayout(term, 1);
+    shared->addLayout(rounding, 1);
     layout->addLayout(shared);
+    // A narrow window shows the longest choices cut in their closed boxes
+    // rather than the form wider than the window.
+    for (QComboBox *choice : findChildren<QComboBox *>()) {
+        if (choice == periodUnit)
+            continue;
+        choice->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+        choice->setMinimumContentsLength(6);
+    }
     for (QComboBox *choice : {instalmentRounding, interestRounding})
         connect(choice, &QComboBox::currentIndexChanged, this, &ContractLoanForm::changed);
 
@@ -75,9 +105,26 @@ QWidget *ContractLoanForm::buildLoan(int loan)
     auto *form = new QFormLayout(box);
     LoanFields &f = loanFields[loan];
     f.principal = AmountBox(box);
+    // Room for the largest principal, whatever stands beside it.
+    f.principal->setMinimumWidth(
+        f.principal->fontMetrics().horizontalAdvance(QStringLiteral("000000000.00")) + 12);
     if (loan == 1)
         f.principal->setPlaceholderText(QStringLiteral("无"));
-    form->addRow(QStringLiteral("本金："), WithUnit(f.principal, QStringLiteral("元"), box));
+    QLayout *principalRow = WithUnit(f.principal, QStringLiteral("元"), box);
+    form->addRow(QStringLiteral("本金："), principalRow);
+    if (loan == 0) {
+        housePriceButton = new QPushButton(QStringLiteral("按房价计算…"), box);
+        principalRow->addWidget(housePriceButton);
+        housePrice = new HousePriceFields(box);
+        form->addRow(housePrice);
+        form->setRowVisible(housePrice, false);
+        connect(housePriceButton, &QPushButton::clicked, this, [this, form] {
+            form->setRowVisible(housePrice, !housePrice->isVisibleTo(this));
+            if (housePrice->isVisibleTo(this))
+                housePrice->price->setFocus();
+        });
+        connect(housePrice, &HousePriceFields::loanWorkedOut, f.principal, &QLineEdit::setText);
+    }
     f.rateMode = new QComboBox(box);
     f.rateMode->addItems({QStringLiteral("固定利率"), QStringLiteral("LPR＋加点")});
     form->addRow(QStringLiteral("利率方式："), f.rateMode);
@@ -90,21 +137,56 @@ QWidget *ContractLoanForm::buildLoan(int loan)
     f.repricing->addItems(
         {QStringLiteral("每年1月1日"), QStringLiteral("每满一年（放款日对年对日）")});
     form->addRow(QStringLiteral("重定价方式："), f.repricing);
-    f.disbursed = new DateTimePicker(box);
+    f.disbursed = new TypedDateEdit(box);
     form->addRow(QStringLiteral("放款日："), f.disbursed);
-    f.firstDue = new DateTimePicker(box);
+    f.firstDue = new TypedDateEdit(box);
     form->addRow(QStringLiteral("首次还款日："), f.firstDue);
 
     for (QLineEdit *edit : {f.principal, f.rate, f.spread})
         connect(edit, &QLineEdit::textChanged, this, &ContractLoanForm::changed);
     for (QComboBox *choice : {f.rateMode, f.repricing})
         connect(choice, &QComboBox::currentIndexChanged, this, &ContractLoanForm::changed);
-    for (DateTimePicker *date : {f.disbursed, f.firstDue})
-        connect(date, &QDateTimeEdit::dateChanged, this, &ContractLoanForm::changed);
+    for (TypedDateEdit *date : {f.disbursed, f.firstDue}) {
+        connect(date, &TypedDateEdit::dateChanged, this, &ContractLoanForm::changed);
+        connect(date, &TypedDateEdit::refusalChanged, this, &ContractLoanForm::changed);
+    }
     connect(f.rateMode, &QComboBox::currentIndexChanged, this,
             [this, loan] { showRateMode(loan); });
     showRateMode(loan);
     return box;
+}
+
+QSize ContractLoanForm::minimumSizeHint() const
+{
+    int width = layout()->contentsMargins().left() + layout()->contentsMargins().right();
+    int widest = 0;
+    for (const QWidget *box : m_loanBoxes)
+        widest = std::max(widest, box->minimumSizeHint().width());
+    for (int item = 1; item < layout()->count(); ++item)
+        widest = std::max(widest, layout()->itemAt(item)->minimumSize().width());
+    width += widest;
+    return {width, QWidget::minimumSizeHint().height()};
+}
+
+void ContractLoanForm::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    // Once the layout that resized the form is done: a change made inside
+    // it would not reach the layouts above.
+    QMetaObject::invokeMethod(this, &ContractLoanForm::arrangeLoans, Qt::QueuedConnection);
+}
+
+void ContractLoanForm::arrangeLoans()
+{
+    const int sideBySide = m_loanBoxes[0]->minimumSizeHint().width() +
+                           m_loanBoxes[1]->minimumSizeHint().width() + m_loans->spacing() +
+                           layout()->contentsMargins().left() + layout()->contentsMargins().right();
+    const auto direction =
+        width() >= sideBySide ? QBoxLayout::LeftToRight : QBoxLayout::TopToBottom;
+    if (m_loans->direction() == direction)
+        return;
+    m_loans->setDirection(direction);
+    updateGeometry();
 }
 
 void ContractLoanForm::showRateMode(int loan)
@@ -112,9 +194,13 @@ void ContractLoanForm::showRateMode(int loan)
     const LoanFields &f = loanFields[loan];
     auto *form = qobject_cast<QFormLayout *>(f.rate->parentWidget()->layout());
     const bool floating = f.rateMode->currentIndex() == 1;
-    form->setRowVisible(2, !floating);
-    form->setRowVisible(3, floating);
-    form->setRowVisible(4, floating);
+    // 年利率, 加点 and 重定价方式 follow 利率方式, in that order.
+    int row = 0;
+    QFormLayout::ItemRole role;
+    form->getWidgetPosition(f.rateMode, &row, &role);
+    form->setRowVisible(row + 1, !floating);
+    form->setRowVisible(row + 2, floating);
+    form->setRowVisible(row + 3, floating);
 }
 
 void ContractLoanForm::startFrom(const QString &principal, const QString &rate, const QDate &start,
@@ -143,8 +229,9 @@ std::optional<ContractPlan::LoanTerms> ContractLoanForm::readLoan(int loan,
     const std::string name = ContractPlan::LoanName(loan);
     const std::string separator = LocaleDecimalSeparator();
     ContractPlan::LoanTerms terms;
+    using TypedInput::Figure;
     const std::optional<Contract::Cents> principal =
-        ContractPlan::ReadCents(Typed(f.principal), separator);
+        ContractPlan::ReadCents(PlainFigure(f.principal->text(), Figure::Amount), separator);
     if (!principal) {
         problem = LoanRules::WrongMessage(name + "本金（元，至多两位小数）");
         return std::nullopt;
@@ -152,15 +239,15 @@ std::optional<ContractPlan::LoanTerms> ContractLoanForm::readLoan(int loan,
     terms.loan.principal = *principal;
     if (f.rateMode->currentIndex() == 0) {
         const std::optional<Contract::RateUnits> rate =
-            ContractPlan::ReadPercent(Typed(f.rate), separator);
+            ContractPlan::ReadPercent(PlainFigure(f.rate->text(), Figure::Percent), separator);
         if (!rate) {
             problem = LoanRules::WrongMessage(name + "年利率（%，至多四位小数）");
             return std::nullopt;
         }
         terms.loan.rate = *rate;
     } else {
-        const std::optional<Contract::RateUnits> spread =
-            ContractPlan::ReadBasisPoints(Typed(f.spread), separator);
+        const std::optional<Contract::RateUnits> spread = ContractPlan::ReadBasisPoints(
+            PlainFigure(f.spread->text(), Figure::BasisPoints), separator);
         if (!spread) {
             problem = LoanRules::WrongMessage(name + "加点（BP）");
             return std::nullopt;
@@ -170,6 +257,14 @@ std::optional<ContractPlan::LoanTerms> ContractLoanForm::readLoan(int loan,
         terms.floating.repricing = f.repricing->currentIndex() == 0
                                        ? Contract::Repricing::EveryJanuaryFirst
                                        : Contract::Repricing::EveryAnniversary;
+    }
+    for (const auto &[date, field] :
+         {std::pair{f.disbursed, "放款日"}, {f.firstDue, "首次还款日"}}) {
+        if (date->isRefused()) {
+            problem =
+                TypedDateEdit::wrongMessage(QString::fromStdString(name + field)).toStdString();
+            return std::nullopt;
+        }
     }
     terms.loan.periods = periodCount->value();
     terms.loan.disbursed = ToContractDate(f.disbursed->date());

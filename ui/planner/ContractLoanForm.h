@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ContractPlan.h"
+#include "TermSpinBox.h"
 
 #include <QWidget>
 
@@ -8,11 +9,14 @@
 #include <string>
 #include <vector>
 
-class DateTimePicker;
+class QBoxLayout;
 class QComboBox;
 class QLabel;
 class QLineEdit;
+class QPushButton;
 class QSpinBox;
+class HousePriceFields;
+class TypedDateEdit;
 
 // The loans of 按合同入账: for 商业贷款 and 公积金贷款 each the principal,
 // 固定利率 or LPR + 加点 (BP) with its 重定价方式, the 放款日 and the
@@ -32,12 +36,16 @@ public:
         QLineEdit *rate;      // percent a year, for 固定利率
         QLineEdit *spread;    // BP, for LPR + 加点
         QComboBox *repricing; // 0 每年1月1日, 1 每满一年
-        DateTimePicker *disbursed;
-        DateTimePicker *firstDue;
+        TypedDateEdit *disbursed;
+        TypedDateEdit *firstDue;
     };
     LoanFields loanFields[2];
-    QSpinBox *periodCount;
-    QComboBox *method; // 0 等额本息, 1 等额本金
+    // 按房价计算… beside 商业贷款's principal, and the fields it shows.
+    QPushButton *housePriceButton = nullptr;
+    HousePriceFields *housePrice = nullptr;
+    TermSpinBox *periodCount; // the periods, typed in 期 or in 年
+    QComboBox *periodUnit;    // 期 or 年
+    QComboBox *method;        // 0 等额本息, 1 等额本金
     // How the bank rounds: the contract's rules, or half up where a
     // statement shows it (识别规则 sets them).
     QComboBox *instalmentRounding; // 0 进位到分, 1 四舍五入
@@ -55,13 +63,23 @@ public:
     Contract::Rounding rounding() const;
     void setRounding(const Contract::Rounding &rounding);
 
+    // As narrow as the two loans one above the other: side by side they
+    // stand only where the width has room for both.
+    QSize minimumSizeHint() const override;
+
 signals:
     void changed();
 
+protected:
+    void resizeEvent(QResizeEvent *event) override;
+
 private:
     QWidget *buildLoan(int loan);
+    void arrangeLoans();
     void showRateMode(int loan);
     std::optional<ContractPlan::LoanTerms> readLoan(int loan, std::string &problem) const;
 
     QLabel *m_rateLabels[2][2] = {};
+    QBoxLayout *m_loans = nullptr;
+    QWidget *m_loanBoxes[2] = {};
 };

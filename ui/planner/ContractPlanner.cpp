@@ -4,9 +4,9 @@
 #include "ContractLoanForm.h"
 #include "ContractPlanInputs.h"
 #include "ContractQt.h"
-#include "DateTimePicker.h"
 #include "DisplayText.h"
 #include "EventTableView.h"
+#include "TypedDateEdit.h"
 
 #include <QComboBox>
 #include <QHeaderView>
@@ -70,9 +70,20 @@ void ContractPlanner::startFrom(const Start &start)
 
 void ContractPlanner::addDatedEvent(bool prepayment)
 {
-    const std::vector<ContractEventsModel::Event> &all = eventsModel->events();
-    const QDate date = all.empty() ? form()->loanFields[0].firstDue->date().addYears(1)
-                                   : all.back().date.addYears(1);
+    // On the first due date, or the next one after the latest event: the
+    // days the clerk is asked about.
+    Contract::Loan loan;
+    loan.disbursed = ToContractDate(form()->loanFields[0].disbursed->date());
+    loan.firstDue = ToContractDate(form()->loanFields[0].firstDue->date());
+    std::optional<Contract::Date> latest;
+    for (const ContractEventsModel::Event &event : eventsModel->events()) {
+        if (!latest || ToContractDate(event.date) > *latest)
+            latest = ToContractDate(event.date);
+    }
+    int period = 1;
+    while (latest && Contract::dueDate(loan, period) <= *latest && period < 12 * 9999)
+        ++period;
+    const QDate date = ToQDate(Contract::dueDate(loan, period));
     const bool floating = form()->loanFields[0].rateMode->currentIndex() == 1;
     const auto kind = prepayment ? ContractPlan::EventKind::Prepayment
                       : floating ? ContractPlan::EventKind::SpreadChange

@@ -48,8 +48,9 @@ public:
         int method = 0;
     };
     void startFrom(const Start &start);
-    // 提前还款, or a rate change of 商业贷款 (调整加点 where it floats), a
-    // year after the last event or the first due date; its amount is opened.
+    // 提前还款, or a rate change of 商业贷款 (调整加点 where it floats), on
+    // the first due date or the next one after the latest event; its amount
+    // is opened.
     void addDatedEvent(bool prepayment);
     void removeCurrentEvent();
 

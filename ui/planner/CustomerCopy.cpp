@@ -5,6 +5,7 @@
 #include "ContractQt.h"
 #include "ContractReport.h"
 #include "DisplayText.h"
+#include "LoanRules.h"
 #include "OleDate.h"
 #include "PlanReport.h"
 #include "PlanSummary.h"
@@ -132,7 +133,8 @@ CustomerCopy PeriodPlanCopy(const CopyHeading &heading, const RepaymentPlan::Pla
         inputs.loans.push_back({RepaymentPlan::LoanName(int(loan)),
                                 PlanSummary::ShownCents(plan.loans[loan].principal),
                                 StrippedText(rates.value(qsizetype(loan))).toStdString() + "%",
-                                plan.periodCount, RepayMethodName(plan.repayMethod),
+                                plan.periodCount,
+                                LoanRules::PlannerMethodNames[plan.repayMethod == 0 ? 0 : 1],
                                 plain.rows.front().dueDate, plain.rows.back().dueDate});
     }
     CompareInto(inputs, PlanSummary::CompareResults(plan, results), plan, results,

@@ -1,8 +1,8 @@
 #include "EventTableDelegate.h"
 
-#include "DateTimePicker.h"
 #include "EventCells.h"
 #include "FirstLineEdit.h"
+#include "TypedDateEdit.h"
 
 #include <QComboBox>
 #include <QSpinBox>
@@ -38,8 +38,11 @@ QWidget *EventTableDelegate::createEditor(QWidget *parent, const QStyleOptionVie
         return box;
     }
     case Editor::Date: {
-        auto *box = new DateTimePicker(parent);
-        connect(box, &QDateEdit::dateChanged, self, [self, box] { emit self->commitData(box); });
+        // The typed text reaches the model when the clerk leaves the cell or
+        // presses Enter; a step of Up or Down at once.
+        auto *box = new TypedDateEdit(parent);
+        connect(box, &TypedDateEdit::dateChanged, self,
+                [self, box] { emit self->commitData(box); });
         return box;
     }
     case Editor::Amount: {
@@ -64,9 +67,16 @@ void EventTableDelegate::setEditorData(QWidget *editor, const QModelIndex &index
     } else if (auto *box = qobject_cast<QSpinBox *>(editor)) {
         const QSignalBlocker quiet(box);
         box->setValue(value.toInt());
-    } else if (auto *box = qobject_cast<DateTimePicker *>(editor)) {
+    } else if (auto *box = qobject_cast<TypedDateEdit *>(editor)) {
+        // A date, or the text of one that was refused, to be corrected.
         const QSignalBlocker quiet(box);
-        box->setDate(value.toDate());
+        if (value.typeId() == QMetaType::QDate) {
+            // The same date put back would lose the part Up or Down selected.
+            if (box->isRefused() || value.toDate() != box->date() ||
+                box->text() != TypedDateEdit::dateText(box->date()))
+                box->setDate(value.toDate());
+        } else if (box->text() != value.toString())
+            box->setText(value.toString());
     } else if (auto *box = qobject_cast<QLineEdit *>(editor)) {
         // Typing is handed over as it happens; putting the same text back
         // would move the cursor.
@@ -84,8 +94,8 @@ void EventTableDelegate::setModelData(QWidget *editor, QAbstractItemModel *model
         model->setData(index, box->currentIndex());
     else if (auto *box = qobject_cast<QSpinBox *>(editor))
         model->setData(index, box->value());
-    else if (auto *box = qobject_cast<DateTimePicker *>(editor))
-        model->setData(index, box->date());
+    else if (auto *box = qobject_cast<TypedDateEdit *>(editor))
+        model->setData(index, box->text());
     else if (auto *box = qobject_cast<QLineEdit *>(editor))
         model->setData(index, box->text());
     else

@@ -4,13 +4,25 @@
 #include "DueDates.h"
 #include "EventCells.h"
 #include "LoanRules.h"
+#include "OleDate.h"
+#include "PlannerFigures.h"
 #include "ScheduleReport.h"
+#include "TypedDateEdit.h"
 
 #include <algorithm>
 
 using EventCells::Editor;
 
 namespace {
+
+using TypedInput::Figure;
+
+// The figure as the plan reads it, for the copy: "900000" for "90万".
+QString Plain(const QString &typed, Figure figure)
+{
+    const std::string plain = PlainFigure(typed, figure);
+    return plain.empty() ? StrippedText(typed) : QString::fromStdString(plain);
+}
 
 QString KindName(PeriodEventsModel::Kind kind)
 {
@@ -42,8 +54,11 @@ int PeriodEventsModel::addEvent(Kind kind)
 {
     Event event;
     event.kind = kind;
-    if (!m_events.empty())
-        event.afterPeriod = std::min(m_events.back().afterPeriod + 12, LoanRules::MaxPeriods);
+    // After the first period, or the one after the latest event.
+    event.afterPeriod = LoanRules::MinPeriods;
+    for (const Event &earlier : m_events)
+        event.afterPeriod =
+            std::max(event.afterPeriod, std::min(earlier.afterPeriod + 1, LoanRules::MaxPeriods));
     const int row = rowCount();
     beginInsertRows({}, row, row);
     m_events.push_back(event);
@@ -90,13 +105,13 @@ void PeriodEventsModel::addTo(RepaymentPlan::Plan &plan) const
     for (const Event &event : m_events) {
         if (event.kind == Kind::RateChange) {
             plan.rateChanges.push_back(
-                {event.loan, event.afterPeriod, TypedNumberOrNaN(event.amount)});
+                {event.loan, event.afterPeriod, FigureOrNaN(event.amount, Figure::Percent)});
             continue;
         }
         const bool payOff = event.choice == PayOffChoice;
         plan.prepayments.push_back(
             {event.loan, event.afterPeriod,
-             payOff ? RepaymentPlan::PayOffAmount : TypedNumberOrNaN(event.amount),
+             payOff ? RepaymentPlan::PayOffAmount : FigureOrNaN(event.amount, Figure::Amount),
              event.choice == LowerChoice ? RepaymentPlan::Adjustment::LowerInstalment
                                          : RepaymentPlan::Adjustment::ShortenTerm});
     }
@@ -109,18 +124,55 @@ QString PeriodEventsModel::describe(int row) const
                    QStringLiteral("  第%1期后（").arg(event.afterPeriod) +
                    dueDateText(event.afterPeriod) + QStringLiteral("）  ");
     if (event.kind == Kind::RateChange)
-        return line + QStringLiteral("新年利率") + StrippedText(event.amount) + QStringLiteral("%");
+        return line + QStringLiteral("新年利率") + Plain(event.amount, Figure::Percent) +
+               QStringLiteral("%");
     if (event.choice != PayOffChoice)
-        line += StrippedText(event.amount) + QStringLiteral("元  ");
+        line += Plain(event.amount, Figure::Amount) + QStringLiteral("元  ");
     return line + choiceNames().value(event.choice);
+}
+
+TDateTime PeriodEventsModel::dueDate(int period) const
+{
+    DueDateWalk due(m_startDate);
+    for (int k = 1; k < period; ++k)
+        due.advance();
+    return due.current();
 }
 
 QString PeriodEventsModel::dueDateText(int afterPeriod) const
 {
+    return DateCell(dueDate(afterPeriod));
+}
+
+std::optional<int> PeriodEventsModel::periodOn(TDateTime date) const
+{
     DueDateWalk due(m_startDate);
-    for (int k = 1; k < afterPeriod; ++k)
+    if (due.current() > date)
+        return std::nullopt;
+    int period = 1;
+    for (; period < LoanRules::MaxPeriods; ++period) {
         due.advance();
-    return DateCell(due.current());
+        if (due.current() > date)
+            break;
+    }
+    return period;
+}
+
+std::optional<std::string> PeriodEventsModel::refusal() const
+{
+    for (std::size_t row = 0; row < m_events.size(); ++row) {
+        const Event &event = m_events[row];
+        if (!event.refusedDate)
+            continue;
+        const QString what = QStringLiteral("第%1行的%2：").arg(row + 1).arg(KindName(event.kind));
+        const std::optional<QDate> typed = TypedDateEdit::readDate(*event.refusedDate);
+        if (!typed)
+            return (what + TypedDateEdit::wrongMessage(QStringLiteral("日期"))).toStdString();
+        return (what + QStringLiteral("%1在首期还款日（%2）之前，请改为该日或之后的日期！")
+                           .arg(TypedDateEdit::dateText(*typed), dueDateText(1)))
+            .toStdString();
+    }
+    return std::nullopt;
 }
 
 int PeriodEventsModel::rowCount(const QModelIndex &parent) const
@@ -137,6 +189,8 @@ QVariant PeriodEventsModel::editorOf(const Event &event, int column) const
                                                                                 : Editor::Choice);
     case PeriodColumn:
         return int(Editor::Integer);
+    case DateColumn:
+        return int(Editor::Date);
     case AmountColumn:
         return int(event.kind == Kind::Prepayment && event.choice == PayOffChoice ? Editor::None
                                                                                   : Editor::Amount);
@@ -170,6 +224,12 @@ QVariant PeriodEventsModel::data(const QModelIndex &index, int role) const
             return event.loan;
         case PeriodColumn:
             return event.afterPeriod;
+        case DateColumn: {
+            if (event.refusedDate)
+                return *event.refusedDate;
+            const CivilDate due = DecodeDate(dueDate(event.afterPeriod));
+            return QDate(due.Year, int(due.Month), int(due.Day));
+        }
         case AmountColumn:
             return event.amount;
         case AdjustmentColumn:
@@ -187,7 +247,7 @@ QVariant PeriodEventsModel::data(const QModelIndex &index, int role) const
         case PeriodColumn:
             return event.afterPeriod;
         case DateColumn:
-            return dueDateText(event.afterPeriod);
+            return event.refusedDate ? *event.refusedDate : dueDateText(event.afterPeriod);
         case AmountColumn:
             if (prepayment && event.choice == PayOffChoice)
                 return QStringLiteral("全部余额");
@@ -213,8 +273,28 @@ bool PeriodEventsModel::setData(const QModelIndex &index, const QVariant &value,
         break;
     case PeriodColumn:
         event.afterPeriod = std::clamp(value.toInt(), LoanRules::MinPeriods, LoanRules::MaxPeriods);
+        event.refusedDate.reset();
         emit dataChanged(index.siblingAtColumn(DateColumn), index.siblingAtColumn(DateColumn));
         break;
+    case DateColumn: {
+        // A date typed for the event: it follows the last period due on or
+        // before it. Anything else is kept for the clerk to correct.
+        const std::optional<QDate> date = value.typeId() == QMetaType::QDate
+                                              ? std::optional<QDate>(value.toDate())
+                                              : TypedDateEdit::readDate(value.toString());
+        const std::optional<int> period =
+            date && date->isValid()
+                ? periodOn(EncodeDate(date->year(), unsigned(date->month()), unsigned(date->day())))
+                : std::nullopt;
+        event.refusedDate.reset();
+        if (period)
+            event.afterPeriod = *period;
+        else
+            event.refusedDate = date && date->isValid() ? TypedDateEdit::dateText(*date)
+                                                        : value.toString().left(64);
+        emit dataChanged(index.siblingAtColumn(PeriodColumn), index.siblingAtColumn(PeriodColumn));
+        break;
+    }
     case AmountColumn:
         event.amount = value.toString().left(EventCells::AmountMaxLength);
         break;

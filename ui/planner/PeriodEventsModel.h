@@ -7,10 +7,13 @@
 
 #include <QStringList>
 
+#include <optional>
+#include <string>
 #include <vector>
 
 // The 按期试算 planner's events: prepayments and rate resets, each after a
-// period of one loan, with the due date of that period shown beside it.
+// period of one loan, with the due date of that period shown beside it; a
+// date typed there sets the period the event follows.
 // Plain rows behind a table model; EventTableDelegate edits the cells.
 class PeriodEventsModel : public EventTableModel
 {
@@ -49,12 +52,16 @@ public:
         int afterPeriod = 12;
         QString amount; // as typed: yuan, or the new rate in percent
         int choice = LowerChoice;
+        // A date typed for the event that is not one, or falls before the
+        // first due date: kept as typed for the clerk to correct.
+        std::optional<QString> refusedDate;
     };
 
     explicit PeriodEventsModel(QObject *parent = nullptr);
 
     const std::vector<Event> &events() const { return m_events; }
-    // A row after the last, a year after it (period 12 for the first).
+    // A row after the last, after the period that follows the latest event
+    // (period 1 for the first).
     int addEvent(Kind kind);
     void removeEvent(int row);
     void removeAll();
@@ -67,6 +74,9 @@ public:
     void addTo(RepaymentPlan::Plan &plan) const;
     // "提前还款  商业贷款  第36期后（2028年12月20日）  100000元  减少月供"
     QString describe(int row) const;
+    // What to correct in a date typed for an event, naming its row; nothing
+    // when every event stands after a period.
+    std::optional<std::string> refusal() const;
 
     int rowCount(const QModelIndex &parent = {}) const override;
     QVariant data(const QModelIndex &index, int role) const override;
@@ -77,6 +87,10 @@ public:
 
 private:
     QString dueDateText(int afterPeriod) const;
+    TDateTime dueDate(int period) const;
+    // An event given by date falls after the last period due on or before
+    // it; nothing before the first due date.
+    std::optional<int> periodOn(TDateTime date) const;
     QVariant editorOf(const Event &event, int column) const;
 
     std::vector<Event> m_events;

@@ -1,7 +1,6 @@
 #include "PlanPrinting.h"
 
 #include "ClerkError.h"
-#include "MessageBoxes.h"
 #include "PagedReportLayout.h"
 #include "PrintPreviewDialog.h"
 #include "PrintSpooler.h"
@@ -20,10 +19,9 @@ void PrintWithPreview(QWidget *parent, const PagedReport &report, const QFont &f
     } catch (const ClerkError &error) {
         throw PrintRefusal(error);
     }
+    // The preview's 打印 is the clerk's answer: nothing more is asked.
     PrintPreviewDialog preview(*layout, parent);
     if (preview.exec() != QDialog::Accepted)
-        return;
-    if (!AskConfirmation(parent, QStringLiteral("打印机准备好了吗?")))
         return;
     SubmitWhilePainting(queue, layout->pdf(title), title);
 }

@@ -6,14 +6,15 @@
 #include "ContractPlanner.h"
 #include "ContractQt.h"
 #include "CustomerCopy.h"
-#include "DateTimePicker.h"
 #include "DisplayText.h"
 #include "EnterClicksButton.h"
 #include "ErrorReporting.h"
 #include "EventCells.h"
 #include "EventTableView.h"
 #include "FirstLineEdit.h"
+#include "FitScrollArea.h"
 #include "Fonts.h"
+#include "HousePriceFields.h"
 #include "LazyPage.h"
 #include "LoanRules.h"
 #include "LprPage.h"
@@ -24,6 +25,7 @@
 #include "PlanPrinting.h"
 #include "PlanSummary.h"
 #include "PlanTable.h"
+#include "PlannerFigures.h"
 #include "ReadErrorText.h"
 #include "ReconcilePage.h"
 #include "ReportPages.h"
@@ -32,6 +34,8 @@
 #include "ScheduleReport.h"
 #include "StagedFile.h"
 #include "StringGrid.h"
+#include "TermSpinBox.h"
+#include "TypedDateEdit.h"
 #include "WheelNeedsFocus.h"
 
 #include <QCloseEvent>
@@ -47,14 +51,16 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
-#include <QScrollArea>
+#include <QScreen>
 #include <QSignalBlocker>
 #include <QSpinBox>
 #include <QStackedWidget>
 #include <QStandardItemModel>
 #include <QTabWidget>
 #include <QTableView>
+#include <QTimer>
 #include <QVBoxLayout>
+#include <QWindow>
 
 #include <algorithm>
 #include <cmath>
@@ -66,6 +72,9 @@ using namespace RepaymentPlan;
 
 const QString PrintTitle = QStringLiteral("Zelvane银行深圳分行按揭还款方案");
 
+// What the planner opens at where the screen has the room.
+constexpr QSize PreferredSize(1410, 800);
+
 bool Blank(const QString &typed)
 {
     return StrippedText(typed).isEmpty();
@@ -73,7 +82,7 @@ bool Blank(const QString &typed)
 
 QString MethodName(int method)
 {
-    return QString::fromStdString(RepayMethodName(method));
+    return QString::fromUtf8(LoanRules::PlannerMethodNames[std::size_t(method)]);
 }
 
 } // namespace
@@ -105,12 +114,15 @@ PlannerWindow::PlannerWindow(QWidget *parent) : QWidget(parent, Qt::Window)
     left->addLayout(buildButtons());
     auto *leftPane = new QWidget(this);
     leftPane->setLayout(left);
-    leftPane->setFixedWidth(700);
 
+    // The inputs take the width they ask for; the results the rest, but
+    // never so little that the schedule shows only its first columns.
     auto *layout = new QHBoxLayout(this);
     layout->addWidget(leftPane);
-    layout->addWidget(buildResults(), 1);
-    resize(1410, 700);
+    QWidget *results = buildResults();
+    results->setMinimumWidth(40 * fontMetrics().averageCharWidth() + 140);
+    layout->addWidget(results, 1);
+    resize(PreferredSize);
     connectSignals();
     behaveLikeTheMainWindow(this);
     showBasis();
@@ -197,13 +209,13 @@ void PlannerWindow::buildInputs(QVBoxLayout *left)
     // One of the two shows at a time; the hidden one takes no room.
     m_periodInputs = buildPeriodInputs();
     left->addWidget(m_periodInputs);
-    auto *scroll = new QScrollArea(this);
+    // As high as the form where the window has the room; it scrolls only
+    // where the window is too low for it and the events together.
+    auto *scroll = new FitScrollArea(this);
     scroll->setWidget(
         new LazyPage([this](QWidget *) { return joinTabRound(contract->form(), basis); }, scroll));
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
     m_contractInputs = scroll;
-    left->addWidget(scroll, 3);
+    left->addWidget(scroll);
 }
 
 QWidget *PlannerWindow::buildPeriodInputs()
@@ -217,17 +229,34 @@ QWidget *PlannerWindow::buildPeriodInputs()
         row->addWidget(edit);
         row->addWidget(new QLabel(unit, loans));
         form->addRow(label, row);
+        return row;
     };
-    amountRow(QStringLiteral("商业贷款本金："), commercialPrincipal, QStringLiteral("元"));
+    QHBoxLayout *principalRow =
+        amountRow(QStringLiteral("商业贷款本金："), commercialPrincipal, QStringLiteral("元"));
+    housePriceButton = new QPushButton(QStringLiteral("按房价计算…"), loans);
+    principalRow->addWidget(housePriceButton);
+    housePrice = new HousePriceFields(loans);
+    form->addRow(housePrice);
+    form->setRowVisible(housePrice, false);
+    connect(housePriceButton, &QPushButton::clicked, this, [this, form] {
+        form->setRowVisible(housePrice, !housePrice->isVisibleTo(this));
+        if (housePrice->isVisibleTo(this))
+            housePrice->price->setFocus();
+    });
+    connect(housePrice, &HousePriceFields::loanWorkedOut, commercialPrincipal, &QLineEdit::setText);
     amountRow(QStringLiteral("商业贷款年利率："), commercialRate, QStringLiteral("%"));
     amountRow(QStringLiteral("公积金贷款本金："), fundPrincipal, QStringLiteral("元"));
     amountRow(QStringLiteral("公积金贷款年利率："), fundRate, QStringLiteral("%"));
     fundPrincipal->setPlaceholderText(QStringLiteral("无"));
-    startDate = new DateTimePicker(loans);
+    startDate = new TypedDateEdit(loans);
     form->addRow(QStringLiteral("起贷日："), startDate);
-    periodCount = new QSpinBox(loans);
+    periodCount = new TermSpinBox(loans);
     periodCount->setRange(LoanRules::MinPeriods, LoanRules::MaxPeriods);
-    form->addRow(QStringLiteral("贷款期数："), periodCount);
+    periodUnit = periodCount->makeUnitChoice(loans);
+    auto *term = new QHBoxLayout;
+    term->addWidget(periodCount, 1);
+    term->addWidget(periodUnit);
+    form->addRow(QStringLiteral("贷款期数："), term);
     repayMethod = new QComboBox(loans);
     repayMethod->addItems({MethodName(0), MethodName(1)});
     form->addRow(QStringLiteral("还款方式："), repayMethod);
@@ -293,6 +322,8 @@ QWidget *PlannerWindow::buildResults()
     scheduleGrid->setFont(song);
     scheduleGrid->setRowCount(2);
     scheduleGrid->setDefaultRowHeight(24);
+    scheduleGrid->setFiguresAlignedRight(true);
+    scheduleGrid->setColumnsFillWidth(true);
     scheduleLayout->addWidget(scheduleGrid);
     tabs->addTab(schedulePage, QStringLiteral("还款计划"));
 
@@ -323,18 +354,21 @@ QWidget *PlannerWindow::buildResults()
         m_comparison->setColWidth(0, 100);
         for (int column = 1; column < 4; ++column)
             m_comparison->setColWidth(column, 180);
+        m_comparison->setFiguresAlignedRight(true);
         if (m_hasResult)
             fillComparison();
         return m_comparison;
     });
     m_reconcileTab = lazyTab(QStringLiteral("对账"), [this](QWidget *parent) {
         m_reconcile = new ReconcilePage(contract, parent);
+        m_reconcile->grid->setFiguresAlignedRight(true);
         connect(m_reconcile, &ReconcilePage::contractBasisWanted, this,
                 [this] { basis->setCurrentIndex(1); });
         return m_reconcile;
     });
     m_lprTab = lazyTab(QStringLiteral("LPR"), [this](QWidget *parent) {
         m_lpr = new LprPage(lprQuotes, parent);
+        m_lpr->grid->setFiguresAlignedRight(true);
         // The quotes are the program's, not the plan's: nothing to save.
         connect(m_lpr, &LprPage::quotesChanged, this, [this] {
             if (!m_filling)
@@ -343,6 +377,50 @@ QWidget *PlannerWindow::buildResults()
         return m_lpr;
     });
     return tabs;
+}
+
+void PlannerWindow::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    fitIntoScreen();
+    // The window system's frame is known only once the window is mapped:
+    // fit again then, with the frame's real size.
+    QTimer::singleShot(0, this, &PlannerWindow::fitIntoScreen);
+}
+
+void PlannerWindow::fitIntoScreen()
+{
+    // The screen the planner is shown on: the main window's when it opens.
+    QScreen *shown = windowHandle() && windowHandle()->isExposed() ? screen() : nullptr;
+    if (!shown && parentWidget())
+        shown = parentWidget()->screen();
+    if (!shown)
+        shown = screen();
+    if (!shown)
+        return;
+    const QRect room = shown->availableGeometry();
+    QMargins frame(geometry().left() - frameGeometry().left(),
+                   geometry().top() - frameGeometry().top(),
+                   frameGeometry().right() - geometry().right(),
+                   frameGeometry().bottom() - geometry().bottom());
+    // Before it is mapped, about what a window system's title bar and
+    // borders take.
+    if (frame.isNull())
+        frame = QMargins(4, fontMetrics().height() + 14, 4, 4);
+    const QSize most(room.width() - frame.left() - frame.right(),
+                     room.height() - frame.top() - frame.bottom());
+    const QSize size =
+        (m_fitted ? this->size() : PreferredSize).boundedTo(most).expandedTo(minimumSizeHint());
+    m_fitted = true;
+    if (size != this->size())
+        resize(size);
+    // pos() is where the frame starts: it all stays inside the room.
+    const int x = std::max(room.left(), std::min(pos().x(), room.right() + 1 - frame.left() -
+                                                                size.width() - frame.right()));
+    const int y = std::max(room.top(), std::min(pos().y(), room.bottom() + 1 - frame.top() -
+                                                               size.height() - frame.bottom()));
+    if (QPoint(x, y) != pos())
+        move(x, y);
 }
 
 PlanChart *PlannerWindow::chart()
@@ -395,7 +473,8 @@ void PlannerWindow::connectSignals()
 {
     for (QLineEdit *edit : {commercialPrincipal, commercialRate, fundPrincipal, fundRate})
         connect(edit, &QLineEdit::textChanged, this, &PlannerWindow::changed);
-    connect(startDate, &QDateTimeEdit::dateChanged, this, &PlannerWindow::changed);
+    connect(startDate, &TypedDateEdit::dateChanged, this, &PlannerWindow::changed);
+    connect(startDate, &TypedDateEdit::refusalChanged, this, &PlannerWindow::changed);
     connect(periodCount, &QSpinBox::valueChanged, this, &PlannerWindow::changed);
     connect(repayMethod, &QComboBox::currentIndexChanged, this, &PlannerWindow::changed);
     connect(eventsModel, &PeriodEventsModel::edited, this, &PlannerWindow::changed);
@@ -502,11 +581,12 @@ Plan PlannerWindow::readPlan() const
 {
     Plan plan;
     if (!Blank(commercialPrincipal->text())) {
-        plan.loans.push_back({TypedNumberOrNaN(commercialPrincipal->text()),
-                              TypedNumberOrNaN(commercialRate->text())});
+        using TypedInput::Figure;
+        plan.loans.push_back({FigureOrNaN(commercialPrincipal->text(), Figure::Amount),
+                              FigureOrNaN(commercialRate->text(), Figure::Percent)});
         if (!Blank(fundPrincipal->text()))
-            plan.loans.push_back(
-                {TypedNumberOrNaN(fundPrincipal->text()), TypedNumberOrNaN(fundRate->text())});
+            plan.loans.push_back({FigureOrNaN(fundPrincipal->text(), Figure::Amount),
+                                  FigureOrNaN(fundRate->text(), Figure::Percent)});
     }
     plan.startDate = startDate->oleDateTime();
     plan.periodCount = periodCount->value();
@@ -551,7 +631,11 @@ std::optional<std::string> PlannerWindow::recalculate()
 
 std::optional<std::string> PlannerWindow::recalculatePeriods()
 {
+    if (startDate->isRefused())
+        return TypedDateEdit::wrongMessage(QStringLiteral("起贷日")).toStdString();
     eventsModel->setStartDate(startDate->oleDateTime());
+    if (std::optional<std::string> refused = eventsModel->refusal())
+        return refused;
     const Plan plan = readPlan();
     if (std::optional<std::string> problem = Check(plan))
         return problem;
@@ -650,7 +734,10 @@ CustomerCopy PlannerWindow::customerCopy(CopyPart part) const
     }
     for (int row = 0; row < eventsModel->rowCount(); ++row)
         heading.events << eventsModel->describe(row);
-    return PeriodPlanCopy(heading, m_plan, m_results, {commercialRate->text(), fundRate->text()});
+    return PeriodPlanCopy(
+        heading, m_plan, m_results,
+        {QString::fromStdString(PlainFigure(commercialRate->text(), TypedInput::Figure::Percent)),
+         QString::fromStdString(PlainFigure(fundRate->text(), TypedInput::Figure::Percent))});
 }
 
 QStringList PlannerWindow::reportLines() const

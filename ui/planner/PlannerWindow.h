@@ -6,6 +6,7 @@
 #include "PlanResults.h"
 #include "RepaymentPlan.h"
 #include "ScheduleExporter.h"
+#include "TermSpinBox.h"
 
 #include <QDate>
 #include <QWidget>
@@ -16,7 +17,7 @@
 class ContractPlanner;
 struct CustomerCopy;
 enum class CopyPart;
-class DateTimePicker;
+class HousePriceFields;
 class LazyPage;
 class LprPage;
 class PlanChart;
@@ -32,6 +33,7 @@ class QTabWidget;
 class QVBoxLayout;
 class PeriodEventsModel;
 class StringGrid;
+class TypedDateEdit;
 
 // "方案试算": the customer's next questions after the first schedule, in a
 // window of its own beside the main one: prepayments (缩短期限 or 减少月供,
@@ -78,9 +80,8 @@ public:
         Prepayment,
         RateChange,
     };
-    // Adds a row to the event table, after period 12 of 商业贷款 unless the
-    // table already has rows: then one year after the last. Its amount is
-    // opened for typing.
+    // Adds a row to the event table, on the first due date of 商业贷款 or
+    // the next one after the latest event. Its amount is opened for typing.
     void addEvent(EventKind kind);
 
     QComboBox *basis;        // 0 按期试算, 1 按合同入账
@@ -95,11 +96,15 @@ public:
     LprPage *lpr();
 
     QLineEdit *commercialPrincipal;
+    // 按房价计算…: shows 房价 and 首付比例 under the principal, which they fill.
+    QPushButton *housePriceButton;
+    HousePriceFields *housePrice;
     QLineEdit *commercialRate;
     QLineEdit *fundPrincipal;
     QLineEdit *fundRate;
-    DateTimePicker *startDate;
-    QSpinBox *periodCount;
+    TypedDateEdit *startDate;
+    TermSpinBox *periodCount; // the periods, typed in 期 or in 年
+    QComboBox *periodUnit;    // 期 or 年
     QComboBox *repayMethod;
     QTableView *events;
     PeriodEventsModel *eventsModel;
@@ -136,8 +141,12 @@ public:
 
 protected:
     void closeEvent(QCloseEvent *event) override;
+    // Opens inside the screen it is shown on, as large as it likes to be
+    // where there is room, and never larger than the screen.
+    void showEvent(QShowEvent *event) override;
 
 private:
+    void fitIntoScreen();
     QWidget *buildBasis();
     void buildInputs(QVBoxLayout *left);
     QWidget *buildPeriodInputs();
@@ -175,6 +184,7 @@ private:
     // shown, or came from a plan file.
     bool m_contractStarted = false;
     mutable bool m_unsaved = false; // savePlan, const, clears it
+    bool m_fitted = false;          // sized to the screen once: later shows keep the clerk's size
     LazyPage *m_chartTab;
     LazyPage *m_comparisonTab;
     LazyPage *m_reconcileTab;

@@ -1,6 +1,7 @@
 #include "PlainText.h"
 
 #include <QFont>
+#include <QFontMetrics>
 #include <QGlyphRun>
 #include <QHash>
 #include <QList>
@@ -9,6 +10,7 @@
 #include <QRawFont>
 #include <QString>
 
+#include <algorithm>
 #include <cmath>
 #include <optional>
 #include <vector>
@@ -151,18 +153,27 @@ std::optional<SetText> SetFromGlyphs(QPainter *painter, const QString &text)
 
 } // namespace
 
-void DrawCellText(QPainter *painter, const QRect &cell, int inset, const QString &text)
+void DrawCellText(QPainter *painter, const QRect &cell, int inset, const QString &text,
+                  bool alignRight)
 {
-    if (const std::optional<SetText> set = SetFromGlyphs(painter, text)) {
+    const std::optional<SetText> set = SetFromGlyphs(painter, text);
+    // Aligned right, the text keeps the inset and the grid line clear on
+    // the right; too wide for that, it starts at the left inset as usual.
+    int left = inset;
+    if (alignRight) {
+        const qreal width = set ? set->width : painter->fontMetrics().horizontalAdvance(text);
+        left = std::max(inset, int(std::floor(cell.width() - inset - 1 - width)));
+    }
+    if (set) {
         // Ink stays within the advances and the font's height, with a pixel
         // or two to spare on the right for a glyph's overhang.
-        const bool inside = inset + set->width + 2 <= cell.width() &&
+        const bool inside = left + set->width + 2 <= cell.width() &&
                             inset + set->ascent + set->descent <= cell.height();
         if (!inside) {
             painter->save();
             painter->setClipRect(cell);
         }
-        painter->drawGlyphRun(QPointF(cell.left() + inset, cell.top() + inset + set->ascent),
+        painter->drawGlyphRun(QPointF(cell.left() + left, cell.top() + inset + set->ascent),
                               set->run);
         if (!inside)
             painter->restore();
@@ -170,7 +181,7 @@ void DrawCellText(QPainter *painter, const QRect &cell, int inset, const QString
     }
     painter->save();
     painter->setClipRect(cell);
-    painter->drawText(cell.adjusted(inset, inset, 0, 0), Qt::AlignLeft | Qt::AlignTop, text);
+    painter->drawText(cell.adjusted(left, inset, 0, 0), Qt::AlignLeft | Qt::AlignTop, text);
     painter->restore();
 }
 

@@ -14,8 +14,11 @@ class QString;
 
 // A grid cell's text `inset` pixels in from the top left of `cell`, clipped
 // to it: pixel for pixel what QPainter::drawText(rect, Qt::AlignLeft |
-// Qt::AlignTop, text) draws under setClipRect(cell).
-void DrawCellText(QPainter *painter, const QRect &cell, int inset, const QString &text);
+// Qt::AlignTop, text) draws under setClipRect(cell). Aligned right, it ends
+// `inset` pixels and the grid line in from the right edge instead, and
+// starts no further left than the left inset.
+void DrawCellText(QPainter *painter, const QRect &cell, int inset, const QString &text,
+                  bool alignRight = false);
 
 // One line of a report on its baseline, as QPainter::drawText(baseline, text)
 // draws it: the same pixels on screen, the same bytes in a PDF.

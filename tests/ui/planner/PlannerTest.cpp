@@ -4,6 +4,7 @@
 #include "ContractQt.h"
 #include "DateTimePicker.h"
 #include "FileDialogAnswer.h"
+#include "HousePriceFields.h"
 #include "LabeledEdit.h"
 #include "LprPage.h"
 #include "LprStore.h"
@@ -13,9 +14,11 @@
 #include "PlannerWindow.h"
 #include "RadioGroup.h"
 #include "ReconcilePage.h"
+#include "ScheduleExporter.h"
 #include "SpinEdit.h"
 #include "StatementText.h"
 #include "StringGrid.h"
+#include "TypedDateEdit.h"
 #include "UiTestMain.h"
 #include "WindowFixture.h"
 #include "mivo1.h"
@@ -33,6 +36,7 @@
 #include <QPlainTextEdit>
 #include <QProcess>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QSemaphore>
 #include <QSpinBox>
 #include <QStandardItemModel>
@@ -43,6 +47,7 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <cstdlib>
 #include <optional>
 #include <random>
 
@@ -85,6 +90,17 @@ private slots:
     void chartPaintsAtAnySize_data();
     void chartPaintsAtAnySize();
     void eventHeadersAreAsHighAsQtMakesThem();
+    void datesAreTypedWhole_data();
+    void datesAreTypedWhole();
+    void dateBoxStepsThePartAtTheCursor();
+    void figuresAreReadAsPeopleWriteThem_data();
+    void figuresAreReadAsPeopleWriteThem();
+    void plannerFitsTheScreen();
+    void contractFormAndEventsHaveRoom();
+    void namesAndFiguresAreOneSet();
+    void termInYearsAndLoanFromHousePrice();
+    void prepaymentGivenByDate_data();
+    void prepaymentGivenByDate();
 
 private:
     PlannerWindow *openPlanner(const QString &principal, const QString &rate, int periods,
@@ -267,6 +283,7 @@ void PlannerTest::refusedEventLeavesNoFigure()
     PlannerWindow *planner = openPlanner(QStringLiteral("1000000"), QStringLiteral("4.9"), 360);
     planner->comparison();
     QTest::mouseClick(planner->addRateChangeButton, Qt::LeftButton);
+    editEvent<QSpinBox>(0, PeriodEventsModel::PeriodColumn)->setValue(12);
     auto *rate = editEvent<QLineEdit>(0, PeriodEventsModel::AmountColumn);
     QVERIFY(rate);
     QTest::keyClicks(rate, QStringLiteral("4.2"));
@@ -473,7 +490,7 @@ PlanFile::State RandomPlan(std::mt19937 &random, int basis)
             {prepayment ? PeriodEventsModel::Kind::Prepayment : PeriodEventsModel::Kind::RateChange,
              twoLoans ? pick(0, 1) : 0, pick(3, periods / 2),
              prepayment ? yuan(1'000, 40'000) : percent(),
-             prepayment ? pick(0, 1) : PeriodEventsModel::LowerChoice});
+             prepayment ? pick(0, 1) : PeriodEventsModel::LowerChoice, std::nullopt});
     }
     PlanFile::ContractInputs &c = state.contract;
     for (int loan = 0; loan < (twoLoans ? 2 : 1); ++loan) {
@@ -752,7 +769,7 @@ void PlannerTest::contractEventsAndRefusals()
     QTest::mouseClick(planner->addPrepaymentButton, Qt::LeftButton);
     ContractEventsModel *events = planner->contract->eventsModel;
     QCOMPARE(contractCell(0, ContractEventsModel::KindColumn), QStringLiteral("提前还款"));
-    QCOMPARE(contractCell(0, ContractEventsModel::DateColumn), QStringLiteral("2022年8月27日"));
+    QCOMPARE(contractCell(0, ContractEventsModel::DateColumn), QStringLiteral("2021年8月27日"));
     QCOMPARE(contractCell(0, ContractEventsModel::RecomputeColumn),
              QStringLiteral("按本期实计利息"));
     auto *amount = qobject_cast<QLineEdit *>(planner->contract->events()->indexWidget(
@@ -760,7 +777,7 @@ void PlannerTest::contractEventsAndRefusals()
     QVERIFY(amount);
     QTest::keyClicks(amount, QStringLiteral("100000"));
     QVERIFY2(planner->status->text().isEmpty(), qPrintable(planner->status->text()));
-    const int prepaid = gridRowOf(QStringLiteral("2022年8月27日"), QStringLiteral("提前还款"));
+    const int prepaid = gridRowOf(QStringLiteral("2021年8月27日"), QStringLiteral("提前还款"));
     QVERIFY(prepaid > 0);
     QCOMPARE(gridCell(3, prepaid), QStringLiteral("100000.00"));
     // Posted before the instalment of its day, and the instalment falls.
@@ -771,14 +788,14 @@ void PlannerTest::contractEventsAndRefusals()
     // of the amounts typed on the way to it.
     amount->selectAll();
     QTest::keyClicks(amount, QStringLiteral("2000000"));
-    QVERIFY(planner->status->text().contains(QStringLiteral("2022年8月27日")));
+    QVERIFY(planner->status->text().contains(QStringLiteral("2021年8月27日")));
     QCOMPARE(planner->scheduleGrid->rowCount(), 1);
     QVERIFY(planner->reportLines().isEmpty());
     // Not a figure: the message names the event and what to type.
     amount->selectAll();
     QTest::keyClicks(amount, QStringLiteral("1x"));
     QCOMPARE(planner->status->text(),
-             QStringLiteral("2022年8月27日 的提前还款：请正确输入金额（元，至多两位小数）！"));
+             QStringLiteral("2021年8月27日 的提前还款：请正确输入金额（元，至多两位小数）！"));
 
     // 结清 takes the whole balance on its day and ends the loan.
     QTableView *view = planner->contract->events();
@@ -791,7 +808,7 @@ void PlannerTest::contractEventsAndRefusals()
     kind->setCurrentIndex(3);
     QCOMPARE(contractCell(0, ContractEventsModel::AmountColumn), QStringLiteral("全部余额"));
     QVERIFY2(planner->status->text().isEmpty(), qPrintable(planner->status->text()));
-    const int payOff = gridRowOf(QStringLiteral("2022年8月27日"), QStringLiteral("结清"));
+    const int payOff = gridRowOf(QStringLiteral("2021年8月27日"), QStringLiteral("结清"));
     QVERIFY(payOff > 0);
     QCOMPARE(gridCell(6, payOff), QStringLiteral("0.00"));
     QCOMPARE(planner->scheduleGrid->rowCount(), payOff + 2);
@@ -1402,6 +1419,553 @@ void PlannerTest::eventHeadersAreAsHighAsQtMakesThem()
             stock.resizeColumnToContents(column);
             QCOMPARE(view->columnWidth(column), stock.columnWidth(column));
         }
+    }
+}
+
+void PlannerTest::datesAreTypedWhole_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QDate>("date"); // invalid: refused
+    QTest::newRow("dashes") << "2021-7-27" << QDate(2021, 7, 27);
+    QTest::newRow("dashes, leading zeros") << "2021-07-27" << QDate(2021, 7, 27);
+    QTest::newRow("slashes") << "2021/7/27" << QDate(2021, 7, 27);
+    QTest::newRow("points") << "2021.7.27" << QDate(2021, 7, 27);
+    QTest::newRow("digits only") << "20210727" << QDate(2021, 7, 27);
+    QTest::newRow("Chinese") << "2021年7月27日" << QDate(2021, 7, 27);
+    QTest::newRow("full-width") << "２０２１/７/２７" << QDate(2021, 7, 27);
+    QTest::newRow("a digit short") << "2026120" << QDate();
+    QTest::newRow("spaces") << "2023 01 01" << QDate();
+    QTest::newRow("no such month") << "2021-13-1" << QDate();
+    QTest::newRow("no such day") << "2023-2-29" << QDate();
+    QTest::newRow("a year only") << "2021" << QDate();
+}
+
+// A date typed after Ctrl+A is taken whole on Enter or on leaving the box,
+// in the planner's date boxes and its events table alike; what is not a
+// date is refused naming the field, and the digits reach no other box.
+void PlannerTest::datesAreTypedWhole()
+{
+    QFETCH(QString, typed);
+    QFETCH(QDate, date);
+    PlannerWindow *planner = openPlanner(QStringLiteral("900000"), QStringLiteral("4.9"), 360);
+    QVERIFY(planner);
+    QApplication::setActiveWindow(planner);
+    const auto typeInto = [&typed](QWidget *box, bool leave) {
+        box->setFocus();
+        QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
+        // Typed as keys, Chinese and full-width characters too.
+        for (const QChar c : typed)
+            QTest::sendKeyEvent(QTest::Click, box, Qt::Key_unknown, QString(c), Qt::NoModifier);
+        if (leave)
+            QTest::keyClick(box, Qt::Key_Tab);
+        else
+            QTest::keyClick(box, Qt::Key_Return);
+    };
+
+    typeInto(planner->startDate, false);
+    QCOMPARE(planner->periodCount->value(), 360);
+    QCOMPARE(QApplication::focusWidget(), planner->startDate);
+    if (date.isValid()) {
+        QCOMPARE(planner->startDate->date(), date);
+        QCOMPARE(planner->startDate->text(), TypedDateEdit::dateText(date));
+        QVERIFY2(planner->status->text().isEmpty(), qPrintable(planner->status->text()));
+        QCOMPARE(gridCell(1, 1), TypedDateEdit::dateText(date.addMonths(1))
+                                     .replace(QStringLiteral("月27日"), QStringLiteral("月20日")));
+    } else {
+        QCOMPARE(planner->startDate->date(), QDate(2026, 1, 5));
+        QCOMPARE(planner->startDate->text(), typed);
+        QCOMPARE(planner->status->text(),
+                 QStringLiteral("请正确输入起贷日（如2021-7-27或2021年7月27日）！"));
+        // Corrected, the refusal goes.
+        planner->startDate->selectAll();
+        QTest::keyClicks(planner->startDate, QStringLiteral("2026-1-5"));
+        QTest::keyClick(planner->startDate, Qt::Key_Return);
+        QVERIFY(planner->status->text().isEmpty());
+    }
+
+    // 按合同入账: the 放款日, left with Tab.
+    planner->basis->setCurrentIndex(1);
+    ContractLoanForm::LoanFields &commercial = planner->contract->form()->loanFields[0];
+    const QDate lent = commercial.disbursed->date();
+    typeInto(commercial.disbursed, true);
+    QCOMPARE(planner->contract->form()->periodCount->value(), 360);
+    QCOMPARE(commercial.disbursed->date(), date.isValid() ? date : lent);
+    if (!date.isValid())
+        QCOMPARE(planner->status->text(),
+                 QStringLiteral("请正确输入商业贷款放款日（如2021-7-27或2021年7月27日）！"));
+    commercial.disbursed->setDate(QDate(2021, 7, 27));
+    commercial.firstDue->setDate(QDate(2021, 8, 27));
+    QVERIFY2(planner->status->text().isEmpty(), qPrintable(planner->status->text()));
+
+    // An event's date cell.
+    QTest::mouseClick(planner->addPrepaymentButton, Qt::LeftButton);
+    ContractEventsModel *events = planner->contract->eventsModel;
+    events->setData(events->index(0, ContractEventsModel::AmountColumn), QStringLiteral("1000"),
+                    Qt::EditRole);
+    QTableView *view = planner->contract->events();
+    const QModelIndex cell = events->index(0, ContractEventsModel::DateColumn);
+    const QString before = contractCell(0, ContractEventsModel::DateColumn);
+    view->setCurrentIndex(cell);
+    if (!view->indexWidget(cell))
+        view->edit(cell);
+    auto *box = qobject_cast<TypedDateEdit *>(view->indexWidget(cell));
+    QVERIFY(box);
+    // A year after the loan was lent.
+    typed.replace(QStringLiteral("2021"), QStringLiteral("2022"))
+        .replace(QStringLiteral("２０２１"), QStringLiteral("２０２２"));
+    typeInto(box, false);
+    QTRY_VERIFY(!view->indexWidget(cell));
+    if (date.isValid()) {
+        QCOMPARE(contractCell(0, ContractEventsModel::DateColumn),
+                 TypedDateEdit::dateText(date.addYears(1)));
+        QVERIFY2(planner->status->text().isEmpty(), qPrintable(planner->status->text()));
+    } else {
+        QVERIFY(before != typed);
+        QCOMPARE(contractCell(0, ContractEventsModel::DateColumn), typed);
+        QCOMPARE(planner->status->text(),
+                 QStringLiteral("第1行的提前还款：请正确输入日期（如2021-7-27或2021年7月27日）！"));
+    }
+}
+
+// Up and Down step the part of the date the cursor is in, as the date
+// pickers do, and each step is taken at once.
+void PlannerTest::dateBoxStepsThePartAtTheCursor()
+{
+    PlannerWindow *planner = openPlanner(QStringLiteral("900000"), QStringLiteral("4.9"), 360);
+    QVERIFY(planner);
+    TypedDateEdit *box = planner->startDate;
+    box->setDate(QDate(2021, 12, 31));
+    box->setFocus();
+    box->setCursorPosition(2); // in the year
+    QTest::keyClick(box, Qt::Key_Up);
+    QCOMPARE(box->date(), QDate(2022, 12, 31));
+    QCOMPARE(box->selectedText(), QStringLiteral("2022"));
+    box->setCursorPosition(6); // in the month: December wraps to January
+    QTest::keyClick(box, Qt::Key_Up);
+    QCOMPARE(box->date(), QDate(2022, 1, 31));
+    QCOMPARE(box->selectedText(), QStringLiteral("1"));
+    QTest::keyClick(box, Qt::Key_Up); // 31 February is held at the 28th
+    QCOMPARE(box->date(), QDate(2022, 2, 28));
+    box->end(false);
+    QTest::keyClick(box, Qt::Key_Up); // the day wraps within its month
+    QCOMPARE(box->date(), QDate(2022, 2, 1));
+    QCOMPARE(box->selectedText(), QStringLiteral("1"));
+    QTest::keyClick(box, Qt::Key_Down);
+    QCOMPARE(box->date(), QDate(2022, 2, 28));
+    QCOMPARE(gridCell(1, 1), QStringLiteral("2022年3月20日"));
+}
+
+void PlannerTest::figuresAreReadAsPeopleWriteThem_data()
+{
+    QTest::addColumn<QString>("principal");
+    QTest::addColumn<QString>("rate");
+    QTest::addColumn<QString>("prepayment");
+    QTest::addColumn<QString>("newRate");
+    QTest::newRow("plain") << "900000"
+                           << "4.9"
+                           << "100000"
+                           << "4.2";
+    QTest::newRow("in ten thousands") << "90万"
+                                      << "4.9%"
+                                      << "10万"
+                                      << "4.2%";
+    QTest::newRow("full-width") << "９０００００"
+                                << "４．９"
+                                << "１０００００"
+                                << "４.２％";
+    QTest::newRow("grouped") << "900,000"
+                             << "4.90"
+                             << "100,000.00"
+                             << "4.20";
+    QTest::newRow("as statements print them") << "¥900,000.00"
+                                              << "4.9 %"
+                                              << "100000元"
+                                              << "4.2";
+}
+
+// The planner's amount and rate boxes and the events' cells read what 对账
+// reads, 万 and a trailing % too, in both 计息口径: every form gives the
+// figures the plain one gives.
+void PlannerTest::figuresAreReadAsPeopleWriteThem()
+{
+    QFETCH(QString, principal);
+    QFETCH(QString, rate);
+    QFETCH(QString, prepayment);
+    QFETCH(QString, newRate);
+    PlannerWindow *planner = openPlanner(QStringLiteral("1"), QStringLiteral("1"), 360);
+    QVERIFY(planner);
+    planner->commercialPrincipal->setText(principal);
+    planner->commercialRate->setText(rate);
+    planner->fundPrincipal->setText(principal);
+    planner->fundRate->setText(rate);
+    QVERIFY2(planner->status->text().isEmpty(), qPrintable(planner->status->text()));
+    QCOMPARE(gridCell(4, 1), QStringLiteral("9553.08")); // twice 4776.54
+    QTest::mouseClick(planner->addPrepaymentButton, Qt::LeftButton);
+    planner->eventsModel->setData(planner->eventsModel->index(0, PeriodEventsModel::AmountColumn),
+                                  prepayment, Qt::EditRole);
+    QTest::mouseClick(planner->addRateChangeButton, Qt::LeftButton);
+    planner->eventsModel->setData(planner->eventsModel->index(1, PeriodEventsModel::AmountColumn),
+                                  newRate, Qt::EditRole);
+    for (const int row : {0, 1})
+        planner->eventsModel->setData(
+            planner->eventsModel->index(row, PeriodEventsModel::PeriodColumn), 12 * (row + 1),
+            Qt::EditRole);
+    QVERIFY2(planner->status->text().isEmpty(), qPrintable(planner->status->text()));
+    QCOMPARE(gridCell(5, 12), QStringLiteral("100000.00"));
+    QCOMPARE(gridCell(4, 13), QStringLiteral("9014.26"));
+    QCOMPARE(gridCell(4, 30), QStringLiteral("8697.18"));
+    // The copy names the figures as read.
+    const QString copy = planner->reportLines().join(u'\n');
+    QVERIFY2(copy.contains(QRegularExpression(QStringLiteral("本金900000.00元，利率4.90?%"))) &&
+                 copy.contains(QRegularExpression(QStringLiteral("  100000(\\.00)?元  "))) &&
+                 copy.contains(QRegularExpression(QStringLiteral("新年利率4.20?%"))) &&
+                 !copy.contains(QRegularExpression(QStringLiteral("[%％]%|万|¥|,|１|４"))),
+             qPrintable(copy));
+
+    planner->basis->setCurrentIndex(1);
+    // The contract starts from both halves of the plan; one loan here.
+    planner->contract->form()->loanFields[1].principal->clear();
+    ContractLoanForm::LoanFields &commercial = planner->contract->form()->loanFields[0];
+    commercial.principal->setText(principal);
+    commercial.rate->setText(rate);
+    QVERIFY2(planner->status->text().isEmpty(), qPrintable(planner->status->text()));
+    QCOMPARE(gridCell(3, 1), QStringLiteral("4776.55"));
+    QTest::mouseClick(planner->addPrepaymentButton, Qt::LeftButton);
+    ContractEventsModel *events = planner->contract->eventsModel;
+    events->setData(events->index(0, ContractEventsModel::AmountColumn), prepayment, Qt::EditRole);
+    QTest::mouseClick(planner->addRateChangeButton, Qt::LeftButton);
+    events->setData(events->index(1, ContractEventsModel::AmountColumn), newRate, Qt::EditRole);
+    QVERIFY2(planner->status->text().isEmpty(), qPrintable(planner->status->text()));
+    const int prepaid =
+        gridRowOf(contractCell(0, ContractEventsModel::DateColumn), QStringLiteral("提前还款"));
+    QVERIFY(prepaid > 0);
+    QCOMPARE(gridCell(3, prepaid), QStringLiteral("100000.00"));
+    bool repriced = false;
+    for (int row = 1; row < planner->scheduleGrid->rowCount() - 1; ++row)
+        repriced |= gridCell(7, row) == QStringLiteral("4.20%");
+    QVERIFY(repriced);
+
+    // What no form makes a figure is refused, naming the field.
+    commercial.principal->setText(QStringLiteral("90万万"));
+    QCOMPARE(planner->status->text(),
+             QStringLiteral("请正确输入商业贷款本金（元，至多两位小数）！"));
+}
+
+// The planner opens inside the screen, in both 计息口径, however small the
+// screen the counter has (the runs on a 1366 × 768 screen and on 1600 ×
+// 1000 at 150 % check those); the schedule's columns fill the grid, and
+// its amounts stand aligned right.
+void PlannerTest::plannerFitsTheScreen()
+{
+    PlannerWindow *planner = openPlanner(QStringLiteral("900000"), QStringLiteral("4.9"), 360);
+    QVERIFY(planner);
+    QVERIFY(QTest::qWaitForWindowExposed(planner));
+    const QRect room = planner->screen()->availableGeometry();
+    for (const int basis : {0, 1}) {
+        planner->basis->setCurrentIndex(basis);
+        QVERIFY2(planner->minimumSizeHint().width() <= room.width() &&
+                     planner->minimumSizeHint().height() <= room.height(),
+                 qPrintable(QStringLiteral("%1×%2 in %3×%4")
+                                .arg(planner->minimumSizeHint().width())
+                                .arg(planner->minimumSizeHint().height())
+                                .arg(room.width())
+                                .arg(room.height())));
+        QTRY_VERIFY2(room.contains(planner->frameGeometry()),
+                     qPrintable(QStringLiteral("%1,%2 %3×%4")
+                                    .arg(planner->frameGeometry().x())
+                                    .arg(planner->frameGeometry().y())
+                                    .arg(planner->frameGeometry().width())
+                                    .arg(planner->frameGeometry().height())));
+        QVERIFY(room.contains(
+            planner->closeButton->mapToGlobal(planner->closeButton->rect().bottomRight())));
+    }
+    planner->basis->setCurrentIndex(0);
+
+    // Wider, the grid's columns take the room.
+    StringGrid *grid = planner->scheduleGrid;
+    const auto columnsWidth = [grid] {
+        int width = 0;
+        for (int column = 0; column < grid->model()->columnCount(); ++column)
+            width += grid->columnWidth(column);
+        return width;
+    };
+    const int before = columnsWidth();
+    planner->resize(planner->width() + 800, planner->height());
+    QTRY_VERIFY(columnsWidth() > before);
+    QTRY_VERIFY(std::abs(columnsWidth() - grid->viewport()->width()) <= 1);
+
+    // An amount ends at its cell's right; a date starts at its left.
+    grid->scrollToTop();
+    const QImage image = grid->viewport()->grab().toImage();
+    const auto inkSpan = [&image, grid](int column, int row) {
+        const QRect cell = grid->visualRect(grid->model()->index(row, column));
+        const qreal ratio = image.devicePixelRatio();
+        int first = -1, last = -1;
+        for (int x = cell.left(); x < cell.right() - 1; ++x) {
+            for (int y = cell.top() + 2; y < cell.bottom() - 2; ++y) {
+                if (qGray(image.pixel(int(x * ratio), int(y * ratio))) < 128) {
+                    if (first < 0)
+                        first = x - cell.left();
+                    last = x - cell.left();
+                    break;
+                }
+            }
+        }
+        return std::pair{first, cell.width() - last};
+    };
+    const auto [dateLeft, dateRight] = inkSpan(0, 0);     // 还款日期
+    const auto [amountLeft, amountRight] = inkSpan(3, 0); // 月供额
+    QVERIFY2(dateLeft <= 4 && dateRight > 10, qPrintable(QString::number(dateLeft)));
+    QVERIFY2(amountRight <= 6 && amountLeft > 10, qPrintable(QString::number(amountRight)));
+}
+
+// On a 1600 × 1000 screen (the run on such a screen checks it) the whole
+// contract form shows without scrolling, the events table at least eight
+// rows, and every cell its text whole; each new event falls on the next due
+// date after the latest one.
+void PlannerTest::contractFormAndEventsHaveRoom()
+{
+    PlannerWindow *planner = openContractPlanner();
+    QVERIFY(planner);
+    QVERIFY(QTest::qWaitForWindowExposed(planner));
+    ContractLoanForm *form = planner->contract->form();
+    form->loanFields[0].rateMode->setCurrentIndex(1);
+    form->loanFields[0].spread->setText(QStringLiteral("98"));
+    form->loanFields[1].rateMode->setCurrentIndex(1);
+    form->interestRounding->setCurrentIndex(1);
+    QTRY_VERIFY(form->isVisible());
+    // The fields that stand outside the form's visible part, as the window
+    // lays them out once the new rows have been shown.
+    const auto hiddenFields = [form, planner] {
+        QStringList hidden;
+        QWidget *viewport = form->parentWidget()->parentWidget();
+        const QRect room(viewport->mapTo(planner, QPoint(0, 0)), viewport->size());
+        for (QWidget *field : form->findChildren<QWidget *>()) {
+            if (field->isVisibleTo(form) && (field->focusPolicy() & Qt::TabFocus) &&
+                !room.contains(QRect(field->mapTo(planner, QPoint(0, 0)), field->size())))
+                hidden << QString::fromLatin1(field->metaObject()->className());
+        }
+        return hidden.join(u' ');
+    };
+    QTRY_COMPARE(hiddenFields(), QString());
+
+    QTableView *view = planner->contract->events();
+    for (int k = 0; k < 10; ++k)
+        QTest::mouseClick(k % 3 == 2 ? planner->addRateChangeButton : planner->addPrepaymentButton,
+                          Qt::LeftButton);
+    ContractEventsModel *events = planner->contract->eventsModel;
+    // The first on the first due date, each next on the due date after it.
+    QCOMPARE(events->events().front().date, QDate(2021, 8, 27));
+    for (std::size_t k = 1; k < events->events().size(); ++k)
+        QCOMPARE(events->events()[k].date, events->events()[k - 1].date.addMonths(1));
+    // Ten days after a due date, the next is the one after.
+    events->setData(events->index(9, ContractEventsModel::DateColumn), QDate(2024, 10, 7),
+                    Qt::EditRole);
+    QTest::mouseClick(planner->addPrepaymentButton, Qt::LeftButton);
+    QCOMPARE(events->events().back().date, QDate(2024, 10, 27));
+    events->setData(events->index(10, ContractEventsModel::RecomputeColumn), 1, Qt::EditRole);
+
+    QVERIFY2(view->viewport()->height() >= 8 * view->verticalHeader()->defaultSectionSize(),
+             qPrintable(QString::number(view->viewport()->height())));
+    const QFontMetrics metrics(view->font());
+    for (int row = 0; row < events->rowCount(); ++row) {
+        for (int column = 0; column < events->columnCount(); ++column) {
+            const QString text = events->index(row, column).data().toString();
+            QVERIFY2(metrics.horizontalAdvance(text) + 4 <= view->columnWidth(column),
+                     qPrintable(text));
+        }
+    }
+
+    // Under 按期试算 likewise: after the first period, then after the next.
+    planner->basis->setCurrentIndex(0);
+    QTest::mouseClick(planner->addPrepaymentButton, Qt::LeftButton);
+    QTest::mouseClick(planner->addRateChangeButton, Qt::LeftButton);
+    QCOMPARE(planner->eventsModel->events()[0].afterPeriod, 1);
+    QCOMPARE(planner->eventsModel->events()[1].afterPeriod, 2);
+}
+// Both 计息口径 name the methods alike; every caption ends in "："; a
+// prepayment is no instalment and carries no 期数; the workbook holds each
+// amount as the figure shown.
+void PlannerTest::namesAndFiguresAreOneSet()
+{
+    PlannerWindow *planner = openPlanner(QStringLiteral("2000000"), QStringLiteral("4.9"), 360);
+    QVERIFY(planner);
+    QTest::mouseClick(planner->addPrepaymentButton, Qt::LeftButton);
+    planner->eventsModel->setData(planner->eventsModel->index(0, PeriodEventsModel::AmountColumn),
+                                  QStringLiteral("998520.83"), Qt::EditRole);
+    const QStringList methods = {QStringLiteral("等额本息"), QStringLiteral("等额本金")};
+    const auto items = [](const QComboBox *box) {
+        QStringList texts;
+        for (int k = 0; k < box->count(); ++k)
+            texts << box->itemText(k);
+        return texts;
+    };
+    QCOMPARE(items(planner->repayMethod), methods);
+    QCOMPARE(items(planner->contract->form()->method), methods);
+    QCOMPARE(comparisonCell(3, 0), QStringLiteral("改为等额本金"));
+    const QString copy = planner->reportLines().join(u'\n');
+    QVERIFY(copy.contains(QStringLiteral("360期，等额本息")));
+    QVERIFY(copy.contains(QStringLiteral("改为等额本金")));
+    QVERIFY(!copy.contains(QStringLiteral("按月")));
+
+    // The workbook's amounts read back as the figures shown (the double
+    // nearest 998520.83, not one an ulp beside it).
+    const auto checkWorkbook = [planner] {
+        const ScheduleExporter::Content content =
+            planner->exportContent(ScheduleExporter::Format::Xlsx);
+        QVERIFY(content.workbook);
+        int amounts = 0;
+        for (const PlanSheet &sheet : content.workbook->schedules) {
+            for (const auto &row : sheet.table.rows) {
+                for (const TableCell &cell : row) {
+                    if (cell.kind != TableCell::Kind::Money)
+                        continue;
+                    ++amounts;
+                    // Exactly: QCOMPARE would forgive an ulp.
+                    const double shown = std::strtod(cell.text.c_str(), nullptr);
+                    QVERIFY2(cell.value == shown,
+                             qPrintable(QString::number(cell.value, 'g', 17) + QLatin1Char(' ') +
+                                        QString::fromStdString(cell.text)));
+                }
+            }
+        }
+        QVERIFY(amounts > 1000);
+    };
+    checkWorkbook();
+
+    planner->basis->setCurrentIndex(1);
+    QTest::mouseClick(planner->addPrepaymentButton, Qt::LeftButton);
+    ContractEventsModel *events = planner->contract->eventsModel;
+    events->setData(events->index(0, ContractEventsModel::AmountColumn), QStringLiteral("50000"),
+                    Qt::EditRole);
+    events->setData(events->index(0, ContractEventsModel::DateColumn), QDate(2026, 6, 15),
+                    Qt::EditRole);
+    QVERIFY2(planner->status->text().isEmpty(), qPrintable(planner->status->text()));
+    QCOMPARE(comparisonCell(3, 0), QStringLiteral("改为等额本金"));
+    const int prepaid = gridRowOf(QStringLiteral("2026年6月15日"), QStringLiteral("提前还款"));
+    QVERIFY(prepaid > 0);
+    QCOMPARE(gridCell(0, prepaid), QString());
+    QCOMPARE(gridCell(0, prepaid + 1), QString::number(prepaid));
+    checkWorkbook();
+
+    // Every caption of every tab, with a full-width colon.
+    for (int tab = 0; tab < planner->tabs->count(); ++tab)
+        planner->tabs->setCurrentIndex(tab);
+    for (const QLabel *label : planner->findChildren<QLabel *>())
+        QVERIFY2(!label->text().contains(u':'), qPrintable(label->text()));
+}
+
+// 贷款期数 may be typed in years, and 按房价计算… works out the principal
+// from 房价 and 首付比例, in both 计息口径.
+void PlannerTest::termInYearsAndLoanFromHousePrice()
+{
+    PlannerWindow *planner = openPlanner(QStringLiteral("900000"), QStringLiteral("4.9"), 360);
+    QVERIFY(planner);
+    QApplication::setActiveWindow(planner);
+    planner->periodUnit->setCurrentIndex(1);
+    QCOMPARE(planner->periodCount->text(), QStringLiteral("30"));
+    QCOMPARE(planner->periodCount->value(), 360);
+    planner->periodCount->setFocus();
+    planner->periodCount->selectAll();
+    QTest::keyClicks(planner->periodCount, QStringLiteral("25"));
+    QTest::keyClick(planner->periodCount, Qt::Key_Return);
+    QCOMPARE(planner->periodCount->value(), 300);
+    QCOMPARE(planner->scheduleGrid->rowCount(), 300 + 2);
+    QTest::keyClick(planner->periodCount, Qt::Key_Up); // a year more
+    QCOMPARE(planner->periodCount->value(), 312);
+    // A term not of whole years is held at the nearest year.
+    planner->periodUnit->setCurrentIndex(0);
+    planner->periodCount->setValue(100);
+    planner->periodUnit->setCurrentIndex(1);
+    QCOMPARE(planner->periodCount->value(), 96);
+
+    QVERIFY(!planner->housePrice->isVisible());
+    QTest::mouseClick(planner->housePriceButton, Qt::LeftButton);
+    QVERIFY(planner->housePrice->isVisible());
+    QTest::keyClicks(planner->housePrice->price, QStringLiteral("300"));
+    QTest::sendKeyEvent(QTest::Click, planner->housePrice->price, Qt::Key_unknown,
+                        QStringLiteral("万"), Qt::NoModifier);
+    QTest::keyClicks(planner->housePrice->downPayment, QStringLiteral("35.5"));
+    // Taken when the clerk is done with the field, not at every keystroke.
+    QCOMPARE(planner->commercialPrincipal->text(), QStringLiteral("900000"));
+    QTest::keyClick(planner->housePrice->downPayment, Qt::Key_Return);
+    QCOMPARE(planner->commercialPrincipal->text(), QStringLiteral("1935000.00"));
+    QCOMPARE(planner->housePrice->result->text(), QStringLiteral("贷款额：1935000.00元"));
+    QVERIFY2(planner->status->text().isEmpty(), qPrintable(planner->status->text()));
+    planner->housePrice->downPayment->selectAll();
+    QTest::keyClicks(planner->housePrice->downPayment, QStringLiteral("100"));
+    QTest::keyClick(planner->housePrice->downPayment, Qt::Key_Return);
+    QCOMPARE(planner->housePrice->result->text(),
+             QStringLiteral("请正确输入首付比例（0～100%）！"));
+    QCOMPARE(planner->commercialPrincipal->text(), QStringLiteral("1935000.00"));
+
+    planner->basis->setCurrentIndex(1);
+    ContractLoanForm *form = planner->contract->form();
+    form->periodUnit->setCurrentIndex(1);
+    QCOMPARE(form->periodCount->value(), 96); // the term the plan had when first switched
+    form->periodCount->setValue(20 * 12);
+    QCOMPARE(form->periodCount->text(), QStringLiteral("20"));
+    QTest::mouseClick(form->housePriceButton, Qt::LeftButton);
+    QVERIFY(form->housePrice->isVisible());
+    QTest::keyClicks(form->housePrice->price, QStringLiteral("1234567.89"));
+    QTest::keyClicks(form->housePrice->downPayment, QStringLiteral("30"));
+    QTest::keyClick(form->housePrice->downPayment, Qt::Key_Return);
+    QCOMPARE(form->loanFields[0].principal->text(), QStringLiteral("864197.52"));
+    QVERIFY2(planner->status->text().isEmpty(), qPrintable(planner->status->text()));
+    QCOMPARE(planner->contract->plan().loans.front().loan.principal, 86419752);
+    QCOMPARE(planner->contract->plan().loans.front().loan.periods, 240);
+}
+
+void PlannerTest::prepaymentGivenByDate_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<int>("afterPeriod"); // 0: refused
+    QTest::addColumn<QString>("refusal");
+    // The loan of 2026-01-05 falls due on the 20th, from 2026-01-20 on.
+    QTest::newRow("between due dates") << "2027-3-15" << 14 << QString();
+    QTest::newRow("on a due date") << "2027年2月20日" << 14 << QString();
+    QTest::newRow("on the first") << "20260120" << 1 << QString();
+    QTest::newRow("before the first") << "2026/1/10" << 0
+                                      << "第1行的提前还款：2026年1月10日在首期还款日（2026年1月20日"
+                                         "）之前，请改为该日或之后的日期！";
+    QTest::newRow("not a date")
+        << "2027-2-30" << 0 << "第1行的提前还款：请正确输入日期（如2021-7-27或2021年7月27日）！";
+}
+
+// Under 按期试算 a prepayment may be given by its date: it falls after the
+// period due on or before it.
+void PlannerTest::prepaymentGivenByDate()
+{
+    QFETCH(QString, typed);
+    QFETCH(int, afterPeriod);
+    QFETCH(QString, refusal);
+    PlannerWindow *planner = openPlanner(QStringLiteral("300000"), QStringLiteral("4.9"), 360);
+    QVERIFY(planner);
+    QApplication::setActiveWindow(planner);
+    QTest::mouseClick(planner->addPrepaymentButton, Qt::LeftButton);
+    planner->eventsModel->setData(planner->eventsModel->index(0, PeriodEventsModel::AmountColumn),
+                                  QStringLiteral("100000"), Qt::EditRole);
+    auto *box = editEvent<TypedDateEdit>(0, PeriodEventsModel::DateColumn);
+    QVERIFY(box);
+    box->setFocus();
+    box->selectAll();
+    for (const QChar c : typed)
+        QTest::sendKeyEvent(QTest::Click, box, Qt::Key_unknown, QString(c), Qt::NoModifier);
+    QTest::keyClick(box, Qt::Key_Return);
+    // The table closes the editor and takes its text once back in the loop.
+    QTRY_VERIFY(!planner->events->indexWidget(
+        planner->eventsModel->index(0, PeriodEventsModel::DateColumn)));
+    if (afterPeriod > 0) {
+        QCOMPARE(planner->eventsModel->events()[0].afterPeriod, afterPeriod);
+        QVERIFY2(planner->status->text().isEmpty(), qPrintable(planner->status->text()));
+        QCOMPARE(gridCell(5, afterPeriod), QStringLiteral("100000.00"));
+        QCOMPARE(eventCell(0, PeriodEventsModel::DateColumn), gridCell(1, afterPeriod));
+    } else {
+        QCOMPARE(planner->status->text(), refusal);
+        // The period typed next stands again.
+        editEvent<QSpinBox>(0, PeriodEventsModel::PeriodColumn)->setValue(3);
+        QVERIFY2(planner->status->text().isEmpty(), qPrintable(planner->status->text()));
+        QCOMPARE(gridCell(5, 3), QStringLiteral("100000.00"));
     }
 }
 

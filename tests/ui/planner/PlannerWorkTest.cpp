@@ -8,6 +8,8 @@
 #include "ReconcilePage.h"
 #include "SpinEdit.h"
 #include "StringGrid.h"
+#include "TermSpinBox.h"
+#include "TypedDateEdit.h"
 #include "UiTestMain.h"
 #include "WindowFixture.h"
 #include "mivo1.h"
@@ -238,15 +240,20 @@ void PlannerWorkTest::wheelChangesOnlyTheFocusedBox()
         QVERIFY2(value(box) != before, qPrintable(box->objectName()));
     };
     planner->repayMethod->setCurrentIndex(1); // the wheel up goes to the first
-    for (QWidget *box : std::initializer_list<QWidget *>{planner->periodCount, planner->startDate,
-                                                         planner->repayMethod})
+    for (QWidget *box :
+         std::initializer_list<QWidget *>{planner->periodCount, planner->repayMethod})
         check(box, planner->commercialPrincipal);
+    // A date is typed whole: the wheel never changes it, focused or not.
+    const QString start = planner->startDate->text();
+    planner->startDate->setFocus();
+    QTRY_VERIFY(planner->startDate->hasFocus());
+    wheel(planner->startDate);
+    QCOMPARE(planner->startDate->text(), start);
     // The contract's form, made when first shown, behaves the same.
     planner->basis->setCurrentIndex(1);
     ContractLoanForm *form = planner->contract->form();
     form->method->setCurrentIndex(1);
-    for (QWidget *box : std::initializer_list<QWidget *>{
-             form->periodCount, form->loanFields[0].firstDue, form->method})
+    for (QWidget *box : std::initializer_list<QWidget *>{form->periodCount, form->method})
         check(box, form->loanFields[0].principal);
 }
 

@@ -418,19 +418,16 @@ void PrintTest::printsThePlan()
 {
     PlannerWindow *planner = openPlanner();
     QVERIFY(planner);
-    // The preview comes first, on the queue's paper; its 打印 asks the
-    // question the main window asks.
+    // The preview comes first, on the queue's paper; its 打印 prints, with
+    // no question after it.
     PreviewAnswer preview(true);
-    m_ui.boxes->expect({QMessageBox::Yes});
     QTest::mouseClick(planner->printButton, Qt::LeftButton);
     QVERIFY(preview.opened);
     const QString of = QStringLiteral("／共 %1 页").arg(preview.pages);
     QCOMPARE(preview.labels,
              (QStringList{QStringLiteral("第 1 页") + of, QStringLiteral("第 2 页") + of}));
     QVERIFY(preview.inked);
-    const QList<ModalBoxWatcher::Box> boxes = m_ui.boxes->takeBoxes();
-    QCOMPARE(boxes.size(), 1);
-    QCOMPARE(boxes[0].text, QStringLiteral("打印机准备好了吗?"));
+    QCOMPARE(m_ui.boxes->takeBoxes().size(), 0);
     QTRY_COMPARE_WITH_TIMEOUT(jobTitles().size(), 1, 30000);
     QCOMPARE(jobTitles(), QStringList{QStringLiteral("Zelvane银行深圳分行按揭还款方案")});
 

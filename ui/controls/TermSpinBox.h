@@ -1,0 +1,37 @@
+#pragma once
+
+#include <QSpinBox>
+
+#include <optional>
+
+class QComboBox;
+
+// The 贷款期数 box, counted in 期 (months) or in 年: its value is always the
+// number of monthly periods, and in years it shows and steps whole years
+// (30 is 360 periods). A term typed with its unit ("30年", "360期") is
+// taken as written in either count.
+class TermSpinBox : public QSpinBox
+{
+    Q_OBJECT
+
+public:
+    explicit TermSpinBox(QWidget *parent = nullptr);
+
+    // Counting in years holds the term at the nearest whole year, at least
+    // one, within the range.
+    void setYears(bool years);
+    bool years() const { return m_years; }
+    // The 期／年 choice that goes beside the box and switches its count.
+    QComboBox *makeUnitChoice(QWidget *parent);
+
+protected:
+    QString textFromValue(int value) const override;
+    int valueFromText(const QString &text) const override;
+    QValidator::State validate(QString &text, int &pos) const override;
+
+private:
+    // The periods a text stands for, or nothing.
+    std::optional<int> periodsOf(const QString &text) const;
+
+    bool m_years = false;
+};

@@ -1,0 +1,32 @@
+#pragma once
+
+#include <QWidget>
+
+class QLabel;
+class QLineEdit;
+
+// 房价 and 首付比例, for a customer who knows the house rather than the
+// loan: shown under 商业贷款本金 by its "按房价计算…" button, they work out
+// 贷款额 = 房价 × (1 − 首付比例) to the cent as the clerk types, and hand it
+// to the principal on Enter or on leaving a field. Figures are read as the planner's other boxes
+// read them.
+class HousePriceFields : public QWidget
+{
+    Q_OBJECT
+
+public:
+    explicit HousePriceFields(QWidget *parent = nullptr);
+
+    QLineEdit *price;       // 房价, yuan
+    QLineEdit *downPayment; // 首付比例, percent
+    QLabel *result;         // the loan worked out, or what to correct
+
+signals:
+    // The loan as the principal box takes it: "2100000.00".
+    void loanWorkedOut(const QString &principal);
+
+private:
+    // Shows the loan of the figures typed, and gives it to the principal
+    // when `fill`.
+    void workOut(bool fill);
+};
