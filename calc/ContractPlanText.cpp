@@ -5,7 +5,9 @@
 #include "OleDate.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <cstdint>
+#include <iterator>
 #include <utility>
 
 namespace ContractPlan {
@@ -114,13 +116,29 @@ ScheduleTable MakeContractTable(std::string title, std::vector<TableInput> input
     table.title = std::move(title);
     table.inputs = std::move(inputs);
     table.header.assign(LoanRules::ContractColumns.begin(), LoanRules::ContractColumns.end());
+    // 违约金 is shown only where a prepayment was charged it: after 利息,
+    // blank on the rows that charge nothing.
+    const bool penalty = schedule.totalPenalty != 0;
+    constexpr std::ptrdiff_t PenaltyColumn = 6;
+    if (penalty)
+        table.header.insert(table.header.begin() + PenaltyColumn, "违约金");
     table.rows.reserve(schedule.rows.size());
     for (const Contract::Posting &row : schedule.rows) {
-        table.rows.push_back(
-            {IntegerCell(row.period), DateCell(row.date), TextCell(KindText(row.kind)),
-             CentsCell(row.payment, decimalSeparator), CentsCell(row.principal, decimalSeparator),
-             CentsCell(row.interest, decimalSeparator), CentsCell(row.balance, decimalSeparator),
-             RateCell(row), TextCell(SegmentsText(row))});
+        std::vector<TableCell> cells = {IntegerCell(row.period),
+                                        DateCell(row.date),
+                                        TextCell(KindText(row.kind)),
+                                        CentsCell(row.payment, decimalSeparator),
+                                        CentsCell(row.principal, decimalSeparator),
+                                        CentsCell(row.interest, decimalSeparator),
+                                        CentsCell(row.balance, decimalSeparator),
+                                        RateCell(row),
+                                        TextCell(SegmentsText(row))};
+        if (penalty) {
+            cells.insert(cells.begin() + PenaltyColumn,
+                         row.penalty != 0 ? CentsCell(row.penalty, decimalSeparator)
+                                          : TextCell({}));
+        }
+        table.rows.push_back(std::move(cells));
     }
     table.totals = {TextCell("合计"),
                     TextCell({}),
@@ -131,6 +149,10 @@ ScheduleTable MakeContractTable(std::string title, std::vector<TableInput> input
                     TextCell({}),
                     TextCell({}),
                     TextCell({})};
+    if (penalty) {
+        table.totals.insert(table.totals.begin() + PenaltyColumn,
+                            CentsCell(schedule.totalPenalty, decimalSeparator));
+    }
     return table;
 }
 
@@ -176,7 +198,43 @@ std::optional<std::string> AddQuote(std::vector<Contract::LprQuote> &quotes,
         if (q.published == quote.published)
             return Contract::chineseDate(quote.published) + " 已有LPR报价，请换一个日期！";
     }
-    quotes.insert(std::find_if(quotes.begin(), quotes.end(), later), quote);
+    const auto at = quotes.insert(std::find_if(quotes.begin(), quotes.end(), later), quote);
+    // A 1-year value left out repeats the one in force.
+    if (at->oneYear == 0) {
+        at->oneYear =
+            at == quotes.begin() ? Contract::shippedLpr().front().oneYear : std::prev(at)->oneYear;
+    }
+    return std::nullopt;
+}
+
+void FillOneYear(std::vector<Contract::LprQuote> &quotes)
+{
+    RateUnits inForce = Contract::shippedLpr().front().oneYear;
+    for (Contract::LprQuote &quote : quotes) {
+        if (quote.oneYear == 0)
+            quote.oneYear = inForce;
+        inForce = quote.oneYear;
+    }
+}
+
+std::optional<std::string> AddFundRate(std::vector<Contract::FundRate> &rows,
+                                       const Contract::FundRate &row)
+{
+    if (!row.effective.ok())
+        return "请正确输入公积金利率的执行日期！";
+    for (const RateUnits rate :
+         {row.firstUpTo5, row.firstOver5, row.secondUpTo5, row.secondOver5}) {
+        if (rate < 0 || rate > Contract::MaxRate)
+            return "请正确输入公积金利率（0～99.9999%）！";
+    }
+    for (const Contract::FundRate &r : rows) {
+        if (r.effective == row.effective)
+            return Contract::chineseDate(row.effective) + " 已有公积金利率，请换一个日期！";
+    }
+    rows.insert(
+        std::find_if(rows.begin(), rows.end(),
+                     [&row](const Contract::FundRate &r) { return row.effective < r.effective; }),
+        row);
     return std::nullopt;
 }
 
