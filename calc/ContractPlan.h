@@ -148,7 +148,8 @@ std::optional<RateUnits> ReadPercent(std::string_view text, std::string_view dec
 std::optional<RateUnits> ReadBasisPoints(std::string_view text, std::string_view decimalSeparator);
 
 // The quotes with `quote` added in date order; a second quote for a day
-// already quoted is refused with a message naming the day.
+// already quoted is refused with a message naming the day. A 1-year value
+// of 0 is one left blank: FillOneYear gives it once the list is whole.
 std::optional<std::string> AddQuote(std::vector<Contract::LprQuote> &quotes,
                                     const Contract::LprQuote &quote);
 

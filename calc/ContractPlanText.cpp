@@ -7,7 +7,6 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
-#include <iterator>
 #include <utility>
 
 namespace ContractPlan {
@@ -189,7 +188,8 @@ std::optional<std::string> AddQuote(std::vector<Contract::LprQuote> &quotes,
 {
     if (!quote.published.ok())
         return "请正确输入LPR报价的日期！";
-    if (quote.fiveYear < 0 || quote.fiveYear > Contract::MaxRate)
+    if (quote.fiveYear < 0 || quote.fiveYear > Contract::MaxRate || quote.oneYear < 0 ||
+        quote.oneYear > Contract::MaxRate)
         return "请正确输入LPR报价（0～99.9999%）！";
     const auto later = [&quote](const Contract::LprQuote &q) {
         return quote.published < q.published;
@@ -198,12 +198,7 @@ std::optional<std::string> AddQuote(std::vector<Contract::LprQuote> &quotes,
         if (q.published == quote.published)
             return Contract::chineseDate(quote.published) + " 已有LPR报价，请换一个日期！";
     }
-    const auto at = quotes.insert(std::find_if(quotes.begin(), quotes.end(), later), quote);
-    // A 1-year value left out repeats the one in force.
-    if (at->oneYear == 0) {
-        at->oneYear =
-            at == quotes.begin() ? Contract::shippedLpr().front().oneYear : std::prev(at)->oneYear;
-    }
+    quotes.insert(std::find_if(quotes.begin(), quotes.end(), later), quote);
     return std::nullopt;
 }
 

@@ -1289,11 +1289,22 @@ TEST(ContractPlanQuotesTest, OneYearValuesFilledFromTheOneInForce)
     EXPECT_EQ(quotes[1].oneYear, 42000);
     EXPECT_EQ(quotes[2].oneYear, 42000);
 
+    // A quote the clerk adds among the shipped ones: a blank 1-year value
+    // repeats the one in force before it.
     std::vector<Contract::LprQuote> added = Contract::shippedLpr();
-    ASSERT_EQ(AddQuote(added, {on(2026, 1, 20), 34000}), std::nullopt);
-    EXPECT_EQ(added.back().oneYear, 30000);
     ASSERT_EQ(AddQuote(added, {on(2026, 2, 20), 34000, 29000}), std::nullopt);
-    EXPECT_EQ(added.back().oneYear, 29000);
+    ASSERT_EQ(AddQuote(added, {on(2026, 1, 20), 34000}), std::nullopt);
+    ASSERT_EQ(AddQuote(added, {on(2023, 7, 1), 42000}), std::nullopt);
+    FillOneYear(added);
+    const auto oneYearOn = [&added](Date day) {
+        return std::find_if(added.begin(), added.end(),
+                            [day](const Contract::LprQuote &q) { return q.published == day; })
+            ->oneYear;
+    };
+    EXPECT_EQ(oneYearOn(on(2026, 1, 20)), 30000);
+    EXPECT_EQ(oneYearOn(on(2026, 2, 20)), 29000);
+    EXPECT_EQ(oneYearOn(on(2023, 7, 1)), 35500);
+    EXPECT_EQ(oneYearOn(on(2023, 8, 21)), 34500);
 }
 
 TEST(ContractPlanQuotesTest, AddFundRateKeepsDateOrderAndRefusesADuplicateDay)

@@ -622,12 +622,36 @@ void PlannerTest::lprQuotesAreKept()
     QVERIFY(!lpr->addTyped());
     QCOMPARE(planner->lprQuotes.quotes().size(), shipped + 2);
     QCOMPARE(lpr->grid->cell(1, int(shipped) + 2), QStringLiteral("3.30%"));
-    QCOMPARE(lpr->grid->cell(2, int(shipped) + 2), QStringLiteral("自行添加"));
+    // Its 1-year value left blank repeats the one in force.
+    QCOMPARE(lpr->grid->cell(2, int(shipped) + 2), QStringLiteral("3.00%"));
+    QCOMPARE(lpr->grid->cell(3, int(shipped) + 2), QStringLiteral("自行添加"));
     const std::vector<Contract::LprQuote> kept = LprStore::loadQuotes(problem);
     QVERIFY(problem.isEmpty());
     QCOMPARE(kept.size(), std::size_t(2));
     QCOMPARE(kept.back().fiveYear, 33000);
     QCOMPARE(rateAfter(2027y / 2 / 1), Contract::RateUnits(42800));
+
+    // One naming its 1-year value keeps it; the file kept before keeps
+    // loading, its 1-year value the one in force.
+    lpr->date->setDate(QDate(2027, 1, 20));
+    lpr->rate->setText(QStringLiteral("3.2"));
+    lpr->oneYearRate->setText(QStringLiteral("2.9"));
+    QVERIFY(!lpr->addTyped());
+    QCOMPARE(LprStore::loadQuotes(problem).back().oneYear, 29000);
+    QCOMPARE(planner->lprQuotes.quotes().back().oneYear, 29000);
+    lpr->oneYearRate->setText(QStringLiteral("2,9x"));
+    lpr->rate->setText(QStringLiteral("3.1"));
+    QVERIFY(lpr->addTyped());
+    QVERIFY(lpr->status->text().contains(QStringLiteral("1年期LPR")));
+    {
+        QFile old(LprStore::filePath());
+        QVERIFY(old.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        old.write("{\"format\": \"mivo-lpr-quotes\", \"version\": 1, \"quotes\": "
+                  "[{\"date\": \"2026-12-20\", \"fiveYear\": \"3.3\"}]}");
+    }
+    LprQuoteBook before;
+    QVERIFY2(before.loadProblem().isEmpty(), qPrintable(before.loadProblem()));
+    QCOMPARE(before.quotes().back().oneYear, 30000);
 
     // A broken file is named, and only the shipped quotes are used.
     QFile file(LprStore::filePath());
