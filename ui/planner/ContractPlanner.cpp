@@ -86,7 +86,7 @@ QTableView *ContractPlanner::events()
 {
     if (!m_events) {
         m_events =
-            new EventTableView(eventsModel, {80, 72, 112, 120, 72, 76, 112, 72, 56}, m_parent);
+            new EventTableView(eventsModel, {100, 84, 112, 120, 72, 76, 112, 72, 56}, m_parent);
         m_events->hide();
     }
     return m_events;

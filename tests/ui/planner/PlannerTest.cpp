@@ -871,6 +871,20 @@ void PlannerTest::contractLoansOfEveryKind()
     const auto yuan = [](const QString &text) { return std::llround(text.toDouble() * 100); };
     QCOMPARE(yuan(comparisonCell(1, 9)), yuan(comparisonCell(1, 7)) - 100000);
 
+    // The customer's copy names the 公积金 rate, gives 违约金 and 净节省, and
+    // its schedule a 违约金 column.
+    const QString copy = planner->reportLines().join(u'\n');
+    QVERIFY(copy.contains(QStringLiteral("利率公积金利率（首套，每年1月1日重定价，放款日3.10%）")));
+    QVERIFY(copy.contains(QStringLiteral("违约金1000.00元；净节省")));
+    const QStringList header = planner->reportLines().filter(QStringLiteral("剩余本金"));
+    QVERIFY(!header.isEmpty());
+    QVERIFY(header.first().indexOf(QStringLiteral("违约金")) >
+            header.first().indexOf(QStringLiteral("利息")));
+    QVERIFY(planner->reportLines()
+                .filter(QStringLiteral("2022年7月27日   提前还款"))
+                .first()
+                .contains(QStringLiteral("1000.00")));
+
     // A bad figure is refused, naming the field.
     commercial.penaltyPercent->setText(QStringLiteral("x"));
     QCOMPARE(planner->status->text(),
