@@ -581,9 +581,9 @@ TEST(ContractPlanCheckTest, RefusesWithAMessageSayingWhatToCorrect)
          }),
          "商业贷款：放款日（2019年8月19日）早于第一笔LPR报价（2019年8月20日），无法按LPR＋加点定价"
          "，"
-         "请改选固定利率，或在“LPR”页添加该日之前的报价！"},
+         "请改选固定利率，或在“利率表”页添加该日之前的报价！"},
         {"no quotes at all", edited([](Plan &p) { p.quotes.clear(); }),
-         "商业贷款：没有LPR报价，无法按LPR＋加点定价，请在“LPR”页添加报价，或改选固定利率！"},
+         "商业贷款：没有LPR报价，无法按LPR＋加点定价，请在“利率表”页添加报价，或改选固定利率！"},
         {"加点 change on a fixed loan",
          edited([](Plan &p) { p.events = {spreadChange(1, on(2022, 2, 1), 500)}; }),
          "公积金贷款：2022年2月1日 的调整加点：该贷款为固定利率，没有加点，请改用“调整利率”，"
@@ -643,7 +643,7 @@ TEST(ContractPlanCheckTest, RefusesWithAMessageSayingWhatToCorrect)
          }),
          "公积金贷款：放款日（2019年1月2日）早于第一笔LPR报价（2019年8月20日），无法按LPR＋加点定价"
          "，"
-         "请改选固定利率，或在“LPR”页添加该日之前的报价！"},
+         "请改选固定利率，或在“利率表”页添加该日之前的报价！"},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -1244,9 +1244,10 @@ TEST(ContractPlanFundTest, RefusesWithAMessageSayingWhatToCorrect)
              p.loans[1].loan.firstDue = on(2015, 9, 25);
          }),
          "公积金贷款：放款日（2015年8月25日）早于第一笔公积金利率（2015年8月26日起执行），"
-         "无法按公积金利率定价，请改选固定利率，按合同利率输入！"},
+         "无法按公积金利率定价，请改选固定利率，或在“利率表”页添加该日之前的利率！"},
         {"no 公积金 rows", edited([](Plan &p) { p.fundRates.clear(); }),
-         "公积金贷款：没有公积金利率，无法按公积金利率定价，请改选固定利率！"},
+         "公积金贷款：没有公积金利率，无法按公积金利率定价，请在“利率表”页添加利率，或改选固定利率"
+         "！"},
         {"rate change on a 公积金 loan",
          edited([](Plan &p) { p.events = {rateChange(1, on(2025, 2, 1), 30000)}; }),
          "公积金贷款：2025年2月1日 的调整利率：该贷款按公积金利率计息，利率随公积金利率重定价，"
