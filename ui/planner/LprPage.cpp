@@ -44,6 +44,8 @@ LprPage::LprPage(LprQuoteBook &book, QWidget *parent) : QWidget(parent), m_book(
     oneYearRate = new FirstLineEdit(this);
     oneYearRate->setMaxLength(EventCells::AmountMaxLength);
     oneYearRate->setPlaceholderText(QStringLiteral("空：沿用"));
+    for (QLineEdit *edit : {rate, oneYearRate})
+        edit->setMaximumWidth(96);
     adding->addWidget(oneYearRate);
     adding->addWidget(new QLabel(QStringLiteral("%"), this));
     addButton = new QPushButton(QStringLiteral("添加报价"), this);
@@ -60,24 +62,30 @@ LprPage::LprPage(LprQuoteBook &book, QWidget *parent) : QWidget(parent), m_book(
     for (int column = 1; column < 6; ++column)
         fundGrid->setColWidth(column, 110);
     layout->addWidget(fundGrid, 1);
-    auto *addingFund = new QHBoxLayout;
-    addingFund->addWidget(new QLabel(QStringLiteral("执行日期："), this));
+    // Two lines: 首套 beside the date, 二套 beside the button, so that the
+    // figures keep room beside the grid's width.
+    QHBoxLayout *addingFund[2] = {new QHBoxLayout, new QHBoxLayout};
+    addingFund[0]->addWidget(new QLabel(QStringLiteral("执行日期："), this));
     fundDate = new DateTimePicker(this);
-    addingFund->addWidget(fundDate);
+    addingFund[0]->addWidget(fundDate);
     const QString captions[] = {
         QStringLiteral("首套五年以下（含）："), QStringLiteral("首套五年以上："),
         QStringLiteral("二套五年以下（含）："), QStringLiteral("二套五年以上：")};
     for (int c = 0; c < 4; ++c) {
-        addingFund->addWidget(new QLabel(captions[c], this));
+        QHBoxLayout *line = addingFund[c / 2];
+        line->addWidget(new QLabel(captions[c], this));
         fundRates[c] = new FirstLineEdit(this);
         fundRates[c]->setMaxLength(EventCells::AmountMaxLength);
-        addingFund->addWidget(fundRates[c]);
-        addingFund->addWidget(new QLabel(QStringLiteral("%"), this));
+        fundRates[c]->setMaximumWidth(96);
+        line->addWidget(fundRates[c]);
+        line->addWidget(new QLabel(QStringLiteral("%"), this));
     }
     addFundButton = new QPushButton(QStringLiteral("添加利率"), this);
-    addingFund->addWidget(addFundButton);
-    addingFund->addStretch();
-    layout->addLayout(addingFund);
+    addingFund[1]->addWidget(addFundButton);
+    for (QHBoxLayout *line : addingFund) {
+        line->addStretch();
+        layout->addLayout(line);
+    }
 
     status = new QLabel(this);
     status->setWordWrap(true);
