@@ -81,6 +81,12 @@ std::vector<InstalmentRow> InstalmentRows(const Comparison &c, ComparisonLayout 
     return rows;
 }
 
+// 违约金 and what is saved net of it are shown where the plan is charged any.
+bool ChargesPenalty(const Comparison &c)
+{
+    return c.with.penalty != 0 || c.without.penalty != 0;
+}
+
 std::vector<std::vector<TableCell>> ScreenRows(const Comparison &c, const Cells &cells)
 {
     const Column columns[] = {&c.with, &c.without, OtherOf(c)};
@@ -104,6 +110,12 @@ std::vector<std::vector<TableCell>> ScreenRows(const Comparison &c, const Cells 
     rows.push_back(row("节省利息", [&](Column f) {
         return f ? cells.money(c.without.totalInterest - f->totalInterest) : TextCell(NoFigure);
     }));
+    if (ChargesPenalty(c)) {
+        rows.push_back(row("违约金", [&](Column f) { return cells.money(f, &Figures::penalty); }));
+        rows.push_back(row("净节省", [&](Column f) {
+            return f ? cells.money(PlanSummary::NetSaved(c.without, *f)) : TextCell(NoFigure);
+        }));
+    }
     return rows;
 }
 
@@ -129,6 +141,11 @@ std::vector<std::vector<TableCell>> CopyRows(const Comparison &c, const Cells &c
                     IntegerCell(c.fewerInstalments), Cells::count(other)});
     rows.push_back({TextCell("最后还款日"), Cells::lastDue(&c.without), Cells::lastDue(&c.with),
                     TextCell(NoFigure), Cells::lastDue(other)});
+    if (ChargesPenalty(c)) {
+        rows.push_back(moneyRow("违约金", &Figures::penalty, c.without.penalty - c.with.penalty));
+        rows.push_back({TextCell("净节省"), TextCell(NoFigure), TextCell(NoFigure),
+                        cells.money(c.netSaved), TextCell(NoFigure)});
+    }
     return rows;
 }
 

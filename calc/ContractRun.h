@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ContractExtras.h"
 #include "ContractSchedule.h"
 
 #include <cstddef>
@@ -56,12 +57,13 @@ struct RunState
 };
 
 // One walk through a loan, period by period, applying its events in date
-// order (rules 1 to 8 and 11). check and schedule both use it.
+// order, recurring prepayments and 违约金 included. check and schedule both
+// use it.
 class ContractRun
 {
 public:
     ContractRun(const Loan &loan, const std::vector<RateChange> &changes,
-                const std::vector<Prepayment> &prepayments);
+                const std::vector<Prepayment> &prepayments, const Extras *extras = nullptr);
 
     Schedule run();
     const RunProblem &problem() const { return m_problem; }
@@ -72,12 +74,20 @@ public:
     const std::optional<RunState> &recordedState() const { return m_recorded; }
 
 private:
+    // On one day, rate changes come first, then the one-off prepayments,
+    // then the recurring ones.
+    enum class Source
+    {
+        RateChange,
+        OneOff,
+        Recurring,
+    };
     struct Event
     {
         Date date;
-        int key = 0;             // the date as one ordered number
-        bool prepayment = false; // on one day, rate changes come first
-        std::size_t index = 0;   // order given, within its kind
+        int key = 0; // the date as one ordered number
+        Source source = Source::RateChange;
+        std::size_t index = 0; // order given, within its source
     };
     // The latest event of a period that changes the instalment or the term.
     struct Trigger
@@ -110,7 +120,9 @@ private:
     void applyPrepayment(Period &period, const Event &event);
     void payOff(Period &period, Date day);
     void post(Date day, Kind kind, int number, Cents principal, Cents interest,
-              std::vector<Segment> &&segments);
+              std::vector<Segment> &&segments, Cents penalty = 0);
+    Cents penaltyFor(Date day, Cents repaid) const;
+    const Prepayment &prepaymentOf(const Event &event) const;
     Cents postInterest(std::int64_t accrued);
     void postInstalment(Period &period);
     void postPlainPeriod(Period &period);
@@ -128,6 +140,8 @@ private:
     const Loan &m_loan;
     const std::vector<RateChange> &m_changes;
     const std::vector<Prepayment> &m_prepayments;
+    std::vector<RecurringDue> m_recurring;
+    Penalty m_penalty;
     std::vector<Event> m_events;
     std::size_t m_nextEvent = 0;
 

@@ -32,6 +32,7 @@ struct Figures
     std::optional<Cents> currentInstalment;
     Cents totalInterest = 0;
     Cents totalPaid = 0; // the principal repaid and the interest
+    Cents penalty = 0;   // 违约金 charged on the prepayments, not in totalPaid
     int instalments = 0;
     TDateTime lastDue = 0;
 };
@@ -63,6 +64,9 @@ Figures FiguresOf(const ContractPlan::Result &result, const std::optional<LastEv
 Figures LoanFiguresOf(const ContractPlan::Result &result, std::size_t loan,
                       const std::optional<LastEvent> &lastEvent);
 
+// 净节省: the interest saved less the 违约金 the plan adds.
+Cents NetSaved(const Figures &without, const Figures &with);
+
 struct Comparison
 {
     Figures without; // the same loans without the plan's events
@@ -70,6 +74,7 @@ struct Comparison
     std::optional<Figures> otherMethod; // the plan under the other method, where it can run
     Cents savedInterest = 0;            // 节省利息: negative when the plan costs more
     Cents savedPaid = 0;
+    Cents netSaved = 0; // 净节省: the interest saved less the 违约金 the plan adds
     std::optional<Cents> lowerFirstInstalment;
     std::optional<Cents> lowerInstalmentAfterLastEvent;
     std::optional<Cents> lowerCurrentInstalment;

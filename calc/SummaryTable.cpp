@@ -31,6 +31,11 @@ std::vector<std::string> Notes(const SummaryInputs &inputs, std::string_view dec
         std::string text = loan + (c.savedInterest < 0 ? "多付利息" : "节省利息") +
                            (loan.empty() ? "：" : "") + Yuan(c.savedInterest, decimalSeparator) +
                            "；";
+        if (c.with.penalty != 0) {
+            text += "违约金" + Yuan(c.with.penalty, decimalSeparator) + "；" +
+                    (c.netSaved < 0 ? "净多付" : "净节省") + Yuan(c.netSaved, decimalSeparator) +
+                    "；";
+        }
         if (c.fewerInstalments < 0)
             text += "多还" + std::to_string(-c.fewerInstalments) + "期；";
         else

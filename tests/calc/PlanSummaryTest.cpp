@@ -330,6 +330,54 @@ TEST(SummaryTableTest, LeavesOutWhatThePlanDoesNotHave)
     EXPECT_EQ(table.notes.front(), "多付利息：21.00元；少还0期；最后还款日2026年12月20日。");
 }
 
+// 违约金 of 1 % on a 600 prepayment: 6.00, against interest saved; the
+// table gives it and the net saving, the notes say both.
+TEST(SummaryTableTest, GivesThePenaltyAndTheNetSaving)
+{
+    ContractPlan::Plan plan = SmallContract({ContractPrepayment(On(2026, 4, 20), 60000)});
+    plan.loans[0].penalty = {Contract::Penalty::Kind::PercentOfAmount, 10000, 0, 0, 0};
+    ASSERT_EQ(ContractPlan::Check(plan), std::nullopt);
+    const Comparison comparison = Summarise(plan);
+    EXPECT_EQ(comparison.with.penalty, 600);
+    EXPECT_EQ(comparison.without.penalty, 0);
+    EXPECT_EQ(comparison.netSaved, comparison.savedInterest - 600);
+    const SummaryTable table = MakeSummaryTable(InputsOf(comparison, {}), ".");
+    ASSERT_EQ(table.comparison.size(), 8u);
+    EXPECT_EQ(Texts(table.comparison[6]),
+              (std::vector<std::string>{"违约金", "0.00", "6.00", "-6.00", "—"}));
+    EXPECT_EQ(table.comparison[7][0].text, "净节省");
+    EXPECT_EQ(table.comparison[7][3].text, ContractPlan::MoneyText(comparison.netSaved, "."));
+    const std::string saved = ContractPlan::MoneyText(comparison.savedInterest, ".");
+    const std::string net = ContractPlan::MoneyText(comparison.netSaved, ".");
+    EXPECT_EQ(table.notes.front().rfind(
+                  "节省利息：" + saved + "元；违约金6.00元；净节省" + net + "元；少还", 0),
+              0u)
+        << table.notes.front();
+    // Without 违约金 the rows are not there.
+    plan.loans[0].penalty = {};
+    EXPECT_EQ(MakeSummaryTable(InputsOf(Summarise(plan), {}), ".").comparison.size(), 6u);
+}
+
+// A 定期提前还款's last change is its last prepayment: the instalment after
+// the last event is the one after that.
+TEST(PlanSummaryTest, AfterARecurringPrepaymentComesTheInstalmentAfterItsLast)
+{
+    ContractPlan::Event recurring = ContractPrepayment(On(2026, 3, 5), 10000);
+    recurring.kind = ContractPlan::EventKind::Recurring;
+    recurring.everyMonths = 3;
+    recurring.count = 9; // only four fall before the last due date, 2027-01-20
+    recurring.adjust = Contract::Adjust::LowerInstalment;
+    ContractPlan::Plan plan = SmallContract({recurring});
+    ASSERT_EQ(ContractPlan::Check(plan), std::nullopt);
+    const std::optional<PlanSummary::LastEvent> last = PlanSummary::LastEventOf(plan);
+    ASSERT_TRUE(last);
+    EXPECT_EQ(last->date, On(2026, 12, 5));
+    const ContractPlan::Result result = ContractPlan::Calculate(plan);
+    const PlanSummary::Figures figures = PlanSummary::FiguresOf(result, last);
+    // Due on 2026-12-20, the 11th.
+    EXPECT_EQ(figures.instalmentAfterLastEvent, instalmentOf(result.combined, 11).payment);
+}
+
 // 月供下期调整: the period the rate changes in pays its old instalment (5/20:
 // 106.62), and the instalment after the event is the next one, the first at
 // the new rate (6/20: 111.37).

@@ -43,7 +43,8 @@ ContractLoanForm *ContractPlanner::form()
 QTableView *ContractPlanner::events()
 {
     if (!m_events) {
-        m_events = new EventTableView(eventsModel, {80, 72, 112, 120, 72, 76, 112}, m_parent);
+        m_events =
+            new EventTableView(eventsModel, {100, 84, 112, 120, 72, 76, 112, 72, 56}, m_parent);
         m_events->hide();
     }
     return m_events;
@@ -111,6 +112,8 @@ std::optional<ContractPlan::Plan> ContractPlanner::planOfInputs(std::string &pro
     ContractPlan::Plan plan;
     plan.loans = *loans;
     plan.quotes = m_quotes();
+    if (fundRates)
+        plan.fundRates = fundRates();
     if (!eventsModel->addTo(plan, problem))
         return std::nullopt;
     return plan;
@@ -182,8 +185,8 @@ void ContractPlanner::applyRateChange(const Contract::RateChange &change)
                 ? eventsModel->index(row, ContractEventsModel::LoanColumn).data().toString() ==
                       QString::fromStdString(ContractPlan::LoanName(0))
                 : own[std::size_t(row)].loan == 0 &&
-                      own[std::size_t(row)].kind != ContractPlan::EventKind::Prepayment &&
-                      own[std::size_t(row)].kind != ContractPlan::EventKind::PayOff;
+                      (own[std::size_t(row)].kind == ContractPlan::EventKind::RateChange ||
+                       own[std::size_t(row)].kind == ContractPlan::EventKind::SpreadChange);
         if (!sameDay || !ofLoan)
             continue;
         setCell(row, ContractEventsModel::InstalmentColumn, next);

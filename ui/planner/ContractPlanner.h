@@ -35,6 +35,9 @@ public:
     ContractLoanForm *form();
     QTableView *events();
     ContractEventsModel *eventsModel;
+    // The 公积金 rates the 公积金 loans are priced from; the shipped ones
+    // unless the window gives its book.
+    std::function<std::vector<Contract::FundRate>()> fundRates;
 
     // A loan to start from: 商业贷款 and 公积金贷款 (blank for none), each at
     // a fixed rate, lent on `date` and first due a month later; the events

@@ -25,11 +25,12 @@ LprPage::LprPage(LprQuoteBook &book, QWidget *parent) : QWidget(parent), m_book(
     grid = new StringGrid(this);
     grid->setObjectName(QStringLiteral("LprGrid"));
     grid->setFont(SongFont(16));
-    grid->setColCount(3);
+    grid->setColCount(4);
     grid->setDefaultRowHeight(24);
     grid->setColWidth(0, 150);
     grid->setColWidth(1, 120);
     grid->setColWidth(2, 120);
+    grid->setColWidth(3, 120);
     layout->addWidget(grid, 1);
 
     auto *adding = new QHBoxLayout;
@@ -44,6 +45,14 @@ LprPage::LprPage(LprQuoteBook &book, QWidget *parent) : QWidget(parent), m_book(
     rate->setPlaceholderText(QStringLiteral("如 3.50"));
     adding->addWidget(rate);
     adding->addWidget(new QLabel(QStringLiteral("%"), this));
+    adding->addWidget(new QLabel(QStringLiteral("1年期LPR："), this));
+    oneYearRate = new FirstLineEdit(this);
+    oneYearRate->setMaxLength(EventCells::AmountMaxLength);
+    oneYearRate->setPlaceholderText(QStringLiteral("空：沿用"));
+    for (QLineEdit *edit : {rate, oneYearRate})
+        edit->setMaximumWidth(96);
+    adding->addWidget(oneYearRate);
+    adding->addWidget(new QLabel(QStringLiteral("%"), this));
     addButton = new QPushButton(QStringLiteral("添加报价"), this);
     adding->addWidget(addButton);
     removeButton = new QPushButton(QStringLiteral("删除"), this);
@@ -51,6 +60,41 @@ LprPage::LprPage(LprQuoteBook &book, QWidget *parent) : QWidget(parent), m_book(
     adding->addWidget(removeButton);
     adding->addStretch();
     layout->addLayout(adding);
+    layout->addWidget(new QLabel(QStringLiteral("公积金贷款利率"), this));
+    fundGrid = new StringGrid(this);
+    fundGrid->setObjectName(QStringLiteral("FundRateGrid"));
+    fundGrid->setFont(SongFont(16));
+    fundGrid->setColCount(6);
+    fundGrid->setDefaultRowHeight(24);
+    fundGrid->setColWidth(0, 150);
+    for (int column = 1; column < 6; ++column)
+        fundGrid->setColWidth(column, 110);
+    layout->addWidget(fundGrid, 1);
+    // Two lines: 首套 beside the date, 二套 beside the button, so that the
+    // figures keep room beside the grid's width.
+    QHBoxLayout *addingFund[2] = {new QHBoxLayout, new QHBoxLayout};
+    addingFund[0]->addWidget(new QLabel(QStringLiteral("执行日期："), this));
+    fundDate = new DateTimePicker(this);
+    addingFund[0]->addWidget(fundDate);
+    const QString captions[] = {
+        QStringLiteral("首套五年以下（含）："), QStringLiteral("首套五年以上："),
+        QStringLiteral("二套五年以下（含）："), QStringLiteral("二套五年以上：")};
+    for (int c = 0; c < 4; ++c) {
+        QHBoxLayout *line = addingFund[c / 2];
+        line->addWidget(new QLabel(captions[c], this));
+        fundRates[c] = new FirstLineEdit(this);
+        fundRates[c]->setMaxLength(EventCells::AmountMaxLength);
+        fundRates[c]->setMaximumWidth(96);
+        line->addWidget(fundRates[c]);
+        line->addWidget(new QLabel(QStringLiteral("%"), this));
+    }
+    addFundButton = new QPushButton(QStringLiteral("添加利率"), this);
+    addingFund[1]->addWidget(addFundButton);
+    for (QHBoxLayout *line : addingFund) {
+        line->addStretch();
+        layout->addLayout(line);
+    }
+
     status = new QLabel(this);
     status->setWordWrap(true);
     layout->addWidget(status);
@@ -61,27 +105,88 @@ LprPage::LprPage(LprQuoteBook &book, QWidget *parent) : QWidget(parent), m_book(
     grid->addAction(removeAction);
     grid->addContextAction(removeAction);
 
-    status->setText(m_book.loadProblem());
+    QStringList problems;
+    for (const QString &problem : {m_book.loadProblem(), m_book.fundLoadProblem()}) {
+        if (!problem.isEmpty())
+            problems << problem;
+    }
+    status->setText(problems.join(u'\n'));
     showQuotes();
+    showFundRates();
     connect(addButton, &QPushButton::clicked, this, [this] { addTyped(); });
     connect(removeButton, &QPushButton::clicked, this, [this] { removeSelected(); });
     connect(removeAction, &QAction::triggered, this, [this] { removeSelected(); });
     connect(grid->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             &LprPage::showSelected);
+    connect(addFundButton, &QPushButton::clicked, this, [this] { addTypedFundRate(); });
+}
+
+void LprPage::showFundRates()
+{
+    const std::vector<Contract::FundRate> &rows = m_book.fundRates();
+    QStringList cells = {QStringLiteral("执行日期"),     QStringLiteral("首套五年以下（含）"),
+                         QStringLiteral("首套五年以上"), QStringLiteral("二套五年以下（含）"),
+                         QStringLiteral("二套五年以上"), QStringLiteral("来源")};
+    const auto rate = [](Contract::RateUnits units) {
+        return QString::fromStdString(ContractPlan::RateText(units));
+    };
+    for (const Contract::FundRate &row : rows) {
+        cells << ContractDateText(row.effective) << rate(row.firstUpTo5) << rate(row.firstOver5)
+              << rate(row.secondUpTo5) << rate(row.secondOver5)
+              << (LprQuoteBook::isShipped(row) ? QStringLiteral("内置")
+                                               : QStringLiteral("自行添加"));
+    }
+    fundGrid->setCells(6, int(rows.size()) + 1, cells);
+}
+
+std::optional<QString> LprPage::addTypedFundRate()
+{
+    const auto refuse = [this](const QString &why) {
+        status->setText(why);
+        return std::optional<QString>(why);
+    };
+    Contract::FundRate row;
+    row.effective = ToContractDate(fundDate->date());
+    Contract::RateUnits *fields[] = {&row.firstUpTo5, &row.firstOver5, &row.secondUpTo5,
+                                     &row.secondOver5};
+    const QString names[] = {QStringLiteral("首套五年以下（含）"), QStringLiteral("首套五年以上"),
+                             QStringLiteral("二套五年以下（含）"), QStringLiteral("二套五年以上")};
+    for (int c = 0; c < 4; ++c) {
+        const std::optional<Contract::RateUnits> rate = ContractPlan::ReadPercent(
+            StrippedText(fundRates[c]->text()).toStdString(), LocaleDecimalSeparator());
+        if (!rate)
+            return refuse(
+                QStringLiteral("请正确输入%1的公积金利率（%，至多四位小数）！").arg(names[c]));
+        *fields[c] = *rate;
+    }
+    if (const std::optional<QString> refused = m_book.addFundRate(row))
+        return refuse(*refused);
+    showFundRates();
+    for (QLineEdit *edit : fundRates)
+        edit->clear();
+    QString text =
+        QStringLiteral("已添加 %1 起执行的公积金利率。").arg(ContractDateText(row.effective));
+    if (!m_book.movedAside().isEmpty())
+        text += QStringLiteral("原来无法读取的公积金利率文件已原样改名为“%1”保留。")
+                    .arg(QDir::toNativeSeparators(m_book.movedAside()));
+    status->setText(text);
+    emit quotesChanged();
+    return std::nullopt;
 }
 
 void LprPage::showQuotes()
 {
     const std::vector<Contract::LprQuote> &quotes = m_book.quotes();
     QStringList cells = {QStringLiteral("发布日期"), QStringLiteral("5年期以上LPR"),
-                         QStringLiteral("来源")};
+                         QStringLiteral("1年期LPR"), QStringLiteral("来源")};
     for (const Contract::LprQuote &quote : quotes) {
         cells << ContractDateText(quote.published)
               << QString::fromStdString(ContractPlan::RateText(quote.fiveYear))
+              << QString::fromStdString(ContractPlan::RateText(quote.oneYear))
               << (LprQuoteBook::isShipped(quote) ? QStringLiteral("内置")
                                                  : QStringLiteral("自行添加"));
     }
-    grid->setCells(3, int(quotes.size()) + 1, cells);
+    grid->setCells(4, int(quotes.size()) + 1, cells);
 }
 
 void LprPage::showSelected()
@@ -96,6 +201,9 @@ void LprPage::showSelected()
     QString typed = QString::fromStdString(ContractPlan::RateText(quote.fiveYear));
     typed.chop(1); // the per cent sign beside the box
     rate->setText(typed);
+    QString oneYear = QString::fromStdString(ContractPlan::RateText(quote.oneYear));
+    oneYear.chop(1);
+    oneYearRate->setText(oneYear);
 }
 
 std::optional<QString> LprPage::addTyped()
@@ -108,7 +216,15 @@ std::optional<QString> LprPage::addTyped()
         StrippedText(rate->text()).toStdString(), LocaleDecimalSeparator());
     if (!fiveYear)
         return refuse(QStringLiteral("请正确输入LPR（%，至多四位小数）！"));
-    const Contract::LprQuote quote{ToContractDate(date->date()), *fiveYear};
+    // Blank: the 1-year quote did not move that day.
+    const QString oneYearText = StrippedText(oneYearRate->text());
+    const std::optional<Contract::RateUnits> oneYear =
+        oneYearText.isEmpty()
+            ? std::optional<Contract::RateUnits>(0)
+            : ContractPlan::ReadPercent(oneYearText.toStdString(), LocaleDecimalSeparator());
+    if (!oneYear)
+        return refuse(QStringLiteral("请正确输入1年期LPR（%，至多四位小数），或留空沿用！"));
+    const Contract::LprQuote quote{ToContractDate(date->date()), *fiveYear, *oneYear};
     const QString day = ContractDateText(quote.published);
     const QString typed = QString::fromStdString(ContractPlan::RateText(quote.fiveYear));
     if (LprQuoteBook::isShipped(quote))
@@ -116,7 +232,7 @@ std::optional<QString> LprPage::addTyped()
             QStringLiteral("%1 已有内置的LPR报价，内置报价不能修改。请换一个日期！").arg(day));
     if (const std::optional<Contract::LprQuote> earlier = m_book.added(quote.published)) {
         const QString was = QString::fromStdString(ContractPlan::RateText(earlier->fiveYear));
-        if (earlier->fiveYear == quote.fiveYear)
+        if (earlier->fiveYear == quote.fiveYear && earlier->oneYear == quote.oneYear)
             return refuse(QStringLiteral("%1 的报价已是 %2，没有改动。").arg(day, was));
         if (!AskConfirmation(
                 this, QStringLiteral("%1 已有自行添加的报价 %2，改为 %3 吗?").arg(day, was, typed)))
@@ -159,6 +275,7 @@ std::optional<QString> LprPage::changed(const QString &done)
 {
     showQuotes();
     rate->clear();
+    oneYearRate->clear();
     QString text = done;
     if (!m_book.movedAside().isEmpty())
         text += QStringLiteral("原来无法读取的报价文件已原样改名为“%1”保留。")

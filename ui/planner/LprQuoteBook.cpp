@@ -3,6 +3,7 @@
 #include "ClerkError.h"
 #include "ContractPlan.h"
 #include "ContractQt.h"
+#include "FundRateStore.h"
 #include "LprStore.h"
 
 #include <QDir>
@@ -28,6 +29,8 @@ std::optional<QString> LprQuoteBook::add(const Contract::LprQuote &quote)
     std::vector<Contract::LprQuote> all = m_quotes;
     if (const std::optional<std::string> refused = ContractPlan::AddQuote(all, quote))
         return QString::fromStdString(*refused);
+    // Kept blank where the clerk left it so: it repeats the 1-year quote in force.
+    ContractPlan::FillOneYear(all);
     std::vector<Contract::LprQuote> added = m_added;
     ContractPlan::AddQuote(added, quote);
     return keep(std::move(added), QStringLiteral("报价未添加"));
@@ -114,4 +117,62 @@ void LprQuoteBook::merge() const
     m_quotes = Contract::shippedLpr();
     for (const Contract::LprQuote &quote : m_added)
         ContractPlan::AddQuote(m_quotes, quote); // a day the program now ships keeps its quote
+    // A quote kept before the 1-year tenor was, or added without it.
+    ContractPlan::FillOneYear(m_quotes);
+}
+
+const std::vector<Contract::FundRate> &LprQuoteBook::fundRates() const
+{
+    loadFundRates();
+    return m_fundRates;
+}
+
+const QString &LprQuoteBook::fundLoadProblem() const
+{
+    loadFundRates();
+    return m_fundLoadProblem;
+}
+
+std::optional<QString> LprQuoteBook::addFundRate(const Contract::FundRate &row)
+{
+    loadFundRates();
+    std::vector<Contract::FundRate> all = m_fundRates;
+    if (const std::optional<std::string> refused = ContractPlan::AddFundRate(all, row))
+        return QString::fromStdString(*refused);
+    std::vector<Contract::FundRate> added = m_addedFund;
+    ContractPlan::AddFundRate(added, row);
+    try {
+        const std::optional<QString> aside = FundRateStore::saveRates(added);
+        m_movedAside = aside ? *aside : QString();
+    } catch (const ClerkError &error) {
+        return QStringLiteral("无法保存公积金利率文件“%1”：%2。利率未添加，请检查该文件夹！")
+            .arg(QDir::toNativeSeparators(FundRateStore::filePath()), error.problem());
+    } catch (const std::exception &) {
+        // Another library's text may be English: only our words are shown.
+        return QStringLiteral("无法保存公积金利率文件“%1”。利率未添加，请检查该文件夹！")
+            .arg(QDir::toNativeSeparators(FundRateStore::filePath()));
+    }
+    m_addedFund = std::move(added);
+    m_fundRates = std::move(all);
+    m_fundLoadProblem.clear();
+    return std::nullopt;
+}
+
+bool LprQuoteBook::isShipped(const Contract::FundRate &row)
+{
+    const std::vector<Contract::FundRate> &shipped = Contract::shippedFundRates();
+    return std::any_of(shipped.begin(), shipped.end(), [&row](const Contract::FundRate &r) {
+        return r.effective == row.effective;
+    });
+}
+
+void LprQuoteBook::loadFundRates() const
+{
+    if (m_fundLoaded)
+        return;
+    m_addedFund = FundRateStore::loadRates(m_fundLoadProblem);
+    m_fundRates = Contract::shippedFundRates();
+    for (const Contract::FundRate &row : m_addedFund)
+        ContractPlan::AddFundRate(m_fundRates, row); // a day the program now ships keeps its row
+    m_fundLoaded = true;
 }

@@ -7,11 +7,11 @@
 #include <optional>
 #include <vector>
 
-// The 5-year LPR quotes the contracts are repriced from: the shipped ones
-// and those the clerk adds, in date order, one a day. The clerk's are read
-// from their file when the quotes are first asked for, and each change to
-// them is kept there for the next start. The clerk may correct or remove
-// only the quotes the clerk added.
+// The rate tables the contracts are priced from: the LPR quotes (both
+// tenors) and the 公积金 rates, each the shipped rows and those the clerk
+// adds, in date order, one a day. The clerk's are read from their files
+// when first asked for, and each change to them is kept there for the next
+// start. The clerk may correct or remove only the quotes the clerk added.
 class LprQuoteBook
 {
 public:
@@ -36,14 +36,26 @@ public:
     // The quote of `day` the clerk added, if any.
     std::optional<Contract::LprQuote> added(Contract::Date day) const;
 
+    // The 公积金 rates likewise: shipped and added, the problem reading the
+    // clerk's file, and a row added and kept.
+    const std::vector<Contract::FundRate> &fundRates() const;
+    const QString &fundLoadProblem() const;
+    std::optional<QString> addFundRate(const Contract::FundRate &row);
+    static bool isShipped(const Contract::FundRate &row);
+
 private:
     void load() const;
     void merge() const;
     std::optional<QString> keep(std::vector<Contract::LprQuote> added, const QString &undone);
+    void loadFundRates() const;
 
     mutable bool m_loaded = false;
     mutable std::vector<Contract::LprQuote> m_added;
     mutable std::vector<Contract::LprQuote> m_quotes;
     mutable QString m_loadProblem;
     QString m_movedAside;
+    mutable bool m_fundLoaded = false;
+    mutable std::vector<Contract::FundRate> m_addedFund;
+    mutable std::vector<Contract::FundRate> m_fundRates;
+    mutable QString m_fundLoadProblem;
 };

@@ -60,12 +60,20 @@ std::optional<QString> ReadQuotes(QByteArray bytes, std::vector<Contract::LprQuo
         const QDate date = QDate::fromString(dateValue.toString(), Qt::ISODate);
         const std::optional<Contract::RateUnits> rate =
             ContractPlan::ReadPercent(rateValue.toString().toStdString(), ".");
+        // A quote kept before the 1-year tenor was has none: 0 until the
+        // book fills it from the one in force.
+        const QJsonValue oneYearValue = entry.value(QStringLiteral("oneYear"));
+        const std::optional<Contract::RateUnits> oneYear =
+            oneYearValue.isUndefined()
+                ? std::optional<Contract::RateUnits>(0)
+                : ContractPlan::ReadPercent(oneYearValue.toString().toStdString(), ".");
         if (!entries[i].isObject() || !dateValue.isString() || !rateValue.isString() ||
-            !date.isValid() || !rate) {
+            !date.isValid() || !rate || !oneYear ||
+            !(oneYearValue.isUndefined() || oneYearValue.isString())) {
             quotes.clear();
             return QStringLiteral("第%1条报价有误").arg(i + 1);
         }
-        const Contract::LprQuote quote{ToContractDate(date), *rate};
+        const Contract::LprQuote quote{ToContractDate(date), *rate, *oneYear};
         const bool sameDay =
             std::any_of(quotes.begin(), quotes.end(), [&quote](const Contract::LprQuote &q) {
                 return q.published == quote.published;
@@ -119,9 +127,11 @@ std::optional<QString> saveQuotes(const std::vector<Contract::LprQuote> &quotes)
 {
     QJsonArray entries;
     for (const Contract::LprQuote &quote : quotes) {
-        entries.append(
-            QJsonObject{{QStringLiteral("date"), ToQDate(quote.published).toString(Qt::ISODate)},
-                        {QStringLiteral("fiveYear"), RateString(quote.fiveYear)}});
+        QJsonObject entry{{QStringLiteral("date"), ToQDate(quote.published).toString(Qt::ISODate)},
+                          {QStringLiteral("fiveYear"), RateString(quote.fiveYear)}};
+        if (quote.oneYear != 0)
+            entry.insert(QStringLiteral("oneYear"), RateString(quote.oneYear));
+        entries.append(entry);
     }
     const QJsonObject root{{QStringLiteral("format"), Format},
                            {QStringLiteral("version"), Version},

@@ -105,6 +105,7 @@ PlannerWindow::PlannerWindow(QWidget *parent) : QWidget(parent, Qt::Window)
     status->setPalette(warning);
 
     contract = new ContractPlanner(this, [this] { return lprQuotes.quotes(); });
+    contract->fundRates = [this] { return lprQuotes.fundRates(); };
 
     auto *left = new QVBoxLayout;
     left->addWidget(buildBasis());
@@ -366,7 +367,7 @@ QWidget *PlannerWindow::buildResults()
                 [this] { basis->setCurrentIndex(1); });
         return m_reconcile;
     });
-    m_lprTab = lazyTab(QStringLiteral("LPR"), [this](QWidget *parent) {
+    m_lprTab = lazyTab(QStringLiteral("利率表"), [this](QWidget *parent) {
         m_lpr = new LprPage(lprQuotes, parent);
         m_lpr->grid->setFiguresAlignedRight(true);
         // The quotes are the program's, not the plan's: nothing to save.
@@ -804,16 +805,8 @@ PlanFile::State PlannerWindow::state() const
     p.repayMethod = repayMethod->currentIndex();
     p.events = eventsModel->events();
     PlanFile::ContractInputs &c = s.contract;
-    for (int i = 0; i < 2; ++i) {
-        const ContractLoanForm::LoanFields &f = contract->form()->loanFields[i];
-        c.loans[i] = {f.principal->text(),
-                      f.rate->text(),
-                      f.spread->text(),
-                      f.rateMode->currentIndex(),
-                      f.repricing->currentIndex(),
-                      f.disbursed->date(),
-                      f.firstDue->date()};
-    }
+    for (int i = 0; i < 2; ++i)
+        c.loans[i] = contract->form()->loanInputs(i);
     c.periodCount = contract->form()->periodCount->value();
     c.method = contract->form()->method->currentIndex();
     c.instalmentRounding = contract->form()->instalmentRounding->currentIndex();
@@ -838,17 +831,10 @@ void PlannerWindow::setState(const PlanFile::State &s)
         repayMethod->setCurrentIndex(p.repayMethod);
         eventsModel->setEvents(p.events);
         const PlanFile::ContractInputs &c = s.contract;
-        for (int i = 0; i < 2; ++i) {
-            ContractLoanForm::LoanFields &f = contract->form()->loanFields[i];
-            f.principal->setText(c.loans[i].principal);
-            f.rateMode->setCurrentIndex(c.loans[i].rateMode);
-            f.rate->setText(c.loans[i].rate);
-            f.spread->setText(c.loans[i].spread);
-            f.repricing->setCurrentIndex(c.loans[i].repricing);
-            f.disbursed->setDate(c.loans[i].disbursed);
-            f.firstDue->setDate(c.loans[i].firstDue);
-        }
+        // The term first: it presets the tenors, which the plan's then replace.
         contract->form()->periodCount->setValue(c.periodCount);
+        for (int i = 0; i < 2; ++i)
+            contract->form()->setLoanInputs(i, c.loans[i]);
         contract->form()->method->setCurrentIndex(c.method);
         contract->form()->instalmentRounding->setCurrentIndex(c.instalmentRounding);
         contract->form()->interestRounding->setCurrentIndex(c.interestRounding);
