@@ -15,6 +15,12 @@ inline constexpr Cents MaxPrincipal = 99'999'999'999;
 inline constexpr RateUnits MaxRate = 999'999;
 inline constexpr int MaxPeriods = 999;
 inline constexpr int MaxFirstPeriodDays = 60;
+// 违约金 and recurring prepayments.
+inline constexpr RateUnits MaxPercent = 1'000'000; // 100 %
+inline constexpr int MaxPenaltyMonths = 24;
+inline constexpr int MaxWithinMonths = 999;
+inline constexpr int MaxEveryMonths = 120;
+inline constexpr int MaxRecurringCount = 999;
 
 // 100 % a year is 1 000 000 rate units. Interest accrues as balance × rate ×
 // days over AccrualDenominator cents; a numerator over it is an exact
@@ -29,6 +35,10 @@ inline constexpr std::int64_t MonthDenominator = 12LL * 1'000'000;
 static_assert(MaxPrincipal * MaxRate * MaxFirstPeriodDays <=
                   std::numeric_limits<std::int64_t>::max() - AccrualDenominator,
               "a period's accrued interest must fit 64 bits");
+static_assert(MaxPrincipal * MaxRate * MaxPenaltyMonths <=
+                      std::numeric_limits<std::int64_t>::max() &&
+                  MaxPrincipal * MaxPercent <= std::numeric_limits<std::int64_t>::max(),
+              "a 违约金 must fit 64 bits");
 
 // Divisions of non-negative integers, one per rounding.
 inline std::int64_t divideDown(std::int64_t num, std::int64_t den)

@@ -5,8 +5,9 @@
 
 #include <cstdio>
 
-// The refusals of rule 10, one message each in the window's style: what is
-// wrong, with the event's date, and what to do about it.
+// What check refuses, one message each in the window's style: what is
+// wrong, with the event's date, and what to do about it. Nothing is
+// computed for a contract it refuses.
 namespace Contract {
 
 namespace {
@@ -109,13 +110,70 @@ std::optional<std::string> checkPrepayment(const Loan &loan, const Prepayment &p
     return std::nullopt;
 }
 
+// "2026年1月10日起的定期提前还款", or "第2笔定期提前还款" where its first day cannot be read.
+std::string recurringName(const RecurringPrepayment &recurring, std::size_t index)
+{
+    if (!recurring.first.ok())
+        return "第" + std::to_string(index + 1) + "笔定期提前还款";
+    return chineseDate(recurring.first) + "起的定期提前还款";
+}
+
+std::optional<std::string> checkRecurring(const Loan &loan, const RecurringPrepayment &recurring,
+                                          std::size_t index)
+{
+    const std::string name = recurringName(recurring, index);
+    if (!recurring.first.ok())
+        return name + "：请正确输入首次日期！";
+    if (recurring.first <= loan.disbursed) {
+        return name + "：首次日期在放款日（" + chineseDate(loan.disbursed) +
+               "）当天或之前，请改为放款日之后的日期！";
+    }
+    const Date last = lastDueDate(loan);
+    if (recurring.first >= last) {
+        return name + "：首次日期不在最后一期还款日（" + chineseDate(last) +
+               "）之前，请改为该日之前的日期或删除该事项！";
+    }
+    if (recurring.everyMonths < 1 || recurring.everyMonths > MaxEveryMonths)
+        return name + "：请正确输入间隔月数（1～120）！";
+    if (recurring.count < 1 || recurring.count > MaxRecurringCount)
+        return name + "：请正确输入次数（1～999）！";
+    if (recurring.amount <= 0)
+        return name + "：请正确输入每次金额（须大于0元）！";
+    if (recurring.adjust != Adjust::LowerInstalment && recurring.adjust != Adjust::ShortenTerm)
+        return name + "：请选择减少月供或缩短期限！";
+    if (recurring.recompute != Recompute::FromPeriodStart &&
+        recurring.recompute != Recompute::WithPeriodInterest)
+        return name + "：请选择月供重算方式（按期初余额或按本期实计利息）！";
+    return std::nullopt;
+}
+
+// Each field of the 违约金 is checked only where its kind reads it.
+std::optional<std::string> checkPenalty(const Penalty &penalty)
+{
+    using K = Penalty::Kind;
+    if (penalty.kind != K::None && penalty.kind != K::PercentOfAmount &&
+        penalty.kind != K::MonthsOfInterest)
+        return "违约金：请选择收取方式（无、按提前还款金额的百分比或按N个月利息）！";
+    if (penalty.kind == K::PercentOfAmount && (penalty.percent < 0 || penalty.percent > MaxPercent))
+        return "违约金：请正确输入提前还款金额的百分比（0～100%）！";
+    if (penalty.kind == K::MonthsOfInterest &&
+        (penalty.months < 1 || penalty.months > MaxPenaltyMonths))
+        return "违约金：请正确输入利息月数（1～24个月）！";
+    if (penalty.onlyWithinMonths < 0 || penalty.onlyWithinMonths > MaxWithinMonths)
+        return "违约金：请正确输入收取期限（放款后0～999个月，0为不限）！";
+    if (penalty.minimum < 0 || penalty.minimum > MaxPrincipal)
+        return "违约金：请正确输入最低金额（0～999999999.99元）！";
+    return std::nullopt;
+}
+
 // What only a walk through the loan shows: the balance on a prepayment's
 // day, and the day the loan is paid off.
 std::optional<std::string> checkAgainstBalance(const Loan &loan,
                                                const std::vector<RateChange> &changes,
-                                               const std::vector<Prepayment> &prepayments)
+                                               const std::vector<Prepayment> &prepayments,
+                                               const Extras &extras)
 {
-    ContractRun run(loan, changes, prepayments);
+    ContractRun run(loan, changes, prepayments, &extras);
     run.run();
     const RunProblem &problem = run.problem();
     if (problem.what == RunProblem::What::None)
@@ -136,6 +194,12 @@ std::optional<std::string> checkAgainstBalance(const Loan &loan,
 std::optional<std::string> check(const Loan &loan, const std::vector<RateChange> &changes,
                                  const std::vector<Prepayment> &prepayments)
 {
+    return check(loan, changes, prepayments, Extras{});
+}
+
+std::optional<std::string> check(const Loan &loan, const std::vector<RateChange> &changes,
+                                 const std::vector<Prepayment> &prepayments, const Extras &extras)
+{
     if (auto problem = checkLoanFields(loan))
         return problem;
     for (std::size_t i = 0; i < changes.size(); ++i) {
@@ -146,7 +210,13 @@ std::optional<std::string> check(const Loan &loan, const std::vector<RateChange>
         if (auto problem = checkPrepayment(loan, prepayments[i], i))
             return problem;
     }
-    return checkAgainstBalance(loan, changes, prepayments);
+    for (std::size_t i = 0; i < extras.recurring.size(); ++i) {
+        if (auto problem = checkRecurring(loan, extras.recurring[i], i))
+            return problem;
+    }
+    if (auto problem = checkPenalty(extras.penalty))
+        return problem;
+    return checkAgainstBalance(loan, changes, prepayments, extras);
 }
 
 } // namespace Contract

@@ -1,5 +1,6 @@
 #include "ContractSchedule.h"
 
+#include "ContractExtras.h"
 #include "DueDates.h"
 
 #include <algorithm>
@@ -28,6 +29,16 @@ int dayCount30E360(Date from, Date to)
                static_cast<int>(std::min(static_cast<unsigned>(d.day()), 30U));
     };
     return serial(to) - serial(from);
+}
+
+Date monthsLater(Date day, int months)
+{
+    const int monthIndex = static_cast<int>(static_cast<unsigned>(day.month())) - 1 + months;
+    const int year = static_cast<int>(day.year()) + monthIndex / 12;
+    const unsigned month = static_cast<unsigned>(monthIndex % 12) + 1;
+    const unsigned dayOfMonth =
+        std::min(static_cast<unsigned>(day.day()), DaysInMonth(static_cast<unsigned>(year), month));
+    return Date{std::chrono::year{year}, std::chrono::month{month}, std::chrono::day{dayOfMonth}};
 }
 
 Date lastDueDate(const Loan &loan)

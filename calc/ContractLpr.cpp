@@ -1,11 +1,12 @@
 #include "ContractSchedule.h"
 
 #include "ContractArithmetic.h"
+#include "ContractExtras.h"
 
 #include <algorithm>
 
-// Rule 9: a floating contract's rate is the LPR quote of its last repricing
-// day plus the 加点 in force.
+// A floating contract's rate is the LPR quote of its tenor on its last
+// repricing day (or the 放款日) plus the 加点 in force.
 namespace Contract {
 
 namespace {
@@ -17,7 +18,7 @@ Date on(int year, unsigned month, unsigned day)
 
 // The quote a day takes: the last published on or before it. A day before
 // the first quote is the window's to refuse; the first quote stands in.
-RateUnits quoteOn(const std::vector<LprQuote> &quotes, Date day)
+RateUnits quoteOn(const std::vector<LprQuote> &quotes, LprTenor tenor, Date day)
 {
     const LprQuote *found = nullptr;
     const LprQuote *earliest = nullptr;
@@ -29,7 +30,9 @@ RateUnits quoteOn(const std::vector<LprQuote> &quotes, Date day)
     }
     if (!found)
         found = earliest;
-    return found ? found->fiveYear : 0;
+    if (!found)
+        return 0;
+    return tenor == LprTenor::OneYear ? found->oneYear : found->fiveYear;
 }
 
 // A negative 加点 can take the sum below zero; no contract charges less than nothing.
@@ -39,16 +42,11 @@ RateUnits contractRate(RateUnits quote, RateUnits spread)
     return static_cast<RateUnits>(std::clamp<std::int64_t>(sum, 0, MaxRate));
 }
 
-// The anniversary of a 29 February is 28 February, leap year or not: the
-// rule names that day outright rather than the month's last.
+// 对年对日: the 放款日's month and day of a later year; a 29 February
+// falls on 29 February in a leap year and on 28 February otherwise.
 Date anniversary(Date disbursed, int years)
 {
-    const int year = static_cast<int>(disbursed.year()) + years;
-    const auto month = static_cast<unsigned>(disbursed.month());
-    auto day = static_cast<unsigned>(disbursed.day());
-    if (month == 2 && day == 29)
-        day = 28;
-    return on(year, month, day);
+    return monthsLater(disbursed, 12 * years);
 }
 
 // The repricing days after the 放款日 and before `end`, in date order.
@@ -95,19 +93,29 @@ RateUnits spreadAtDisbursement(const Floating &floating, Date disbursed)
 
 const std::vector<LprQuote> &shippedLpr()
 {
+    // Each row: the day, the 5-year quote, the 1-year quote.
     static const std::vector<LprQuote> quotes = {
-        {on(2019, 8, 20), 48500}, {on(2019, 11, 20), 48000}, {on(2020, 2, 20), 47500},
-        {on(2020, 4, 20), 46500}, {on(2022, 1, 20), 46000},  {on(2022, 5, 20), 44500},
-        {on(2022, 8, 22), 43000}, {on(2023, 6, 20), 42000},  {on(2024, 2, 20), 39500},
-        {on(2024, 7, 22), 38500}, {on(2024, 10, 21), 36000}, {on(2025, 5, 20), 35000},
+        {on(2019, 8, 20), 48500, 42500},  {on(2019, 9, 20), 48500, 42000},
+        {on(2019, 11, 20), 48000, 41500}, {on(2020, 2, 20), 47500, 40500},
+        {on(2020, 4, 20), 46500, 38500},  {on(2021, 12, 20), 46500, 38000},
+        {on(2022, 1, 20), 46000, 37000},  {on(2022, 5, 20), 44500, 37000},
+        {on(2022, 8, 22), 43000, 36500},  {on(2023, 6, 20), 42000, 35500},
+        {on(2023, 8, 21), 42000, 34500},  {on(2024, 2, 20), 39500, 34500},
+        {on(2024, 7, 22), 38500, 33500},  {on(2024, 10, 21), 36000, 31000},
+        {on(2025, 5, 20), 35000, 30000},
     };
     return quotes;
+}
+
+LprTenor defaultTenor(const Loan &loan)
+{
+    return loan.periods <= 60 ? LprTenor::OneYear : LprTenor::FiveYear;
 }
 
 RateUnits rateAtDisbursement(const Loan &loan, const Floating &floating,
                              const std::vector<LprQuote> &quotes)
 {
-    return contractRate(quoteOn(quotes, loan.disbursed),
+    return contractRate(quoteOn(quotes, floating.tenor, loan.disbursed),
                         spreadAtDisbursement(floating, loan.disbursed));
 }
 
@@ -121,7 +129,7 @@ std::vector<RateChange> rateChanges(const Loan &loan, const Floating &floating,
         return change.effective <= loan.disbursed || !(change.effective < end);
     });
 
-    RateUnits quote = quoteOn(quotes, loan.disbursed);
+    RateUnits quote = quoteOn(quotes, floating.tenor, loan.disbursed);
     RateUnits spread = spreadAtDisbursement(floating, loan.disbursed);
     RateUnits rate = contractRate(quote, spread);
     std::vector<RateChange> changes;
@@ -133,7 +141,7 @@ std::vector<RateChange> rateChanges(const Loan &loan, const Floating &floating,
                 : spreads[s].effective;
         bool fromNextInstalment = false; // a repricing alone changes the instalment at once
         if (r < repricings.size() && repricings[r] == day)
-            quote = quoteOn(quotes, repricings[r++]);
+            quote = quoteOn(quotes, floating.tenor, repricings[r++]);
         // On a repricing day a 加点 change makes one change with it, and its option.
         for (; s < spreads.size() && spreads[s].effective == day; ++s) {
             spread = spreads[s].spread;

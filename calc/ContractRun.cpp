@@ -21,7 +21,7 @@ int dayKey(Date day)
 } // namespace
 
 ContractRun::ContractRun(const Loan &loan, const std::vector<RateChange> &changes,
-                         const std::vector<Prepayment> &prepayments)
+                         const std::vector<Prepayment> &prepayments, const Extras *extras)
     : m_loan(loan), m_changes(changes), m_prepayments(prepayments), m_balance(loan.principal),
       m_rate(loan.rate), m_lastPeriod(loan.periods), m_previousDue(loan.disbursed),
       m_dueYear(static_cast<int>(loan.firstDue.year())),
@@ -34,21 +34,33 @@ ContractRun::ContractRun(const Loan &loan, const std::vector<RateChange> &change
                                                loan.rounding.instalment)
                            : equalPrincipalPart(loan.principal, loan.periods);
     }
+    if (extras) {
+        if (loan.periods >= 1 && loan.disbursed.ok() && loan.firstDue.ok())
+            m_recurring = recurringDue(loan, extras->recurring);
+        m_penalty = extras->penalty;
+    }
     sortEvents();
 }
 
 void ContractRun::sortEvents()
 {
-    m_events.reserve(m_changes.size() + m_prepayments.size());
-    for (std::size_t i = 0; i < m_changes.size(); ++i)
-        m_events.push_back({m_changes[i].effective, dayKey(m_changes[i].effective), false, i});
+    m_events.reserve(m_changes.size() + m_prepayments.size() + m_recurring.size());
+    for (std::size_t i = 0; i < m_changes.size(); ++i) {
+        m_events.push_back(
+            {m_changes[i].effective, dayKey(m_changes[i].effective), Source::RateChange, i});
+    }
     for (std::size_t i = 0; i < m_prepayments.size(); ++i)
-        m_events.push_back({m_prepayments[i].paid, dayKey(m_prepayments[i].paid), true, i});
+        m_events.push_back(
+            {m_prepayments[i].paid, dayKey(m_prepayments[i].paid), Source::OneOff, i});
+    for (std::size_t i = 0; i < m_recurring.size(); ++i) {
+        const Date day = m_recurring[i].prepayment.paid;
+        m_events.push_back({day, dayKey(day), Source::Recurring, i});
+    }
     std::sort(m_events.begin(), m_events.end(), [](const Event &a, const Event &b) {
         if (a.key != b.key)
             return a.key < b.key;
-        if (a.prepayment != b.prepayment)
-            return b.prepayment;
+        if (a.source != b.source)
+            return a.source < b.source;
         return a.index < b.index;
     });
 }
@@ -56,7 +68,7 @@ void ContractRun::sortEvents()
 Schedule ContractRun::run()
 {
     m_schedule.rows.reserve(static_cast<std::size_t>(std::max(m_loan.periods, 0)) +
-                            m_prepayments.size());
+                            m_prepayments.size() + m_recurring.size());
     for (int number = 1; number <= m_lastPeriod && !m_ended; ++number)
         runPeriod(number);
     findLatePrepayment();
@@ -73,15 +85,15 @@ void ContractRun::runPeriod(int number)
     }
     while (!m_ended && m_nextEvent < m_events.size() && m_events[m_nextEvent].key < period.endKey) {
         const Event event = m_events[m_nextEvent++];
-        if (event.prepayment)
-            applyPrepayment(period, event);
-        else
+        if (event.source == Source::RateChange)
             applyRateChange(period, event);
+        else
+            applyPrepayment(period, event);
     }
     if (m_ended)
         return;
-    // The last part takes what remains of the period, even 0 days: its rate
-    // is the posting's (rule 11).
+    // The last part takes what remains of the period, even 0 days: an
+    // instalment posts the rate of its period's last part.
     closePart(period, period.days, true);
     postInstalment(period);
 }
@@ -95,7 +107,8 @@ ContractRun::Period ContractRun::startPeriod(int number)
     period.end = due;
     period.endKey = dayKey(due);
     m_previousDue = due;
-    // Every period counts 30 days but the first (rule 2).
+    // Every period counts 30 days but the first, which counts 30E/360 days
+    // from the 放款日.
     period.days = number == 1 ? std::max(0, dayCount30E360(period.start, period.end)) : 30;
     period.startInstalment = m_instalment;
     period.startRate = m_rate;
@@ -159,24 +172,33 @@ void ContractRun::applyRateChange(Period &period, const Event &event)
         period.trigger = {&change, nullptr};
 }
 
+const Prepayment &ContractRun::prepaymentOf(const Event &event) const
+{
+    return event.source == Source::OneOff ? m_prepayments[event.index]
+                                          : m_recurring[event.index].prepayment;
+}
+
 void ContractRun::applyPrepayment(Period &period, const Event &event)
 {
-    const Prepayment &prepayment = m_prepayments[event.index];
+    const Prepayment &prepayment = prepaymentOf(event);
     if (prepayment.amount && *prepayment.amount <= 0)
         return; // check refuses it
     closePart(period, offsetOf(period, event.date), false);
+    // A recurring prepayment of at least the balance pays it off; a one-off
+    // above it is check's to refuse, and pays it off meanwhile.
     if (!prepayment.amount || *prepayment.amount >= m_balance) {
-        if (prepayment.amount && *prepayment.amount > m_balance &&
+        if (event.source == Source::OneOff && prepayment.amount && *prepayment.amount > m_balance &&
             m_problem.what == RunProblem::What::None)
             m_problem = {RunProblem::What::AboveBalance, event.index, m_balance, {}};
         payOff(period, event.date);
         return;
     }
     // The interest the amount accrued up to today stays in the period's
-    // accrual, posted at its due date (rule 4).
+    // accrual, posted at its due date.
     const Cents amount = *prepayment.amount;
     m_balance -= amount;
-    post(event.date, Kind::Prepayment, period.number, amount, 0, {});
+    post(event.date, Kind::Prepayment, period.number, amount, 0, {},
+         penaltyFor(event.date, amount));
     period.trigger = {nullptr, &prepayment};
 }
 
@@ -186,20 +208,29 @@ void ContractRun::payOff(Period &period, Date day)
     const Cents interest = postInterest(period.accrued);
     const Cents principal = m_balance;
     m_balance = 0;
-    post(day, Kind::PayOff, period.number, principal, interest, std::move(period.segments));
+    post(day, Kind::PayOff, period.number, principal, interest, std::move(period.segments),
+         penaltyFor(day, principal));
     m_ended = true;
     m_paidOff = day;
 }
 
+// The 违约金 of a prepayment or 结清: on the principal it repays, at the
+// rate in force after the day's rate changes.
+Cents ContractRun::penaltyFor(Date day, Cents repaid) const
+{
+    return penaltyOn(m_loan, m_penalty, day, repaid, m_rate);
+}
+
 // A row with the balance and rate as they now stand.
 void ContractRun::post(Date day, Kind kind, int number, Cents principal, Cents interest,
-                       std::vector<Segment> &&segments)
+                       std::vector<Segment> &&segments, Cents penalty)
 {
     m_schedule.rows.emplace_back(day, kind, number, principal + interest, principal, interest,
-                                 m_balance, m_rate, std::move(segments));
+                                 m_balance, m_rate, std::move(segments), penalty);
     m_schedule.totalPrincipal += principal;
     m_schedule.totalInterest += interest;
     m_schedule.totalPaid += principal + interest;
+    m_schedule.totalPenalty += penalty;
 }
 
 Cents ContractRun::postInterest(std::int64_t accrued)
@@ -238,7 +269,8 @@ void ContractRun::postPlainPeriod(Period &period)
     postInstalment(period);
 }
 
-// Once a period, after its interest is posted, by its latest event (rule 7).
+// Once a period, after its interest is posted, by its latest event that
+// changes the instalment or the term (by date, then by order given).
 void ContractRun::recompute(const Period &period, Cents interest)
 {
     const Trigger &trigger = period.trigger;
@@ -274,7 +306,7 @@ void ContractRun::recomputeFromPeriodStart(const Period &period)
                        : equalPrincipalPart(m_balance, left);
 }
 
-// 缩短期限 (rule 8): the instalment the period started with stays, the term
+// 缩短期限: the instalment the period started with stays, the term
 // shrinks to what it needs; where it would not shrink, the instalment moves.
 void ContractRun::shortenTerm(const Period &period)
 {
@@ -298,7 +330,7 @@ Cents ContractRun::instalmentPrincipal(const Period &period, Cents interest) con
     Cents due = m_instalment;
     if (m_loan.method == Method::EqualInstalment) {
         // A first period of other than 30 days posts the principal a
-        // 30-day month would (rule 5).
+        // 30-day month would: the instalment less ⌊B·i⌋.
         due -= period.days == 30 ? interest : monthInterest(m_balance, m_rate);
     }
     return std::clamp<Cents>(due, 0, m_balance);
@@ -324,8 +356,9 @@ void ContractRun::findLatePrepayment()
 {
     if (!m_ended || m_problem.what != RunProblem::What::None)
         return;
+    // Recurring prepayments after the pay-off are dropped, not refused.
     for (std::size_t i = m_nextEvent; i < m_events.size(); ++i) {
-        if (m_events[i].prepayment) {
+        if (m_events[i].source == Source::OneOff) {
             m_problem = {RunProblem::What::AfterPayOff, m_events[i].index, 0, m_paidOff};
             return;
         }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ContractExtras.h"
 #include "ContractSchedule.h"
 
 #include <cstddef>
@@ -25,23 +26,32 @@ struct RunProblem
 };
 
 // One walk through a loan, period by period, applying its events in date
-// order (rules 1 to 8 and 11). check and schedule both use it.
+// order, recurring prepayments and 违约金 included. check and schedule both
+// use it.
 class ContractRun
 {
 public:
     ContractRun(const Loan &loan, const std::vector<RateChange> &changes,
-                const std::vector<Prepayment> &prepayments);
+                const std::vector<Prepayment> &prepayments, const Extras *extras = nullptr);
 
     Schedule run();
     const RunProblem &problem() const { return m_problem; }
 
 private:
+    // On one day, rate changes come first, then the one-off prepayments,
+    // then the recurring ones.
+    enum class Source
+    {
+        RateChange,
+        OneOff,
+        Recurring,
+    };
     struct Event
     {
         Date date;
-        int key = 0;             // the date as one ordered number
-        bool prepayment = false; // on one day, rate changes come first
-        std::size_t index = 0;   // order given, within its kind
+        int key = 0; // the date as one ordered number
+        Source source = Source::RateChange;
+        std::size_t index = 0; // order given, within its source
     };
     // The latest event of a period that changes the instalment or the term.
     struct Trigger
@@ -74,7 +84,9 @@ private:
     void applyPrepayment(Period &period, const Event &event);
     void payOff(Period &period, Date day);
     void post(Date day, Kind kind, int number, Cents principal, Cents interest,
-              std::vector<Segment> &&segments);
+              std::vector<Segment> &&segments, Cents penalty = 0);
+    Cents penaltyFor(Date day, Cents repaid) const;
+    const Prepayment &prepaymentOf(const Event &event) const;
     Cents postInterest(std::int64_t accrued);
     void postInstalment(Period &period);
     void postPlainPeriod(Period &period);
@@ -90,6 +102,8 @@ private:
     const Loan &m_loan;
     const std::vector<RateChange> &m_changes;
     const std::vector<Prepayment> &m_prepayments;
+    std::vector<RecurringDue> m_recurring;
+    Penalty m_penalty;
     std::vector<Event> m_events;
     std::size_t m_nextEvent = 0;
 

@@ -10,4 +10,10 @@ Schedule schedule(const Loan &loan, const std::vector<RateChange> &changes,
     return ContractRun(loan, changes, prepayments).run();
 }
 
+Schedule schedule(const Loan &loan, const std::vector<RateChange> &changes,
+                  const std::vector<Prepayment> &prepayments, const Extras &extras)
+{
+    return ContractRun(loan, changes, prepayments, &extras).run();
+}
+
 } // namespace Contract

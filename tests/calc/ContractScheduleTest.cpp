@@ -777,6 +777,7 @@ struct RandomContract
     Loan loan;
     std::vector<RateChange> changes;
     std::vector<Prepayment> prepayments;
+    Extras extras; // recurring prepayments and 违约金
 };
 
 Date addDays(Date day, int days)
@@ -784,7 +785,7 @@ Date addDays(Date day, int days)
     return Date{std::chrono::sys_days{day} + std::chrono::days{days}};
 }
 
-RandomContract randomContract(std::mt19937_64 &random, bool withEvents)
+RandomContract randomContract(std::mt19937_64 &random, bool withEvents, bool withExtras = false)
 {
     const auto pick = [&random](std::int64_t low, std::int64_t high) {
         return std::uniform_int_distribution<std::int64_t>(low, high)(random);
@@ -832,7 +833,57 @@ RandomContract randomContract(std::mt19937_64 &random, bool withEvents)
             {eventDay(), amount, pick(0, 1) ? Adjust::ShortenTerm : Adjust::LowerInstalment,
              pick(0, 1) ? Recompute::FromPeriodStart : Recompute::WithPeriodInterest});
     }
+    if (!withExtras)
+        return c;
+    for (std::int64_t n = pick(0, 2); n > 0; --n) {
+        // Often a due date, often the same day as another series.
+        const Date first = n == 2 && !c.extras.recurring.empty() && pick(0, 2) == 0
+                               ? c.extras.recurring.front().first
+                               : eventDay();
+        const std::int64_t amounts[] = {pick(1, std::max<Cents>(1, loan.principal / 50)),
+                                        pick(1, std::max<Cents>(1, loan.principal / 5)),
+                                        pick(1, loan.principal)};
+        c.extras.recurring.push_back(
+            {first, static_cast<int>(pick(1, 2) == 1 ? 12 : pick(1, 120)),
+             static_cast<int>(pick(1, 2) == 1 ? pick(1, 30) : pick(1, 999)), amounts[pick(0, 2)],
+             pick(0, 1) ? Adjust::ShortenTerm : Adjust::LowerInstalment,
+             pick(0, 1) ? Recompute::FromPeriodStart : Recompute::WithPeriodInterest});
+    }
+    Penalty &penalty = c.extras.penalty;
+    penalty.kind = static_cast<Penalty::Kind>(pick(0, 2));
+    penalty.percent = static_cast<RateUnits>(pick(0, 1'000'000));
+    penalty.months = static_cast<int>(pick(1, 24));
+    penalty.onlyWithinMonths = pick(0, 1) ? 0 : static_cast<int>(pick(0, 999));
+    penalty.minimum = pick(0, 1) ? 0 : pick(0, 100'000);
     return c;
+}
+
+// The 违约金 a posting should carry, from its own figures: what a
+// prepayment or 结清 repays, at its posted rate, if its day is before the
+// limit.
+Cents expectedPenalty(const RandomContract &c, const Posting &row)
+{
+    const Penalty &p = c.extras.penalty;
+    if (row.kind == Kind::Instalment || p.kind == Penalty::Kind::None)
+        return 0;
+    if (p.onlyWithinMonths > 0) {
+        const int months = static_cast<int>(static_cast<unsigned>(c.loan.disbursed.month())) - 1 +
+                           p.onlyWithinMonths;
+        const auto year =
+            std::chrono::year{static_cast<int>(c.loan.disbursed.year()) + months / 12};
+        const auto month = std::chrono::month{static_cast<unsigned>(months % 12) + 1};
+        const auto last =
+            std::chrono::year_month_day_last{year, std::chrono::month_day_last{month}};
+        const Date limit{year, month, std::min(c.loan.disbursed.day(), last.day())};
+        if (row.date >= limit)
+            return 0;
+    }
+    // P × percent ÷ 1 000 000 or P × rate × months ÷ 12 000 000, half up.
+    const std::int64_t num = p.kind == Penalty::Kind::PercentOfAmount
+                                 ? row.principal * p.percent
+                                 : row.principal * row.rate * p.months;
+    const std::int64_t den = p.kind == Penalty::Kind::PercentOfAmount ? 1'000'000 : 12'000'000;
+    return std::max((2 * num + den) / (2 * den), p.minimum);
 }
 
 void expectInvariants(const RandomContract &c, const Schedule &s)
@@ -845,8 +896,11 @@ void expectInvariants(const RandomContract &c, const Schedule &s)
     Cents accruedCents = 0;
     std::int64_t accruedFraction = 0;
     int period = 0;
+    Cents penalty = 0;
     for (const Posting &row : s.rows) {
         EXPECT_EQ(row.payment, row.principal + row.interest);
+        EXPECT_EQ(row.penalty, expectedPenalty(c, row));
+        penalty += row.penalty;
         EXPECT_GE(row.principal, 0);
         EXPECT_GE(row.interest, 0);
         EXPECT_GE(row.balance, 0);
@@ -888,6 +942,7 @@ void expectInvariants(const RandomContract &c, const Schedule &s)
     EXPECT_EQ(s.totalPrincipal, principal);
     EXPECT_EQ(s.totalInterest, interest);
     EXPECT_EQ(s.totalPaid, paid);
+    EXPECT_EQ(s.totalPenalty, penalty);
     // The carry loses nothing: what is posted is all that accrued, bar the
     // last fraction of a cent.
     if (loan.rounding.interest == InterestRounding::DownWithCarry) {
@@ -910,6 +965,71 @@ TEST(ContractInvariantsTest, HoldOverRandomContractsWithEvents)
             return;
     }
     EXPECT_GT(accepted, 200);
+}
+
+// Every recurring prepayment before the pay-off and the last due date is
+// posted, as a prepayment or as the 结清 that ends the loan; none after it.
+void expectRecurringPosted(const RandomContract &c, const Schedule &s)
+{
+    const Date paidOff = s.rows.back().date;
+    std::vector<Date> due;
+    for (const RecurringPrepayment &r : c.extras.recurring) {
+        for (int k = 0; k < r.count; ++k) {
+            const int months =
+                static_cast<int>(static_cast<unsigned>(r.first.month())) - 1 + k * r.everyMonths;
+            const auto year = std::chrono::year{static_cast<int>(r.first.year()) + months / 12};
+            const auto month = std::chrono::month{static_cast<unsigned>(months % 12) + 1};
+            const auto last =
+                std::chrono::year_month_day_last{year, std::chrono::month_day_last{month}};
+            const Date day{year, month, std::min(r.first.day(), last.day())};
+            if (day >= lastDueDate(c.loan) || day > paidOff)
+                break;
+            due.push_back(day);
+        }
+    }
+    std::vector<Date> posted;
+    for (const Posting &row : s.rows) {
+        if (row.kind != Kind::Instalment)
+            posted.push_back(row.date);
+    }
+    // The one-offs are posted too: each recurring day before the pay-off
+    // is among them at least as often as it falls.
+    for (const Date day : due) {
+        const std::size_t fell = static_cast<std::size_t>(std::count(due.begin(), due.end(), day));
+        const std::size_t rows =
+            static_cast<std::size_t>(std::count(posted.begin(), posted.end(), day));
+        if (day < paidOff) {
+            EXPECT_GE(rows, fell) << chineseDate(day);
+        } else if (s.rows.back().kind == Kind::Instalment) {
+            // Paid off by the last instalment that day: dropped.
+            EXPECT_EQ(rows, 0U) << chineseDate(day);
+        }
+    }
+}
+
+TEST(ContractInvariantsTest, HoldWithRecurringPrepaymentsAndPenalties)
+{
+    std::mt19937_64 random(20250110);
+    int accepted = 0, recurring = 0, penalised = 0;
+    for (int n = 0; n < 600; ++n) {
+        const RandomContract c = randomContract(random, true, true);
+        if (check(c.loan, c.changes, c.prepayments, c.extras))
+            continue;
+        ++accepted;
+        SCOPED_TRACE("contract " + std::to_string(n));
+        const Schedule s = schedule(c.loan, c.changes, c.prepayments, c.extras);
+        expectInvariants(c, s);
+        if (!c.extras.recurring.empty()) {
+            ++recurring;
+            expectRecurringPosted(c, s);
+        }
+        penalised += s.totalPenalty > 0;
+        if (HasFailure())
+            return;
+    }
+    EXPECT_GT(accepted, 200);
+    EXPECT_GT(recurring, 100);
+    EXPECT_GT(penalised, 50);
 }
 
 TEST(ContractInvariantsTest, WithoutEventsInstalmentsAreLevel)
@@ -1197,11 +1317,11 @@ TEST(ContractCheckTest, AcceptsTheEdgesOfEveryRange)
 TEST(ContractLprTest, ShippedTableIsInDateOrder)
 {
     const std::vector<LprQuote> &quotes = shippedLpr();
-    ASSERT_EQ(quotes.size(), 12U);
+    ASSERT_EQ(quotes.size(), 15U);
     EXPECT_EQ(quotes.front().published, on(2019, 8, 20));
     EXPECT_EQ(quotes.front().fiveYear, 48500);
-    EXPECT_EQ(quotes[6].published, on(2022, 8, 22));
-    EXPECT_EQ(quotes[6].fiveYear, 43000);
+    EXPECT_EQ(quotes[8].published, on(2022, 8, 22));
+    EXPECT_EQ(quotes[8].fiveYear, 43000);
     EXPECT_EQ(quotes.back().published, on(2025, 5, 20));
     EXPECT_EQ(quotes.back().fiveYear, 35000);
     for (std::size_t i = 1; i < quotes.size(); ++i)
@@ -1338,11 +1458,12 @@ INSTANTIATE_TEST_SUITE_P(
             "SpreadChangeAfterTheEnd", 12, {9800, Anniversary, {{on(2022, 7, 27), 0, false}}}, {}}),
     [](const testing::TestParamInfo<Repriced> &info) { return std::string(info.param.name); });
 
-TEST(ContractLprTest, AnniversaryOf29FebruaryIs28February)
+// 对年对日: a 29 February reprices on 28 February, and on 29 February in a leap year.
+TEST(ContractLprTest, AnniversaryOf29FebruaryIsThe29thInALeapYear)
 {
     const Loan loan{
         10'000'000, 40000, 60, on(2024, 2, 29), on(2024, 3, 29), Method::EqualInstalment, {}};
-    // A quote on 29 February 2028 comes a day after that year's repricing.
+    // A quote on 29 February 2028 is that year's repricing's own.
     const std::vector<LprQuote> quotes = {
         {on(2024, 1, 1), 40000}, {on(2025, 2, 1), 39000},  {on(2026, 2, 1), 38000},
         {on(2027, 2, 1), 37000}, {on(2028, 2, 28), 36000}, {on(2028, 2, 29), 35000},
@@ -1354,7 +1475,7 @@ TEST(ContractLprTest, AnniversaryOf29FebruaryIs28February)
               (std::vector<Change>{{on(2025, 2, 28), 39000, false},
                                    {on(2026, 2, 28), 38000, false},
                                    {on(2027, 2, 28), 37000, false},
-                                   {on(2028, 2, 28), 36000, false}}));
+                                   {on(2028, 2, 29), 35000, false}}));
 }
 
 TEST(ContractLprTest, ChangesFeedTheScheduleAsTheyAre)
