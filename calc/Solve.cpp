@@ -77,6 +77,16 @@ Contract::Prepayment finishingPrepayment(Date paid, Cents amount)
     return {paid, amount, Contract::Adjust::ShortenTerm, Contract::Recompute::WithPeriodInterest};
 }
 
+Contract::RecurringPrepayment monthlyExtra(Date first, Cents amount)
+{
+    return {first,
+            1,
+            Contract::MaxRecurringCount,
+            amount,
+            Contract::Adjust::ShortenTerm,
+            Contract::Recompute::WithPeriodInterest};
+}
+
 Answer<Cents> largestPrincipalAnswer(const Loan &given, Cents budget)
 {
     Loan loan = given;
@@ -167,6 +177,47 @@ std::optional<Cents> prepaymentToFinishBy(const Loan &loan, const std::vector<Ra
                                           Date by)
 {
     return prepaymentToFinishByAnswer(loan, changes, prepayments, paid, by).value;
+}
+
+Answer<Cents> monthlyExtraToFinishByAnswer(const Loan &loan, const std::vector<RateChange> &changes,
+                                           const std::vector<Prepayment> &prepayments, Date first,
+                                           Date by)
+{
+    if (Contract::check(loan, changes, prepayments))
+        return {std::nullopt, Why::PlanRefused};
+    if (!first.ok() || first <= loan.disbursed || first >= Contract::lastDueDate(loan))
+        return {std::nullopt, Why::StartOutOfRange};
+    // A one-off prepayment after the series starts could fall after the
+    // pay-off it brings, which check refuses.
+    for (const Prepayment &given : prepayments) {
+        if (given.paid >= first)
+            return {std::nullopt, Why::LaterPrepayment};
+    }
+    const Schedule plain = Contract::schedule(loan, changes, prepayments);
+    if (lastPosting(plain) <= by)
+        return {std::nullopt, Why::AlreadyEnds};
+    if (!by.ok() || by < first)
+        return {std::nullopt, Why::TargetBeforeStart};
+
+    // An amount of the whole balance on `first` would be a 结清.
+    const Cents most = balanceOn(loan, plain, first) - 1;
+    Contract::Extras extras;
+    extras.recurring = {monthlyExtra(first, 0)};
+    const auto fits = [&](std::int64_t amount) {
+        extras.recurring.front().amount = amount;
+        return lastPosting(Contract::schedule(loan, changes, prepayments, extras)) <= by;
+    };
+    if (most < 1 || !fits(most))
+        return {std::nullopt, Why::OnlyPayOff};
+    return {smallestFitting(0, most, fits), Why::Answered};
+}
+
+std::optional<Cents> monthlyExtraToFinishBy(const Loan &loan,
+                                            const std::vector<RateChange> &changes,
+                                            const std::vector<Prepayment> &prepayments, Date first,
+                                            Date by)
+{
+    return monthlyExtraToFinishByAnswer(loan, changes, prepayments, first, by).value;
 }
 
 } // namespace Solve

@@ -57,7 +57,8 @@ std::optional<Cents> prepaymentToFinishBy(const Contract::Loan &,
 // The smallest monthly amount, as a RecurringPrepayment {first, everyMonths 1, count 999,
 // ShortenTerm, WithPeriodInterest}, after which the last posting is on or before `by`. Nothing
 // when the loan already ends by then, or when even the balance on `first` less one fen (an
-// amount of the whole balance would be a 结清) does not end it in time.
+// amount of the whole balance would be a 结清) does not end it in time; nor, as for the one-off,
+// when `first` is not inside the loan or a given prepayment falls on or after it.
 std::optional<Cents> monthlyExtraToFinishBy(const Contract::Loan &,
                                             const std::vector<Contract::RateChange> &,
                                             const std::vector<Contract::Prepayment> &,

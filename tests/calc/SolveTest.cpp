@@ -280,6 +280,63 @@ TEST(SolvePrepaymentTest, AnswersOrSaysWhyNot)
     }
 }
 
+struct MonthlyCase
+{
+    const char *name;
+    std::vector<Prepayment> prepayments;
+    Date first, by;
+    Why why;
+};
+
+TEST(SolveMonthlyExtraTest, AnswersOrSaysWhyNot)
+{
+    const Loan loan{
+        12'000'000, 48000, 24, on(2023, 3, 10), on(2023, 4, 10), Method::EqualInstalment, {}};
+    const Prepayment earlier{on(2023, 6, 1), 1'000'000, Adjust::LowerInstalment,
+                             Recompute::WithPeriodInterest};
+    const MonthlyCase cases[] = {
+        {"on the 放款日", {}, on(2023, 3, 10), on(2024, 3, 10), Why::StartOutOfRange},
+        {"on the last due date", {}, on(2025, 3, 10), on(2025, 3, 10), Why::StartOutOfRange},
+        {"a prepayment after it",
+         {earlier},
+         on(2023, 5, 20),
+         on(2024, 3, 10),
+         Why::LaterPrepayment},
+        {"already ends then", {}, on(2023, 8, 1), on(2025, 3, 10), Why::AlreadyEnds},
+        {"target before the first", {}, on(2023, 8, 1), on(2023, 7, 1), Why::TargetBeforeStart},
+        {"that very day", {}, on(2023, 8, 1), on(2023, 8, 1), Why::OnlyPayOff},
+        {"refused plan",
+         {{on(2023, 6, 1), 99'000'000, Adjust::LowerInstalment, Recompute::WithPeriodInterest}},
+         on(2023, 8, 1),
+         on(2024, 3, 10),
+         Why::PlanRefused},
+        {"by the next due date", {}, on(2023, 8, 1), on(2023, 8, 10), Why::Answered},
+        {"a year early", {earlier}, on(2023, 7, 25), on(2024, 3, 10), Why::Answered},
+        {"from a due date", {}, on(2023, 9, 10), on(2024, 9, 10), Why::Answered},
+    };
+    for (const MonthlyCase &c : cases) {
+        SCOPED_TRACE(c.name);
+        const Solve::Answer<Cents> answer =
+            Solve::monthlyExtraToFinishByAnswer(loan, {}, c.prepayments, c.first, c.by);
+        EXPECT_EQ(answer.why, c.why);
+        EXPECT_EQ(Solve::monthlyExtraToFinishBy(loan, {}, c.prepayments, c.first, c.by),
+                  answer.value);
+        if (c.why != Why::Answered) {
+            EXPECT_EQ(answer.value, std::nullopt);
+            continue;
+        }
+        ASSERT_TRUE(answer.value);
+        Extras extras;
+        extras.recurring = {Solve::monthlyExtra(c.first, *answer.value)};
+        EXPECT_EQ(check(loan, {}, c.prepayments, extras), std::nullopt);
+        EXPECT_LE(schedule(loan, {}, c.prepayments, extras).rows.back().date, c.by);
+        extras.recurring.front().amount = *answer.value - 1;
+        if (*answer.value == 1)
+            extras.recurring.clear();
+        EXPECT_GT(schedule(loan, {}, c.prepayments, extras).rows.back().date, c.by);
+    }
+}
+
 // ---- The definition itself, over random loans ----
 
 struct RandomLoan
@@ -398,6 +455,47 @@ TEST(SolveDefinitionTest, PrepaymentFinishesInTimeAndOneFenLessDoesNot)
         EXPECT_GT(lastPostingOf(loan, changes, with), by);
     }
     EXPECT_GT(answered, 50);
+}
+
+TEST(SolveDefinitionTest, MonthlyExtraFinishesInTimeAndOneFenLessDoesNot)
+{
+    std::mt19937_64 random(20240110);
+    const auto pick = [&random](int low, int high) {
+        return std::uniform_int_distribution<int>(low, high)(random);
+    };
+    int answered = 0;
+    for (int n = 0; n < 120; ++n) {
+        Loan loan = randomLoan(random);
+        loan.periods = std::max(loan.periods, 6);
+        const int total = dayCount30E360(loan.disbursed, lastDueDate(loan));
+        std::vector<RateChange> changes;
+        if (pick(0, 1)) {
+            changes.push_back(
+                {addDays(loan.disbursed, pick(1, total - 1)),
+                 static_cast<RateUnits>(pick(0, 100'000)), pick(0, 1) == 1,
+                 pick(0, 1) ? Recompute::FromPeriodStart : Recompute::WithPeriodInterest});
+        }
+        const Date first = addDays(loan.disbursed, pick(20, std::max(21, total * 29 / 30)));
+        const Date by = addDays(first, pick(0, total));
+        SCOPED_TRACE("loan " + std::to_string(n));
+        const Solve::Answer<Cents> answer =
+            Solve::monthlyExtraToFinishByAnswer(loan, changes, {}, first, by);
+        if (!answer.value) {
+            EXPECT_NE(answer.why, Why::Answered);
+            continue;
+        }
+        ++answered;
+        Extras extras;
+        extras.recurring = {Solve::monthlyExtra(first, *answer.value)};
+        ASSERT_EQ(check(loan, changes, {}, extras), std::nullopt);
+        EXPECT_LE(schedule(loan, changes, {}, extras).rows.back().date, by);
+        if (*answer.value > 1)
+            extras.recurring.front().amount = *answer.value - 1;
+        else
+            extras.recurring.clear();
+        EXPECT_GT(schedule(loan, changes, {}, extras).rows.back().date, by);
+    }
+    EXPECT_GT(answered, 40);
 }
 
 // ---- 年化利率 ----
