@@ -1,8 +1,10 @@
 #include "Solve.h"
 
+#include "Bisection.h"
 #include "ContractArithmetic.h"
 
 #include <algorithm>
+#include <cmath>
 
 // The four questions on the contract engine. Each is a bisection that keeps
 // one end that fits and one that does not, until they are one fen (one
@@ -16,28 +18,6 @@ using Contract::Loan;
 using Contract::Prepayment;
 using Contract::RateChange;
 using Contract::Schedule;
-
-// The last `fits` between a value known to fit and one known not to.
-template <typename Fits>
-std::int64_t largestFitting(std::int64_t fitting, std::int64_t failing, Fits fits)
-{
-    while (failing - fitting > 1) {
-        const std::int64_t middle = fitting + (failing - fitting) / 2;
-        (fits(middle) ? fitting : failing) = middle;
-    }
-    return fitting;
-}
-
-// The first `fits` between a value known not to fit and one known to.
-template <typename Fits>
-std::int64_t smallestFitting(std::int64_t failing, std::int64_t fitting, Fits fits)
-{
-    while (fitting - failing > 1) {
-        const std::int64_t middle = failing + (fitting - failing) / 2;
-        (fits(middle) ? fitting : failing) = middle;
-    }
-    return fitting;
-}
 
 Schedule plainSchedule(const Loan &loan)
 {
@@ -60,6 +40,43 @@ Cents balanceOn(const Loan &loan, const Schedule &schedule, Date day)
         balance = row.balance;
     }
     return balance;
+}
+
+// Where a prepayment's search starts: a level annuity's answer, from the
+// balance after `day`, the instalment and rate it then pays, and the months
+// left to `by`. Only a guess; the schedule decides.
+struct Outlook
+{
+    long double balance = 0, instalment = 0, rate = 0, months = 1;
+};
+
+Outlook outlookAfter(const Loan &loan, const Schedule &plain, Date day, Date by)
+{
+    Outlook outlook;
+    outlook.balance = static_cast<long double>(balanceOn(loan, plain, day));
+    for (const Contract::Posting &row : plain.rows) {
+        if (row.date > day && row.kind == Contract::Kind::Instalment) {
+            outlook.instalment = static_cast<long double>(row.payment);
+            outlook.rate = static_cast<long double>(row.rate) / Contract::MonthDenominator;
+            break;
+        }
+    }
+    outlook.months = std::max(1, Contract::dayCount30E360(day, by) / 30);
+    return outlook;
+}
+
+// What `months` payments of 1 are worth now at `rate`.
+long double annuityValue(long double rate, long double months)
+{
+    return rate > 0 ? -std::expm1(-months * std::log1p(rate)) / rate : months;
+}
+
+std::int64_t guessWithin(long double guess, std::int64_t low, std::int64_t high)
+{
+    if (!std::isfinite(guess))
+        return low;
+    return static_cast<std::int64_t>(std::clamp<long double>(
+        std::round(guess), static_cast<long double>(low), static_cast<long double>(high)));
 }
 
 } // namespace
@@ -103,7 +120,13 @@ Answer<Cents> largestPrincipalAnswer(const Loan &given, Cents budget)
         return {std::nullopt, Why::BudgetBelowInterest};
     if (fits(Contract::MaxPrincipal))
         return {Contract::MaxPrincipal, Why::Answered};
-    return {largestFitting(1, Contract::MaxPrincipal, fits), Why::Answered};
+    const long double guess =
+        static_cast<long double>(budget) *
+        annuityValue(static_cast<long double>(loan.rate) / Contract::MonthDenominator,
+                     given.periods);
+    const std::int64_t start = guessWithin(guess, 1, Contract::MaxPrincipal);
+    return {largestFittingNear(1, Contract::MaxPrincipal, start, start / 2048, fits),
+            Why::Answered};
 }
 
 std::optional<Cents> largestPrincipal(Loan loan, Cents budget)
@@ -169,7 +192,10 @@ Answer<Cents> prepaymentToFinishByAnswer(const Loan &loan, const std::vector<Rat
     if (most < 1 || !fits(most))
         return {std::nullopt, Why::OnlyPayOff};
     // No prepayment (0) is the plan as given, which does not end in time.
-    return {smallestFitting(0, most, fits), Why::Answered};
+    const Outlook outlook = outlookAfter(loan, plain, paid, by);
+    const std::int64_t guess = guessWithin(
+        outlook.balance - outlook.instalment * annuityValue(outlook.rate, outlook.months), 1, most);
+    return {smallestFittingNear(0, most, guess, guess / 64, fits), Why::Answered};
 }
 
 std::optional<Cents> prepaymentToFinishBy(const Loan &loan, const std::vector<RateChange> &changes,
@@ -203,13 +229,46 @@ Answer<Cents> monthlyExtraToFinishByAnswer(const Loan &loan, const std::vector<R
     const Cents most = balanceOn(loan, plain, first) - 1;
     Contract::Extras extras;
     extras.recurring = {monthlyExtra(first, 0)};
+    // Prepayments after `by` change only postings after it: whether the
+    // loan ends by then is the same without them, and cheaper to find.
+    const int monthsToBy = (static_cast<int>(by.year()) - static_cast<int>(first.year())) * 12 +
+                           static_cast<int>(static_cast<unsigned>(by.month())) -
+                           static_cast<int>(static_cast<unsigned>(first.month()));
+    extras.recurring.front().count = std::clamp(monthsToBy + 1, 1, Contract::MaxRecurringCount);
+    Date last;
     const auto fits = [&](std::int64_t amount) {
         extras.recurring.front().amount = amount;
-        return lastPosting(Contract::schedule(loan, changes, prepayments, extras)) <= by;
+        last = lastPosting(Contract::schedule(loan, changes, prepayments, extras));
+        return last <= by;
     };
     if (most < 1 || !fits(most))
         return {std::nullopt, Why::OnlyPayOff};
-    return {smallestFitting(0, most, fits), Why::Answered};
+
+    // Where to look: a level annuity pays the balance off in the months to
+    // `by` with the instalment and the amount. The schedule's own rules (a
+    // prepayment that cannot shorten the term lowers the instalment instead)
+    // need more than that: each try adds to the annuity's amount for the
+    // months to `by` what the schedule needed beyond the annuity's for the
+    // months it ran. Only the search's ends come of it.
+    const Outlook outlook = outlookAfter(loan, plain, first, by);
+    const auto annuityAmount = [&outlook](long double months) {
+        return outlook.balance / annuityValue(outlook.rate, months) - outlook.instalment;
+    };
+    const long double target = outlook.months + 1;
+    std::int64_t failing = 0, fitting = most;
+    std::int64_t guess = guessWithin(annuityAmount(target), 1, most);
+    for (int tries = 0; tries < 3 && guess > failing && guess < fitting; ++tries) {
+        const bool fitted = fits(guess);
+        (fitted ? fitting : failing) = guess;
+        const long double ran = Contract::dayCount30E360(first, last) / 30.0L + 1;
+        const long double needed = annuityAmount(ran);
+        if (!std::isfinite(needed) || ran == target)
+            break;
+        guess = guessWithin(static_cast<long double>(guess) - needed + annuityAmount(target),
+                            failing + 1, fitting - 1);
+    }
+    // No prepayment (0) is the plan as given, which does not end in time.
+    return {smallestFittingNear(failing, fitting, guess, guess / 512 + 1, fits), Why::Answered};
 }
 
 std::optional<Cents> monthlyExtraToFinishBy(const Loan &loan,
