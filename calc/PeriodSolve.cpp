@@ -1,5 +1,6 @@
 #include "PeriodSolve.h"
 
+#include "Bisection.h"
 #include "CentRound.h"
 #include "InternalRate.h"
 #include "LoanRules.h"
@@ -16,31 +17,13 @@ namespace {
 using RepaymentPlan::Plan;
 using RepaymentPlan::Prepayment;
 using RepaymentPlan::Result;
+using Solve::largestFitting;
+using Solve::smallestFitting;
 using Solve::Why;
 
 constexpr Cents MaxPrincipal = 99'999'999'900; // LoanRules::MaxPrincipal in fen
 // A prepayment leaving less than half a cent behind is a 结清 in the engine.
 constexpr Extended HalfCent = 0.005L;
-
-template <typename Fits>
-std::int64_t largestFitting(std::int64_t fitting, std::int64_t failing, Fits fits)
-{
-    while (failing - fitting > 1) {
-        const std::int64_t middle = fitting + (failing - fitting) / 2;
-        (fits(middle) ? fitting : failing) = middle;
-    }
-    return fitting;
-}
-
-template <typename Fits>
-std::int64_t smallestFitting(std::int64_t failing, std::int64_t fitting, Fits fits)
-{
-    while (fitting - failing > 1) {
-        const std::int64_t middle = failing + (fitting - failing) / 2;
-        (fits(middle) ? fitting : failing) = middle;
-    }
-    return fitting;
-}
 
 Extended yuan(Cents amount)
 {
