@@ -89,12 +89,12 @@ Why refusalToPrepay(const Plan &alone, const Result &plain, int afterPeriod, int
 {
     if (afterPeriod < 1 || afterPeriod >= alone.periodCount)
         return Why::StartOutOfRange;
+    if (plain.perLoan[0].rows.size() <= static_cast<std::size_t>(std::max(byPeriod, 0)))
+        return Why::AlreadyEnds;
     for (const Prepayment &given : alone.prepayments) {
         if (given.afterPeriod >= afterPeriod)
             return Why::LaterPrepayment;
     }
-    if (plain.perLoan[0].rows.size() <= static_cast<std::size_t>(std::max(byPeriod, 0)))
-        return Why::AlreadyEnds;
     if (byPeriod < afterPeriod)
         return Why::TargetBeforeStart;
     for (const RepaymentPlan::RateChange &change : alone.rateChanges) {

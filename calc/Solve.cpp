@@ -171,13 +171,13 @@ Answer<Cents> prepaymentToFinishByAnswer(const Loan &loan, const std::vector<Rat
         return {std::nullopt, Why::PlanRefused};
     if (!paid.ok() || paid <= loan.disbursed || paid >= Contract::lastDueDate(loan))
         return {std::nullopt, Why::StartOutOfRange};
+    const Schedule plain = Contract::schedule(loan, changes, prepayments);
+    if (lastPosting(plain) <= by)
+        return {std::nullopt, Why::AlreadyEnds};
     for (const Prepayment &given : prepayments) {
         if (given.paid >= paid)
             return {std::nullopt, Why::LaterPrepayment};
     }
-    const Schedule plain = Contract::schedule(loan, changes, prepayments);
-    if (lastPosting(plain) <= by)
-        return {std::nullopt, Why::AlreadyEnds};
     if (!by.ok() || by < paid)
         return {std::nullopt, Why::TargetBeforeStart};
 
@@ -215,13 +215,13 @@ Answer<Cents> monthlyExtraToFinishByAnswer(const Loan &loan, const std::vector<R
         return {std::nullopt, Why::StartOutOfRange};
     // A one-off prepayment after the series starts could fall after the
     // pay-off it brings, which check refuses.
+    const Schedule plain = Contract::schedule(loan, changes, prepayments);
+    if (lastPosting(plain) <= by)
+        return {std::nullopt, Why::AlreadyEnds};
     for (const Prepayment &given : prepayments) {
         if (given.paid >= first)
             return {std::nullopt, Why::LaterPrepayment};
     }
-    const Schedule plain = Contract::schedule(loan, changes, prepayments);
-    if (lastPosting(plain) <= by)
-        return {std::nullopt, Why::AlreadyEnds};
     if (!by.ok() || by < first)
         return {std::nullopt, Why::TargetBeforeStart};
 

@@ -26,6 +26,7 @@
 #include "SaveFileDialog.h"
 #include "ScheduleExporter.h"
 #include "ScheduleReport.h"
+#include "SolvePage.h"
 #include "StagedFile.h"
 #include "StringGrid.h"
 
@@ -331,6 +332,11 @@ QWidget *PlannerWindow::buildResults()
         connect(m_lpr, &LprPage::quotesChanged, this, &PlannerWindow::changed);
         return m_lpr;
     });
+    m_solveTab = lazyTab(QStringLiteral("求解"), [this](QWidget *parent) {
+        m_solve = new SolvePage(*this, parent);
+        m_solve->planChanged(status->text().isEmpty());
+        return m_solve;
+    });
     return tabs;
 }
 
@@ -356,6 +362,12 @@ LprPage *PlannerWindow::lpr()
 {
     m_lprTab->build();
     return m_lpr;
+}
+
+SolvePage *PlannerWindow::solve()
+{
+    m_solveTab->build();
+    return m_solve;
 }
 
 PlannerWindow::~PlannerWindow()
@@ -484,6 +496,8 @@ std::optional<std::string> PlannerWindow::recalculate()
         contractMode() ? contract->calculate() : recalculatePeriods();
     if (problem) {
         status->setText(QString::fromStdString(*problem));
+        if (m_solve)
+            m_solve->planChanged(false);
         return problem;
     }
     status->clear();
@@ -501,6 +515,8 @@ std::optional<std::string> PlannerWindow::recalculate()
         fillComparison();
     if (contractMode() && m_reconcile)
         m_reconcile->planChanged();
+    if (m_solve)
+        m_solve->planChanged(true);
     return std::nullopt;
 }
 

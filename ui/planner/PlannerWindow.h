@@ -20,6 +20,7 @@ class LazyPage;
 class LprPage;
 class PlanChart;
 class ReconcilePage;
+class SolvePage;
 class QComboBox;
 class QLabel;
 class QLineEdit;
@@ -66,6 +67,8 @@ public:
     // in the window's status line, or nothing when the result is new.
     std::optional<std::string> recalculate();
     const RepaymentPlan::Result &result() const { return m_result; }
+    // The 按期试算 plan of that result: the last the engine accepted.
+    const RepaymentPlan::Plan &plan() const { return m_plan; }
     // The printed plan's lines, without the page heads: the summary, then
     // every schedule.
     QStringList reportLines() const;
@@ -92,6 +95,7 @@ public:
     StringGrid *comparison();
     ReconcilePage *reconcile();
     LprPage *lpr();
+    SolvePage *solve();
 
     QLineEdit *commercialPrincipal;
     QLineEdit *commercialRate;
@@ -163,10 +167,12 @@ private:
     LazyPage *m_comparisonTab;
     LazyPage *m_reconcileTab;
     LazyPage *m_lprTab;
+    LazyPage *m_solveTab;
     PlanChart *m_chart = nullptr;
     StringGrid *m_comparison = nullptr;
     ReconcilePage *m_reconcile = nullptr;
     LprPage *m_lpr = nullptr;
+    SolvePage *m_solve = nullptr;
     QWidget *m_periodInputs;
     QWidget *m_contractInputs;
     QStackedWidget *m_eventPages;
