@@ -321,6 +321,11 @@ QWidget *PlannerWindow::buildResults()
             fillComparison();
         return m_comparison;
     });
+    m_solveTab = lazyTab(QStringLiteral("求解"), [this](QWidget *parent) {
+        m_solve = new SolvePage(*this, parent);
+        m_solve->planChanged(status->text().isEmpty());
+        return m_solve;
+    });
     m_reconcileTab = lazyTab(QStringLiteral("对账"), [this](QWidget *parent) {
         m_reconcile = new ReconcilePage(contract, parent);
         connect(m_reconcile, &ReconcilePage::contractBasisWanted, this,
@@ -331,11 +336,6 @@ QWidget *PlannerWindow::buildResults()
         m_lpr = new LprPage(lprQuotes, parent);
         connect(m_lpr, &LprPage::quotesChanged, this, &PlannerWindow::changed);
         return m_lpr;
-    });
-    m_solveTab = lazyTab(QStringLiteral("求解"), [this](QWidget *parent) {
-        m_solve = new SolvePage(*this, parent);
-        m_solve->planChanged(status->text().isEmpty());
-        return m_solve;
     });
     return tabs;
 }

@@ -82,7 +82,7 @@ SolvePage *SolvePageTest::openSolve(const QString &principal, const QString &rat
     if (contract)
         planner->basis->setCurrentIndex(1);
     SolvePage *page = planner->solve();
-    planner->tabs->setCurrentIndex(planner->tabs->count() - 1);
+    planner->tabs->setCurrentWidget(page->parentWidget());
     return page;
 }
 
