@@ -284,12 +284,15 @@ void SolvePage::refresh()
     // Asked only where the clerk sees the answers; showing the page asks again.
     if (!isVisible())
         return;
+    // A 组合贷款's answers name the loan they are about.
+    const QString about =
+        m_filledLoans == 2 ? loan->currentText() + QStringLiteral("：") : QString();
     for (int q = 0; q < QuestionCount; ++q) {
         const auto question = static_cast<Question>(q);
         m_solutions[q] = !m_valid          ? Solution{WhyText(Solve::Why::PlanRefused), {}}
                          : contractBasis() ? solveContract(question)
                                            : solvePeriods(question);
-        answers[q]->setText(m_solutions[q].text);
+        answers[q]->setText(about + m_solutions[q].text);
         applyButtons[q]->setEnabled(static_cast<bool>(m_solutions[q].apply));
     }
     annualRate->setText(m_valid ? annualRateText() : WhyText(Solve::Why::PlanRefused));

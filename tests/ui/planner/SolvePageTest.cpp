@@ -41,6 +41,7 @@ private slots:
     void prepaymentsUnderTheContract_data();
     void prepaymentsUnderTheContract();
     void questionsByPeriods();
+    void combinedLoanNamesTheLoan();
     void noAnswerChangesNothing_data();
     void noAnswerChangesNothing();
     void annualRateWithAFee();
@@ -194,6 +195,28 @@ void SolvePageTest::questionsByPeriods()
     QTest::mouseClick(page->applyButtons[SolvePage::FewestPeriods], Qt::LeftButton);
     // The term applies to the plan, whose monthly prepayments then run past it.
     QVERIFY(planner->periodCount->value() < 360);
+}
+
+void SolvePageTest::combinedLoanNamesTheLoan()
+{
+    SolvePage *page =
+        openSolve(QStringLiteral("1000000"), QStringLiteral("3.5"), 360, QDate(2025, 1, 10), false);
+    QVERIFY(page);
+    PlannerWindow *planner = m_ui.window->Planner;
+    planner->fundPrincipal->setText(QStringLiteral("300000"));
+    planner->fundRate->setText(QStringLiteral("2.85"));
+    page->loan->setCurrentIndex(1);
+    page->periodsBudget->setText(QStringLiteral("2000"));
+    QVERIFY2(page->answers[SolvePage::FewestPeriods]->text().startsWith(
+                 QStringLiteral("公积金贷款：每月还款不超过2000.00元，最少需分186期")),
+             qPrintable(page->answers[SolvePage::FewestPeriods]->text()));
+    page->principalBudget->setText(QStringLiteral("1000"));
+    QVERIFY(page->apply(SolvePage::LargestPrincipal));
+    // Only the 公积金贷款 changes.
+    QCOMPARE(planner->commercialPrincipal->text(), QStringLiteral("1000000"));
+    QVERIFY(planner->fundPrincipal->text().startsWith(QStringLiteral("2")));
+    QCOMPARE(planner->result().perLoan.size(), std::size_t(2));
+    QVERIFY(planner->result().perLoan[1].rows[0].payment <= 1000.005L);
 }
 
 void SolvePageTest::noAnswerChangesNothing_data()
