@@ -19,6 +19,16 @@ struct Fraction
     BigNatural numerator, denominator;
 };
 
+// The whole number nearest `x`, for finding the boundary `x` must not
+// cross. libm's nearbyint saves and restores the floating-point state on
+// every call; an instalment in cents converts to 64 bits and back at once.
+long double nearestWhole(long double x)
+{
+    if (x >= 0 && x < 0x1p62L)
+        return static_cast<long double>(static_cast<std::int64_t>(x + 0.5L));
+    return std::nearbyint(x);
+}
+
 // Rounds `approx` as `rounding` says: up, or half up. Where it lies within a
 // hair of the boundary it must not cross (a whole cent, or a half), long
 // double cannot tell the side, and `exact()`, the value as a fraction,
@@ -27,7 +37,7 @@ template <typename Exact>
 Cents roundInstalment(long double approx, InstalmentRounding rounding, Exact exact)
 {
     const bool up = rounding == InstalmentRounding::Up;
-    const long double boundary = up ? std::nearbyint(approx) : std::floor(approx) + 0.5L;
+    const long double boundary = up ? nearestWhole(approx) : std::floor(approx) + 0.5L;
     const long double hair = 1e-6L + std::fabs(approx) * 0x1p-40L;
     if (!(std::fabs(approx - boundary) <= hair) || boundary < 0)
         return static_cast<Cents>(up ? std::ceil(approx) : std::floor(approx + 0.5L));

@@ -57,12 +57,14 @@ std::vector<DayOptions> SpreadEventsOf(const Plan &plan, int loan)
     return ByDate(std::move(options));
 }
 
-Contract::Loan WithRate(const LoanTerms &terms, const Contract::Floating &floating,
-                        const std::vector<Contract::LprQuote> &quotes)
+Contract::Loan WithRate(const Plan &plan, const LoanTerms &terms,
+                        const Contract::Floating &floating)
 {
     Contract::Loan loan = terms.loan;
     if (terms.mode == RateMode::Floating)
-        loan.rate = Contract::rateAtDisbursement(loan, floating, quotes);
+        loan.rate = Contract::rateAtDisbursement(loan, floating, plan.quotes);
+    else if (terms.mode == RateMode::Fund)
+        loan.rate = Contract::fundRateAtDisbursement(loan, terms.fund, plan.fundRates).value_or(0);
     return loan;
 }
 
@@ -88,6 +90,18 @@ std::vector<Contract::Prepayment> PrepaymentsOf(const Plan &plan, int loan)
             prepayments.push_back({event.date, std::nullopt, event.adjust, event.recompute});
     }
     return prepayments;
+}
+
+std::vector<Contract::RecurringPrepayment> RecurringOf(const Plan &plan, int loan)
+{
+    std::vector<Contract::RecurringPrepayment> recurring;
+    for (const Event &event : plan.events) {
+        if (event.loan == loan && event.kind == EventKind::Recurring) {
+            recurring.push_back({event.date, event.everyMonths, event.count, event.amount,
+                                 event.adjust, event.recompute});
+        }
+    }
+    return recurring;
 }
 
 } // namespace
@@ -129,20 +143,22 @@ Contract::Floating FloatingOf(const Plan &plan, std::size_t loan)
 
 Contract::Loan EngineLoan(const Plan &plan, std::size_t loan)
 {
-    return WithRate(plan.loans[loan], FloatingOf(plan, loan), plan.quotes);
+    return WithRate(plan, plan.loans[loan], FloatingOf(plan, loan));
 }
 
 std::vector<Contract::RateChange> RepricingsOf(const Plan &plan, std::size_t loan)
 {
     const LoanTerms &terms = plan.loans[loan];
-    if (terms.mode != RateMode::Floating)
+    if (terms.mode != RateMode::Floating && terms.mode != RateMode::Fund)
         return {};
     const Contract::Floating floating = FloatingOf(plan, loan);
-    const Contract::Loan engineLoan = WithRate(terms, floating, plan.quotes);
+    const Contract::Loan engineLoan = WithRate(plan, terms, floating);
     if (!LoanFieldsValid(engineLoan))
         return {};
     std::vector<Contract::RateChange> changes =
-        Contract::rateChanges(engineLoan, floating, plan.quotes);
+        terms.mode == RateMode::Fund
+            ? Contract::fundRateChanges(engineLoan, terms.fund, plan.fundRates)
+            : Contract::rateChanges(engineLoan, floating, plan.quotes);
     // The clerk's choice for a repricing wins; a change a 加点 event brings
     // otherwise takes that event's options.
     const int index = static_cast<int>(loan);
@@ -165,9 +181,11 @@ EngineInputs InputsOf(const Plan &plan, std::size_t loan)
     const int index = static_cast<int>(loan);
     EngineInputs inputs;
     inputs.loan = EngineLoan(plan, loan);
-    inputs.changes = plan.loans[loan].mode == RateMode::Floating ? RepricingsOf(plan, loan)
-                                                                 : FixedRateChangesOf(plan, index);
+    inputs.changes = plan.loans[loan].mode == RateMode::Fixed ? FixedRateChangesOf(plan, index)
+                                                              : RepricingsOf(plan, loan);
     inputs.prepayments = PrepaymentsOf(plan, index);
+    inputs.extras.recurring = RecurringOf(plan, index);
+    inputs.extras.penalty = plan.loans[loan].penalty;
     return inputs;
 }
 
@@ -184,8 +202,9 @@ std::vector<Repricing> Repricings(const Plan &plan)
 {
     std::vector<Repricing> repricings;
     for (std::size_t loan = 0; loan < plan.loans.size(); ++loan) {
+        const bool fund = plan.loans[loan].mode == RateMode::Fund;
         for (const Contract::RateChange &change : RepricingsOf(plan, loan))
-            repricings.push_back({static_cast<int>(loan), change});
+            repricings.push_back({static_cast<int>(loan), change, fund});
     }
     return repricings;
 }

@@ -22,14 +22,17 @@ using Contract::RateUnits;
 enum class RateMode
 {
     Fixed,    // 固定利率: Loan::rate
-    Floating, // LPR + 加点: the rate is worked out from the quotes
+    Floating, // LPR + 加点: the rate is worked out from the quotes of its tenor
+    Fund,     // 公积金利率: the rate is the 公积金 table's for its home and term
 };
 
 struct LoanTerms
 {
-    Contract::Loan loan; // for a floating loan, loan.rate is ignored
+    Contract::Loan loan; // for a floating or 公积金 loan, loan.rate is ignored
     RateMode mode = RateMode::Fixed;
-    Contract::Floating floating; // spread and repricing; its spreadChanges come from the events
+    Contract::Floating floating; // spread, repricing, tenor; its spreadChanges come from the events
+    Contract::Fund fund;         // 首套 / 二套, for RateMode::Fund
+    Contract::Penalty penalty;   // 违约金 on its prepayments and 结清
 };
 
 enum class EventKind
@@ -38,6 +41,7 @@ enum class EventKind
     SpreadChange, // 调整加点: a floating loan's new 加点
     Prepayment,   // 提前还款
     PayOff,       // 结清: the whole balance and its interest to that day
+    Recurring, // 定期提前还款: `amount` from `date` every `everyMonths` months, `count` times
 };
 
 struct Event
@@ -50,6 +54,8 @@ struct Event
     bool fromNextInstalment = false; // rate and spread changes: 月供下期调整
     Contract::Recompute recompute = Contract::Recompute::FromPeriodStart;
     Contract::Adjust adjust = Contract::Adjust::LowerInstalment; // prepayments
+    int everyMonths = 12;                                        // Recurring
+    int count = 1;                                               // Recurring
 };
 
 // The clerk's options for one repricing the LPR brings, by loan and day.
@@ -67,15 +73,17 @@ struct Plan
     std::vector<Event> events;
     std::vector<RepricingChoice> repricingChoices;
     std::vector<Contract::LprQuote> quotes; // in date order: shipped and the clerk's
+    std::vector<Contract::FundRate> fundRates = Contract::shippedFundRates();
 };
 
-// A repricing of a floating loan as the events table lists it: the rate
-// change the LPR (and any 加点 change on that day) brings, with the clerk's
+// A repricing as the events table lists it: the rate change the LPR (and
+// any 加点 change on that day) or the 公积金 table brings, with the clerk's
 // choice applied where there is one.
 struct Repricing
 {
     int loan = 0;
     Contract::RateChange change;
+    bool fund = false; // a 公积金 repricing, not the LPR's
 };
 std::vector<Repricing> Repricings(const Plan &plan);
 
@@ -85,9 +93,10 @@ std::string LoanName(int loan);
 // The first problem of the plan, as the window's message (UTF-8), naming the
 // loan ("商业贷款：…") and, for an event, its date; nothing when Calculate
 // can run. Besides Contract::check's refusals: no loan, more than two, a
-// floating loan whose 放款日 is before the first quote, a 加点 change on a
-// fixed loan or a rate change on a floating one, an event of a loan that
-// does not exist.
+// floating loan whose 放款日 is before the first quote, a 公积金 loan whose
+// 放款日 is before the first row, a 加点 change on a loan not on the LPR or a
+// rate change on one that is repriced, an event of a loan that does not
+// exist.
 std::optional<std::string> Check(const Plan &plan);
 
 struct Result
@@ -96,14 +105,15 @@ struct Result
     // Both loans' postings in date order. Postings of the two loans on the
     // same day and of the same kind are added into one row; its balance is
     // what both still owe after that day. Its rate and segments are those of
-    // a row that only one loan posts, and empty where two are added.
+    // a row that only one loan posts, and empty where two are added. 违约金
+    // is added like the money.
     Contract::Schedule combined;
 };
 Result Calculate(const Plan &plan);
 
 // The schedule as the grid shows it and the exports write it: 期数, 日期,
 // 类型 (月供/提前还款/结清), 还款额, 本金, 利息, 剩余本金, 利率, 计息, and
-// the totals.
+// the totals; a 违约金 column after 利息 where any is charged.
 ScheduleTable MakeContractTable(std::string title, std::vector<TableInput> inputs,
                                 const Contract::Schedule &schedule,
                                 std::string_view decimalSeparator);
@@ -138,8 +148,18 @@ std::optional<RateUnits> ReadPercent(std::string_view text, std::string_view dec
 std::optional<RateUnits> ReadBasisPoints(std::string_view text, std::string_view decimalSeparator);
 
 // The quotes with `quote` added in date order; a second quote for a day
-// already quoted is refused with a message naming the day.
+// already quoted is refused with a message naming the day. A 1-year value
+// of 0 is one left blank: FillOneYear gives it once the list is whole.
 std::optional<std::string> AddQuote(std::vector<Contract::LprQuote> &quotes,
                                     const Contract::LprQuote &quote);
+
+// A clerk's quotes kept before the 1-year tenor was: each without a 1-year
+// value (0) takes the one in force before it, the first shipped row's where
+// none is. `quotes` in date order.
+void FillOneYear(std::vector<Contract::LprQuote> &quotes);
+
+// The 公积金 rows with `row` added in date order, refused like a quote.
+std::optional<std::string> AddFundRate(std::vector<Contract::FundRate> &rows,
+                                       const Contract::FundRate &row);
 
 } // namespace ContractPlan

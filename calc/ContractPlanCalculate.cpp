@@ -78,6 +78,7 @@ Posting AddedRow(std::vector<Cursor> &cursors, const Posting &slot)
             row.payment += part.payment;
             row.principal += part.principal;
             row.interest += part.interest;
+            row.penalty += part.penalty;
             cursor.balance = part.balance;
             only = &part;
             ++parts;
@@ -106,6 +107,7 @@ Contract::Schedule Combine(const std::vector<Contract::Schedule> &loans)
         combined.totalPrincipal += loan.totalPrincipal;
         combined.totalInterest += loan.totalInterest;
         combined.totalPaid += loan.totalPaid;
+        combined.totalPenalty += loan.totalPenalty;
     }
     combined.rows.reserve(rowCount);
     while (const Posting *earliest = Earliest(cursors)) {
@@ -137,7 +139,7 @@ Result Calculate(const Plan &plan)
         // A loan Check refuses for its own fields has nothing to run.
         result.perLoan.push_back(
             LoanFieldsValid(inputs.loan)
-                ? Contract::schedule(inputs.loan, inputs.changes, inputs.prepayments)
+                ? Contract::schedule(inputs.loan, inputs.changes, inputs.prepayments, inputs.extras)
                 : Contract::Schedule{});
     }
     result.combined = Combine(result.perLoan);

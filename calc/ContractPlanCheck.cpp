@@ -23,6 +23,8 @@ const char *EventKindName(EventKind kind)
         return "提前还款";
     case EventKind::PayOff:
         return "结清";
+    case EventKind::Recurring:
+        return "定期提前还款";
     }
     return "事项";
 }
@@ -44,14 +46,38 @@ std::optional<std::string> CheckRateMode(const LoanTerms &terms)
 {
     if (terms.mode == RateMode::Fixed)
         return std::nullopt;
+    if (terms.mode == RateMode::Fund)
+        return std::nullopt;
     if (terms.mode != RateMode::Floating)
-        return "请选择利率方式（固定利率或LPR＋加点）！";
+        return "请选择利率方式（固定利率、LPR＋加点或公积金利率）！";
+    if (terms.floating.tenor != Contract::LprTenor::OneYear &&
+        terms.floating.tenor != Contract::LprTenor::FiveYear)
+        return "请选择LPR期限（1年期或5年期以上）！";
     if (terms.floating.repricing != Contract::Repricing::EveryJanuaryFirst &&
         terms.floating.repricing != Contract::Repricing::EveryAnniversary)
         return "请选择重定价方式（每年1月1日或每满一年）！";
     if (terms.floating.spread < -MaxSpread || terms.floating.spread > MaxSpread)
         return "请正确输入加点（-9999～9999BP）！";
     return std::nullopt;
+}
+
+// A 公积金 loan takes its first rate from the row in force on its 放款日.
+std::optional<std::string> CheckFirstFundRate(const LoanTerms &terms,
+                                              const std::vector<Contract::FundRate> &rows)
+{
+    if (terms.mode != RateMode::Fund || !terms.loan.disbursed.ok())
+        return std::nullopt;
+    if (rows.empty())
+        return "没有公积金利率，无法按公积金利率定价，请改选固定利率！";
+    const auto first = std::min_element(
+        rows.begin(), rows.end(), [](const Contract::FundRate &a, const Contract::FundRate &b) {
+            return a.effective < b.effective;
+        });
+    if (!(terms.loan.disbursed < first->effective))
+        return std::nullopt;
+    return "放款日（" + chineseDate(terms.loan.disbursed) + "）早于第一笔公积金利率（" +
+           chineseDate(first->effective) +
+           "起执行），无法按公积金利率定价，请改选固定利率，按合同利率输入！";
 }
 
 // A floating loan takes its first rate from the quote of its 放款日.
@@ -76,16 +102,29 @@ std::optional<std::string> CheckFirstQuote(const LoanTerms &terms,
 std::optional<std::string> CheckEventKind(const Plan &plan, const Event &event, std::size_t index)
 {
     if (event.kind != EventKind::RateChange && event.kind != EventKind::SpreadChange &&
-        event.kind != EventKind::Prepayment && event.kind != EventKind::PayOff)
-        return EventName(event, index) + "：请选择事项类型（调整利率、调整加点、提前还款或结清）！";
+        event.kind != EventKind::Prepayment && event.kind != EventKind::PayOff &&
+        event.kind != EventKind::Recurring)
+        return EventName(event, index) +
+               "：请选择事项类型（调整利率、调整加点、提前还款、结清或定期提前还款）！";
     if (!LoanExists(plan, event.loan))
         return EventName(event, index) + "：所选贷款不存在，请选择已输入的贷款！";
     const auto loan = static_cast<std::size_t>(event.loan);
-    const bool floating = plan.loans[loan].mode == RateMode::Floating;
+    const RateMode mode = plan.loans[loan].mode;
+    const bool floating = mode == RateMode::Floating;
+    if (event.kind == EventKind::SpreadChange && mode == RateMode::Fund) {
+        return OfLoan(loan, EventName(event, index) +
+                                "：该贷款按公积金利率计息，没有加点，请删除该事项，"
+                                "或将利率方式改为LPR＋加点！");
+    }
     if (event.kind == EventKind::SpreadChange && !floating) {
         return OfLoan(loan, EventName(event, index) +
                                 "：该贷款为固定利率，没有加点，请改用“调整利率”，"
                                 "或将利率方式改为LPR＋加点！");
+    }
+    if (event.kind == EventKind::RateChange && mode == RateMode::Fund) {
+        return OfLoan(loan, EventName(event, index) +
+                                "：该贷款按公积金利率计息，利率随公积金利率重定价，请删除该事项，"
+                                "或将利率方式改为固定利率！");
     }
     if (event.kind == EventKind::RateChange && floating) {
         return OfLoan(loan, EventName(event, index) +
@@ -138,7 +177,7 @@ std::optional<std::string> CheckLoan(const Plan &plan, std::size_t loan)
             return OfLoan(loan, *problem);
     }
     if (std::optional<std::string> problem =
-            Contract::check(inputs.loan, inputs.changes, inputs.prepayments))
+            Contract::check(inputs.loan, inputs.changes, inputs.prepayments, inputs.extras))
         return OfLoan(loan, *problem);
     return std::nullopt;
 }
@@ -155,6 +194,9 @@ std::optional<std::string> Check(const Plan &plan)
         if (std::optional<std::string> problem = CheckRateMode(plan.loans[loan]))
             return OfLoan(loan, *problem);
         if (std::optional<std::string> problem = CheckFirstQuote(plan.loans[loan], plan.quotes))
+            return OfLoan(loan, *problem);
+        if (std::optional<std::string> problem =
+                CheckFirstFundRate(plan.loans[loan], plan.fundRates))
             return OfLoan(loan, *problem);
     }
     for (std::size_t i = 0; i < plan.events.size(); ++i) {

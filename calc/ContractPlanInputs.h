@@ -17,6 +17,7 @@ struct EngineInputs
     Contract::Loan loan; // a floating loan's rate as the quotes set it on the 放款日
     std::vector<Contract::RateChange> changes;
     std::vector<Contract::Prepayment> prepayments;
+    Contract::Extras extras; // recurring prepayments and 违约金
 };
 
 bool LoanExists(const Plan &plan, int loan);
@@ -29,11 +30,12 @@ bool LoanFieldsValid(const Contract::Loan &loan);
 // A floating loan's contract with the 加点 changes of its events.
 Contract::Floating FloatingOf(const Plan &plan, std::size_t loan);
 
-// The loan with its rate on the 放款日: loan.rate, or the quotes' for a floating loan.
+// The loan with its rate on the 放款日: loan.rate, the quotes' for a
+// floating loan, the 公积金 table's for a 公积金 loan (0 before its first row).
 Contract::Loan EngineLoan(const Plan &plan, std::size_t loan);
 
-// A floating loan's repricings with the clerk's options; nothing for a
-// fixed loan or one whose fields are wrong.
+// A floating or 公积金 loan's repricings with the clerk's options; nothing
+// for a fixed loan or one whose fields are wrong.
 std::vector<Contract::RateChange> RepricingsOf(const Plan &plan, std::size_t loan);
 
 EngineInputs InputsOf(const Plan &plan, std::size_t loan);

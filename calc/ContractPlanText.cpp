@@ -5,6 +5,7 @@
 #include "OleDate.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <cstdint>
 #include <utility>
 
@@ -114,13 +115,29 @@ ScheduleTable MakeContractTable(std::string title, std::vector<TableInput> input
     table.title = std::move(title);
     table.inputs = std::move(inputs);
     table.header.assign(LoanRules::ContractColumns.begin(), LoanRules::ContractColumns.end());
+    // 违约金 is shown only where a prepayment was charged it: after 利息,
+    // blank on the rows that charge nothing.
+    const bool penalty = schedule.totalPenalty != 0;
+    constexpr std::ptrdiff_t PenaltyColumn = 6;
+    if (penalty)
+        table.header.insert(table.header.begin() + PenaltyColumn, "违约金");
     table.rows.reserve(schedule.rows.size());
     for (const Contract::Posting &row : schedule.rows) {
-        table.rows.push_back(
-            {IntegerCell(row.period), DateCell(row.date), TextCell(KindText(row.kind)),
-             CentsCell(row.payment, decimalSeparator), CentsCell(row.principal, decimalSeparator),
-             CentsCell(row.interest, decimalSeparator), CentsCell(row.balance, decimalSeparator),
-             RateCell(row), TextCell(SegmentsText(row))});
+        std::vector<TableCell> cells = {IntegerCell(row.period),
+                                        DateCell(row.date),
+                                        TextCell(KindText(row.kind)),
+                                        CentsCell(row.payment, decimalSeparator),
+                                        CentsCell(row.principal, decimalSeparator),
+                                        CentsCell(row.interest, decimalSeparator),
+                                        CentsCell(row.balance, decimalSeparator),
+                                        RateCell(row),
+                                        TextCell(SegmentsText(row))};
+        if (penalty) {
+            cells.insert(cells.begin() + PenaltyColumn,
+                         row.penalty != 0 ? CentsCell(row.penalty, decimalSeparator)
+                                          : TextCell({}));
+        }
+        table.rows.push_back(std::move(cells));
     }
     table.totals = {TextCell("合计"),
                     TextCell({}),
@@ -131,6 +148,10 @@ ScheduleTable MakeContractTable(std::string title, std::vector<TableInput> input
                     TextCell({}),
                     TextCell({}),
                     TextCell({})};
+    if (penalty) {
+        table.totals.insert(table.totals.begin() + PenaltyColumn,
+                            CentsCell(schedule.totalPenalty, decimalSeparator));
+    }
     return table;
 }
 
@@ -167,7 +188,8 @@ std::optional<std::string> AddQuote(std::vector<Contract::LprQuote> &quotes,
 {
     if (!quote.published.ok())
         return "请正确输入LPR报价的日期！";
-    if (quote.fiveYear < 0 || quote.fiveYear > Contract::MaxRate)
+    if (quote.fiveYear < 0 || quote.fiveYear > Contract::MaxRate || quote.oneYear < 0 ||
+        quote.oneYear > Contract::MaxRate)
         return "请正确输入LPR报价（0～99.9999%）！";
     const auto later = [&quote](const Contract::LprQuote &q) {
         return quote.published < q.published;
@@ -177,6 +199,37 @@ std::optional<std::string> AddQuote(std::vector<Contract::LprQuote> &quotes,
             return Contract::chineseDate(quote.published) + " 已有LPR报价，请换一个日期！";
     }
     quotes.insert(std::find_if(quotes.begin(), quotes.end(), later), quote);
+    return std::nullopt;
+}
+
+void FillOneYear(std::vector<Contract::LprQuote> &quotes)
+{
+    RateUnits inForce = Contract::shippedLpr().front().oneYear;
+    for (Contract::LprQuote &quote : quotes) {
+        if (quote.oneYear == 0)
+            quote.oneYear = inForce;
+        inForce = quote.oneYear;
+    }
+}
+
+std::optional<std::string> AddFundRate(std::vector<Contract::FundRate> &rows,
+                                       const Contract::FundRate &row)
+{
+    if (!row.effective.ok())
+        return "请正确输入公积金利率的执行日期！";
+    for (const RateUnits rate :
+         {row.firstUpTo5, row.firstOver5, row.secondUpTo5, row.secondOver5}) {
+        if (rate < 0 || rate > Contract::MaxRate)
+            return "请正确输入公积金利率（0～99.9999%）！";
+    }
+    for (const Contract::FundRate &r : rows) {
+        if (r.effective == row.effective)
+            return Contract::chineseDate(row.effective) + " 已有公积金利率，请换一个日期！";
+    }
+    rows.insert(
+        std::find_if(rows.begin(), rows.end(),
+                     [&row](const Contract::FundRate &r) { return row.effective < r.effective; }),
+        row);
     return std::nullopt;
 }
 

@@ -113,6 +113,7 @@ Figures FiguresOfLoans(const ContractPlan::Result &result, std::size_t from, std
         figures.instalments = std::max(figures.instalments, part.instalments);
         figures.totalInterest += schedule.totalInterest;
         figures.totalPaid += schedule.totalPaid;
+        figures.penalty += schedule.totalPenalty;
         if (!schedule.rows.empty())
             lastDue = std::max(lastDue, schedule.rows.back().date);
     }
@@ -143,6 +144,7 @@ Comparison Compare(const Figures &without, const Figures &with,
     comparison.otherMethod = otherMethod;
     comparison.savedInterest = without.totalInterest - with.totalInterest;
     comparison.savedPaid = without.totalPaid - with.totalPaid;
+    comparison.netSaved = comparison.savedInterest - (with.penalty - without.penalty);
     if (without.firstInstalment && with.firstInstalment)
         comparison.lowerFirstInstalment = *without.firstInstalment - *with.firstInstalment;
     if (without.instalmentAfterLastEvent && with.instalmentAfterLastEvent)

@@ -25,6 +25,7 @@ struct Figures
     std::optional<Cents> instalmentAfterLastEvent;
     Cents totalInterest = 0;
     Cents totalPaid = 0; // the principal repaid and the interest
+    Cents penalty = 0;   // 违约金 charged on the prepayments, not in totalPaid
     int instalments = 0;
     TDateTime lastDue = 0;
 };
@@ -60,6 +61,7 @@ struct Comparison
     std::optional<Figures> otherMethod; // the plan under the other method, where it can run
     Cents savedInterest = 0;            // 节省利息: negative when the plan costs more
     Cents savedPaid = 0;
+    Cents netSaved = 0; // 净节省: the interest saved less the 违约金 the plan adds
     std::optional<Cents> lowerFirstInstalment;
     std::optional<Cents> lowerInstalmentAfterLastEvent;
     int fewerInstalments = 0; // 少还期数

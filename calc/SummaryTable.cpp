@@ -47,7 +47,7 @@ std::vector<std::vector<TableCell>> ComparisonRows(const PlanSummary::Comparison
                                       optional(c.with.*figure), optional(lower),
                                       optional(other ? (*other).*figure : std::nullopt)};
     };
-    return {
+    std::vector<std::vector<TableCell>> rows = {
         instalmentRow("首期月供", &PlanSummary::Figures::firstInstalment, c.lowerFirstInstalment),
         instalmentRow("末次调整后月供", &PlanSummary::Figures::instalmentAfterLastEvent,
                       c.lowerInstalmentAfterLastEvent),
@@ -61,6 +61,15 @@ std::vector<std::vector<TableCell>> ComparisonRows(const PlanSummary::Comparison
         {TextCell("最后还款日"), DateTableCell(c.without.lastDue), DateTableCell(c.with.lastDue),
          TextCell(NoFigure), other ? DateTableCell(other->lastDue) : TextCell(NoFigure)},
     };
+    // 违约金 and what is saved net of it, where the plan is charged any.
+    if (c.with.penalty != 0 || c.without.penalty != 0) {
+        rows.push_back({TextCell("违约金"), money(c.without.penalty), money(c.with.penalty),
+                        money(c.without.penalty - c.with.penalty),
+                        otherMoney(&PlanSummary::Figures::penalty)});
+        rows.push_back({TextCell("净节省"), TextCell(NoFigure), TextCell(NoFigure),
+                        money(c.netSaved), TextCell(NoFigure)});
+    }
+    return rows;
 }
 
 // The saving in words, for the whole and for each loan, and what the
@@ -76,6 +85,11 @@ std::vector<std::string> Notes(const SummaryInputs &inputs, std::string_view dec
         std::string text = loan + (c.savedInterest < 0 ? "多付利息" : "节省利息") +
                            (loan.empty() ? "：" : "") + Yuan(c.savedInterest, decimalSeparator) +
                            "；";
+        if (c.with.penalty != 0) {
+            text += "违约金" + Yuan(c.with.penalty, decimalSeparator) + "；" +
+                    (c.netSaved < 0 ? "净多付" : "净节省") + Yuan(c.netSaved, decimalSeparator) +
+                    "；";
+        }
         if (c.fewerInstalments < 0)
             text += "多还" + std::to_string(-c.fewerInstalments) + "期；";
         else

@@ -88,6 +88,33 @@ BENCHMARK(BM_ContractCheck)
     ->Args({999, 50})
     ->Unit(benchmark::kMicrosecond);
 
+// 1 000 000 at 3.50 %, 360 months, 10 000 prepaid every 12 months (减少月供,
+// so that all 360 instalments post) with 违约金 of a month's interest, at
+// least 200.00: the loan the window's 定期提前还款 row and 违约金 rule make.
+void BM_ContractRecurring(benchmark::State &state)
+{
+    const Loan loan{
+        100'000'000, 35000, 360, on(2025, 1, 10), on(2025, 2, 10), Method::EqualInstalment, {}};
+    const Extras extras{{{on(2026, 1, 10), 12, 999, 1'000'000, Adjust::LowerInstalment,
+                          Recompute::WithPeriodInterest}},
+                        {Penalty::Kind::MonthsOfInterest, 0, 1, 0, 20'000}};
+    if (auto problem = check(loan, {}, {}, extras)) {
+        std::fprintf(stderr, "benchmark contract refused: %s\n", problem->c_str());
+        std::abort();
+    }
+    std::size_t rows = 0;
+    for (auto _ : state) {
+        Schedule s = schedule(loan, {}, {}, extras);
+        rows = s.rows.size();
+        benchmark::DoNotOptimize(s.totalPenalty);
+    }
+    state.counters["rows"] = static_cast<double>(rows);
+}
+// Goal: ≤ 20 µs.
+BENCHMARK(BM_ContractRecurring)
+    ->Name("ContractSchedule/360/recurring12/penalty")
+    ->Unit(benchmark::kMicrosecond);
+
 void BM_ContractLpr(benchmark::State &state)
 {
     const Loan loan{

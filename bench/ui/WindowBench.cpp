@@ -149,6 +149,7 @@ private slots:
     void xlsxBesideLibxlsxwriter999Periods();
     void plannerEdit999Periods();
     void plannerContractEdit360Periods();
+    void plannerContractEditCombinedWithRecurring();
     void openPlanFile();
     void openPlanner999Periods();
     void plannerExport999Periods_data();
@@ -409,6 +410,47 @@ void WindowBench::plannerContractEdit360Periods()
         planner->contract->eventsModel->index(0, ContractEventsModel::AmountColumn)));
     QVERIFY(amount);
     timeAmountEdits(planner, amount);
+}
+
+// The same edit on a 组合贷款: 商业贷款 at LPR + 98 BP with 100 000 prepaid
+// every year and 1 % 违约金, 公积金贷款 on the 公积金 rate with its repricings.
+void WindowBench::plannerContractEditCombinedWithRecurring()
+{
+    m_window->LabeledEdit1->setText(QStringLiteral("900000"));
+    m_window->LabeledEdit2->setText(QStringLiteral("5.63"));
+    m_window->SpinEdit1->setValue(360);
+    m_window->DateTimePicker1->setDate(QDate(2021, 7, 27));
+    QTest::mouseClick(m_window->PlanButton, Qt::LeftButton);
+    PlannerWindow *planner = m_window->Planner;
+    QVERIFY(planner);
+    QVERIFY(QTest::qWaitForWindowExposed(planner));
+    planner->basis->setCurrentIndex(1);
+    ContractLoanForm::LoanFields &commercial = planner->contract->form()->loanFields[0];
+    commercial.rateMode->setCurrentIndex(1);
+    commercial.spread->setText(QStringLiteral("98"));
+    commercial.penalty->setCurrentIndex(1);
+    commercial.penaltyPercent->setText(QStringLiteral("1"));
+    ContractLoanForm::LoanFields &fund = planner->contract->form()->loanFields[1];
+    fund.principal->setText(QStringLiteral("500000"));
+    fund.rateMode->setCurrentIndex(2);
+    fund.disbursed->setDate(QDate(2021, 7, 27));
+    fund.firstDue->setDate(QDate(2021, 8, 27));
+    QTest::mouseClick(planner->addPrepaymentButton, Qt::LeftButton);
+    ContractEventsModel *events = planner->contract->eventsModel;
+    const int recurring =
+        events->appendEvent(ContractPlan::EventKind::Recurring, QDate(2022, 9, 1));
+    events->setData(events->index(recurring, ContractEventsModel::AmountColumn),
+                    QStringLiteral("100000"), Qt::EditRole);
+    events->setData(events->index(recurring, ContractEventsModel::CountColumn), 10, Qt::EditRole);
+    QTableView *view = planner->contract->events();
+    const QModelIndex amountCell = events->index(0, ContractEventsModel::AmountColumn);
+    view->setCurrentIndex(amountCell);
+    if (!view->indexWidget(amountCell))
+        view->edit(amountCell);
+    auto *amount = qobject_cast<QLineEdit *>(view->indexWidget(amountCell));
+    QVERIFY(amount);
+    timeAmountEdits(planner, amount);
+    QVERIFY(planner->contract->schedule(0).totalPenalty > 0);
 }
 
 // "方案…" with 999 periods, from the click to the planner painted: the first

@@ -192,13 +192,14 @@ void expectSlotsAddUp(const Result &result)
 void expectCombinedInvariants(const Result &result)
 {
     const Contract::Schedule &whole = result.combined;
-    Cents principal = 0, interest = 0, paid = 0, owed = 0;
-    Cents loanPrincipal = 0, loanInterest = 0, loanPaid = 0;
+    Cents principal = 0, interest = 0, paid = 0, owed = 0, penalty = 0;
+    Cents loanPrincipal = 0, loanInterest = 0, loanPaid = 0, loanPenalty = 0;
     for (const Contract::Schedule &loan : result.perLoan) {
         owed += owedAtStart(loan);
         loanPrincipal += loan.totalPrincipal;
         loanInterest += loan.totalInterest;
         loanPaid += loan.totalPaid;
+        loanPenalty += loan.totalPenalty;
     }
     for (std::size_t r = 0; r < whole.rows.size(); ++r) {
         const Posting &row = whole.rows[r];
@@ -220,7 +221,10 @@ void expectCombinedInvariants(const Result &result)
         principal += row.principal;
         interest += row.interest;
         paid += row.payment;
+        penalty += row.penalty;
     }
+    EXPECT_EQ(whole.totalPenalty, loanPenalty);
+    EXPECT_EQ(whole.totalPenalty, penalty);
     EXPECT_EQ(whole.totalPrincipal, loanPrincipal);
     EXPECT_EQ(whole.totalInterest, loanInterest);
     EXPECT_EQ(whole.totalPaid, loanPaid);
@@ -603,7 +607,7 @@ TEST(ContractPlanCheckTest, RefusesWithAMessageSayingWhatToCorrect)
          "商业贷款：请正确输入加点（-9999～9999BP）！"},
         {"rate mode not chosen",
          edited([](Plan &p) { p.loans[1].mode = static_cast<RateMode>(7); }),
-         "公积金贷款：请选择利率方式（固定利率或LPR＋加点）！"},
+         "公积金贷款：请选择利率方式（固定利率、LPR＋加点或公积金利率）！"},
         {"加点 change on the 放款日",
          edited([](Plan &p) { p.events = {spreadChange(0, on(2021, 7, 27), 500)}; }),
          "商业贷款：2021年7月27日 的调整加点在放款日（2021年7月27日）当天或之前，"
@@ -803,25 +807,40 @@ Plan garbagePlan(Picker &pick)
             loan.disbursed = anyDate(pick);
         if (pick(0, 2) == 0)
             loan.firstDue = anyDate(pick);
-        terms.mode = static_cast<RateMode>(pick(0, 2));
+        terms.mode = static_cast<RateMode>(pick(0, 3));
         terms.floating.spread = static_cast<RateUnits>(pick.anyOf({IntMin, -999'900, 0, IntMax}));
         terms.floating.repricing = static_cast<Contract::Repricing>(pick(0, 2));
+        terms.floating.tenor = static_cast<Contract::LprTenor>(pick(0, 2));
+        terms.fund.secondHome = pick(0, 1) == 1;
+        terms.penalty = {static_cast<Contract::Penalty::Kind>(pick(0, 3)),
+                         static_cast<RateUnits>(pick.anyOf({IntMin, -1, 0, 1'000'000, IntMax})),
+                         static_cast<int>(pick.anyOf({IntMin, 0, 1, 24, IntMax})),
+                         static_cast<int>(pick.anyOf({IntMin, 0, 12, 999, IntMax})),
+                         pick.anyOf({Least, -1, 0, 100, Big})};
     }
     for (std::int64_t k = pick(0, 12); k > 0; --k) {
         Event event;
-        event.kind = static_cast<EventKind>(pick(0, 4));
+        event.kind = static_cast<EventKind>(pick(0, 5));
         event.loan = static_cast<int>(pick.anyOf({IntMin, -1, 0, 1, 2, IntMax}));
         event.date = pick(0, 1) ? anyDate(pick) : on(2022, 2, 1);
         event.amount = pick.anyOf({Least, -1, 0, 1, 10'000'000, Big});
         event.rate = static_cast<RateUnits>(pick.anyOf({IntMin, -1, 0, 52800, IntMax}));
         event.recompute = static_cast<Contract::Recompute>(pick(0, 2));
         event.adjust = static_cast<Contract::Adjust>(pick(0, 2));
+        event.everyMonths = static_cast<int>(pick.anyOf({IntMin, 0, 1, 12, 120, IntMax}));
+        event.count = static_cast<int>(pick.anyOf({IntMin, 0, 1, 999, IntMax}));
         plan.events.push_back(event);
     }
     plan.repricingChoices = {{static_cast<int>(pick.anyOf({-1, 0, 1})), anyDate(pick), true,
                               static_cast<Contract::Recompute>(pick(0, 2))}};
     if (pick(0, 3) == 0)
         plan.quotes = {{anyDate(pick), static_cast<RateUnits>(pick.anyOf({IntMin, 0, IntMax}))}};
+    if (pick(0, 3) == 0) {
+        const auto rate = [&pick] {
+            return static_cast<RateUnits>(pick.anyOf({IntMin, 0, 31000, IntMax}));
+        };
+        plan.fundRates = {{anyDate(pick), rate(), rate(), rate(), rate()}};
+    }
     return plan;
 }
 
@@ -1076,6 +1095,233 @@ TEST(ContractPlanReadTest, HugeInputsAnswerAtOnce)
     EXPECT_EQ(ReadCents("1." + zeros, "."), std::nullopt);
     EXPECT_EQ(ReadCents(std::string(size, ' ') + "7" + std::string(size, ' '), "."), 700);
     EXPECT_EQ(ReadCents(std::string(size, '.'), "."), std::nullopt);
+}
+
+// ---------------------------------------------------------------- 公积金, tenors, 定期提前还款,
+// 违约金
+
+// 500 000 on the 公积金 rate, 首套, 360 months from 2024-03-15.
+LoanTerms fundRateLoan(bool secondHome = false)
+{
+    LoanTerms terms;
+    terms.loan = {50'000'000, 0, 360, on(2024, 3, 15), on(2024, 4, 15), {}, {}};
+    terms.mode = RateMode::Fund;
+    terms.fund.secondHome = secondHome;
+    return terms;
+}
+
+Event recurring(int loan, Date first, int everyMonths, int count, Cents amount,
+                Contract::Adjust adjust = Contract::Adjust::ShortenTerm)
+{
+    Event event;
+    event.kind = EventKind::Recurring;
+    event.loan = loan;
+    event.date = first;
+    event.everyMonths = everyMonths;
+    event.count = count;
+    event.amount = amount;
+    event.adjust = adjust;
+    event.recompute = Contract::Recompute::WithPeriodInterest;
+    return event;
+}
+
+TEST(ContractPlanFundTest, FundLoanIsPricedAndRepricedFromItsTable)
+{
+    Plan plan = planOf({statementLoan(), fundRateLoan()});
+    ASSERT_EQ(Check(plan), std::nullopt);
+    const Result result = Calculate(plan);
+    const Contract::Schedule &fund = result.perLoan[1];
+    EXPECT_EQ(instalmentOf(fund, 1).payment, 213509);
+    EXPECT_EQ(instalmentOf(fund, 10).payment, 206917);
+    EXPECT_EQ(instalmentOf(fund, 22).payment, 200652);
+    // Its repricings are listed, marked as the 公积金's, beside the LPR's.
+    std::vector<std::tuple<int, Date, RateUnits, bool>> fundRepricings;
+    for (const Repricing &r : Repricings(plan)) {
+        if (r.loan == 1)
+            fundRepricings.emplace_back(r.loan, r.change.effective, r.change.rate, r.fund);
+        else
+            EXPECT_FALSE(r.fund);
+    }
+    EXPECT_EQ(fundRepricings,
+              (std::vector<std::tuple<int, Date, RateUnits, bool>>{
+                  {1, on(2025, 1, 1), 28500, true}, {1, on(2026, 1, 1), 26000, true}}));
+    expectCombinedInvariants(result);
+
+    // The clerk's options for a 公积金 repricing reach the engine.
+    plan.repricingChoices = {{1, on(2025, 1, 1), true, Contract::Recompute::FromPeriodStart}};
+    const Contract::Schedule chosen = Calculate(plan).perLoan[1];
+    EXPECT_EQ(instalmentOf(chosen, 10).payment, instalmentOf(chosen, 9).payment);
+    EXPECT_NE(instalmentOf(chosen, 11).payment, instalmentOf(chosen, 10).payment);
+
+    // A second home pays the second column.
+    plan.loans[1] = fundRateLoan(true);
+    EXPECT_EQ(Calculate(plan).perLoan[1].rows.front().rate, 35750);
+}
+
+TEST(ContractPlanFundTest, OneYearTenorCarriedToTheEngine)
+{
+    LoanTerms terms = statementLoan();
+    terms.loan = {30'000'000, 0, 60, on(2023, 3, 10), on(2023, 4, 10), {}, {}};
+    terms.floating = {
+        5000, Contract::Repricing::EveryJanuaryFirst, {}, Contract::LprTenor::OneYear};
+    const Plan plan = planOf({terms});
+    ASSERT_EQ(Check(plan), std::nullopt);
+    EXPECT_EQ(instalmentOf(Calculate(plan).combined, 1).payment, 554529);
+    EXPECT_EQ(Repricings(plan).size(), 3U);
+}
+
+TEST(ContractPlanFundTest, RecurringAndPenaltyReachTheEngineAndTheTable)
+{
+    LoanTerms million;
+    million.loan = {100'000'000, 35000, 360, on(2025, 1, 10), on(2025, 2, 10), {}, {}};
+    million.penalty = {Contract::Penalty::Kind::PercentOfAmount, 10000, 0, 0, 0};
+    Plan plan = planOf({million}, {recurring(0, on(2026, 1, 10), 12, 10, 10'000'000)});
+    ASSERT_EQ(Check(plan), std::nullopt);
+    const Result result = Calculate(plan);
+    const Contract::Schedule &s = result.combined;
+    EXPECT_EQ(s.totalInterest, 15'002'320);
+    EXPECT_EQ(s.totalPenalty, 7 * 100'000 + 18'940);
+    EXPECT_EQ(s.rows.back().kind, Kind::PayOff);
+    expectCombinedInvariants(result);
+
+    const ScheduleTable table = MakeContractTable({}, {}, s, ".");
+    EXPECT_EQ(table.header,
+              (std::vector<std::string>{"期数", "日期", "类型", "还款额", "本金", "利息", "违约金",
+                                        "剩余本金", "利率", "计息"}));
+    ASSERT_EQ(table.totals.size(), table.header.size());
+    EXPECT_EQ(table.totals[6].text, "7189.40");
+    for (std::size_t r = 0; r < s.rows.size(); ++r) {
+        ASSERT_EQ(table.rows[r].size(), table.header.size());
+        EXPECT_EQ(table.rows[r][6].text,
+                  s.rows[r].penalty ? MoneyText(s.rows[r].penalty, ".") : "");
+        EXPECT_EQ(table.rows[r][7].text, MoneyText(s.rows[r].balance, "."));
+    }
+    // Without 违约金 the table has no such column.
+    plan.loans[0].penalty = {};
+    EXPECT_EQ(MakeContractTable({}, {}, Calculate(plan).combined, ".").header.size(), 9U);
+}
+
+TEST(ContractPlanFundTest, TwoLoansPenaltiesAddUp)
+{
+    LoanTerms fund = fundRateLoan();
+    fund.penalty = {Contract::Penalty::Kind::MonthsOfInterest, 0, 1, 0, 0};
+    LoanTerms commercial = statementLoan();
+    commercial.loan.disbursed = on(2024, 3, 15);
+    commercial.loan.firstDue = on(2024, 4, 15);
+    commercial.penalty = {Contract::Penalty::Kind::PercentOfAmount, 10000, 0, 0, 0};
+    const Plan plan = planOf({commercial, fund}, {prepay(0, on(2025, 6, 1), 20'000'000),
+                                                  prepay(1, on(2025, 6, 1), 20'000'000)});
+    ASSERT_EQ(Check(plan), std::nullopt);
+    const Result result = Calculate(plan);
+    // 200 000 × 1 %, and a month at 2.85 %: 475.00.
+    EXPECT_EQ(result.perLoan[0].totalPenalty, 200'000);
+    EXPECT_EQ(result.perLoan[1].totalPenalty, 47'500);
+    EXPECT_EQ(result.combined.totalPenalty, 247'500);
+    const auto added =
+        std::find_if(result.combined.rows.begin(), result.combined.rows.end(),
+                     [](const Posting &row) { return row.kind == Kind::Prepayment; });
+    ASSERT_NE(added, result.combined.rows.end());
+    EXPECT_EQ(added->penalty, 247'500);
+    expectCombinedInvariants(result);
+}
+
+TEST(ContractPlanFundTest, RefusesWithAMessageSayingWhatToCorrect)
+{
+    const auto edited = [](auto edit) {
+        Plan plan = planOf({statementLoan(), fundRateLoan()});
+        edit(plan);
+        return plan;
+    };
+    struct Case
+    {
+        const char *name;
+        Plan plan;
+        std::string message;
+    };
+    const Case cases[] = {
+        {"放款日 before the first 公积金 row", edited([](Plan &p) {
+             p.loans[1].loan.disbursed = on(2015, 8, 25);
+             p.loans[1].loan.firstDue = on(2015, 9, 25);
+         }),
+         "公积金贷款：放款日（2015年8月25日）早于第一笔公积金利率（2015年8月26日起执行），"
+         "无法按公积金利率定价，请改选固定利率，按合同利率输入！"},
+        {"no 公积金 rows", edited([](Plan &p) { p.fundRates.clear(); }),
+         "公积金贷款：没有公积金利率，无法按公积金利率定价，请改选固定利率！"},
+        {"rate change on a 公积金 loan",
+         edited([](Plan &p) { p.events = {rateChange(1, on(2025, 2, 1), 30000)}; }),
+         "公积金贷款：2025年2月1日 的调整利率：该贷款按公积金利率计息，利率随公积金利率重定价，"
+         "请删除该事项，或将利率方式改为固定利率！"},
+        {"加点 change on a 公积金 loan",
+         edited([](Plan &p) { p.events = {spreadChange(1, on(2025, 2, 1), 500)}; }),
+         "公积金贷款：2025年2月1日 的调整加点：该贷款按公积金利率计息，没有加点，请删除该事项，"
+         "或将利率方式改为LPR＋加点！"},
+        {"a tenor that is neither",
+         edited([](Plan &p) { p.loans[0].floating.tenor = static_cast<Contract::LprTenor>(4); }),
+         "商业贷款：请选择LPR期限（1年期或5年期以上）！"},
+        {"a recurring prepayment's count, named by the engine",
+         edited([](Plan &p) { p.events = {recurring(1, on(2025, 3, 15), 12, 0, 100)}; }),
+         "公积金贷款：2025年3月15日起的定期提前还款：请正确输入次数（1～999）！"},
+        {"a 违约金 field, named by the engine", edited([](Plan &p) {
+             p.loans[0].penalty = {Contract::Penalty::Kind::MonthsOfInterest, 0, 30, 0, 0};
+         }),
+         "商业贷款：违约金：请正确输入利息月数（1～24个月）！"},
+        {"a one-off after a recurring pay-off", edited([](Plan &p) {
+             p.events = {recurring(1, on(2025, 3, 15), 12, 5, 60'000'000),
+                         prepay(1, on(2025, 6, 1), 100)};
+         }),
+         "公积金贷款：2025年6月1日 的提前还款在贷款还清之后（贷款已于2025年3月15日还清），"
+         "请删除该笔提前还款或改早日期！"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(Check(c.plan), c.message);
+    }
+}
+
+TEST(ContractPlanQuotesTest, OneYearValuesFilledFromTheOneInForce)
+{
+    // Kept before the 1-year tenor: only 5-year values.
+    std::vector<Contract::LprQuote> quotes = {
+        {on(2019, 1, 1), 49000}, {on(2019, 9, 20), 48500, 42000}, {on(2026, 1, 20), 34000}};
+    FillOneYear(quotes);
+    EXPECT_EQ(quotes[0].oneYear, 42500); // the first shipped row's
+    EXPECT_EQ(quotes[1].oneYear, 42000);
+    EXPECT_EQ(quotes[2].oneYear, 42000);
+
+    // A quote the clerk adds among the shipped ones: a blank 1-year value
+    // repeats the one in force before it.
+    std::vector<Contract::LprQuote> added = Contract::shippedLpr();
+    ASSERT_EQ(AddQuote(added, {on(2026, 2, 20), 34000, 29000}), std::nullopt);
+    ASSERT_EQ(AddQuote(added, {on(2026, 1, 20), 34000}), std::nullopt);
+    ASSERT_EQ(AddQuote(added, {on(2023, 7, 1), 42000}), std::nullopt);
+    FillOneYear(added);
+    const auto oneYearOn = [&added](Date day) {
+        return std::find_if(added.begin(), added.end(),
+                            [day](const Contract::LprQuote &q) { return q.published == day; })
+            ->oneYear;
+    };
+    EXPECT_EQ(oneYearOn(on(2026, 1, 20)), 30000);
+    EXPECT_EQ(oneYearOn(on(2026, 2, 20)), 29000);
+    EXPECT_EQ(oneYearOn(on(2023, 7, 1)), 35500);
+    EXPECT_EQ(oneYearOn(on(2023, 8, 21)), 34500);
+}
+
+TEST(ContractPlanQuotesTest, AddFundRateKeepsDateOrderAndRefusesADuplicateDay)
+{
+    std::vector<Contract::FundRate> rows = Contract::shippedFundRates();
+    EXPECT_EQ(AddFundRate(rows, {on(2026, 3, 1), 20000, 25000, 24000, 29000}), std::nullopt);
+    EXPECT_EQ(AddFundRate(rows, {on(2020, 3, 1), 27000, 32000, 30000, 35000}), std::nullopt);
+    std::vector<Date> days;
+    for (const Contract::FundRate &r : rows)
+        days.push_back(r.effective);
+    EXPECT_TRUE(std::is_sorted(days.begin(), days.end()));
+    EXPECT_EQ(days.size(), 6U);
+    EXPECT_EQ(AddFundRate(rows, {on(2026, 3, 1), 1, 1, 1, 1}),
+              "2026年3月1日 已有公积金利率，请换一个日期！");
+    EXPECT_EQ(AddFundRate(rows, {on(2026, 2, 30), 1, 1, 1, 1}), "请正确输入公积金利率的执行日期！");
+    EXPECT_EQ(AddFundRate(rows, {on(2027, 1, 1), 1, 1, -1, 1}),
+              "请正确输入公积金利率（0～99.9999%）！");
+    EXPECT_EQ(rows.size(), 6U);
 }
 
 } // namespace

@@ -328,6 +328,34 @@ TEST(SummaryTableTest, LeavesOutWhatThePlanDoesNotHave)
     EXPECT_EQ(table.notes.front(), "多付利息：21.00元；少还0期；最后还款日2026年12月20日。");
 }
 
+// 违约金 of 1 % on a 600 prepayment: 6.00, against interest saved; the
+// table gives it and the net saving, the notes say both.
+TEST(SummaryTableTest, GivesThePenaltyAndTheNetSaving)
+{
+    ContractPlan::Plan plan = SmallContract({ContractPrepayment(On(2026, 4, 20), 60000)});
+    plan.loans[0].penalty = {Contract::Penalty::Kind::PercentOfAmount, 10000, 0, 0, 0};
+    ASSERT_EQ(ContractPlan::Check(plan), std::nullopt);
+    const Comparison comparison = Summarise(plan);
+    EXPECT_EQ(comparison.with.penalty, 600);
+    EXPECT_EQ(comparison.without.penalty, 0);
+    EXPECT_EQ(comparison.netSaved, comparison.savedInterest - 600);
+    const SummaryTable table = MakeSummaryTable(InputsOf(comparison, {}), ".");
+    ASSERT_EQ(table.comparison.size(), 8u);
+    EXPECT_EQ(Texts(table.comparison[6]),
+              (std::vector<std::string>{"违约金", "0.00", "6.00", "-6.00", "—"}));
+    EXPECT_EQ(table.comparison[7][0].text, "净节省");
+    EXPECT_EQ(table.comparison[7][3].text, ContractPlan::MoneyText(comparison.netSaved, "."));
+    const std::string saved = ContractPlan::MoneyText(comparison.savedInterest, ".");
+    const std::string net = ContractPlan::MoneyText(comparison.netSaved, ".");
+    EXPECT_EQ(table.notes.front().rfind(
+                  "节省利息：" + saved + "元；违约金6.00元；净节省" + net + "元；少还", 0),
+              0u)
+        << table.notes.front();
+    // Without 违约金 the rows are not there.
+    plan.loans[0].penalty = {};
+    EXPECT_EQ(MakeSummaryTable(InputsOf(Summarise(plan), {}), ".").comparison.size(), 6u);
+}
+
 // 月供下期调整: the period the rate changes in pays its old instalment (5/20:
 // 106.62), and the instalment after the event is the next one, the first at
 // the new rate (6/20: 111.37).

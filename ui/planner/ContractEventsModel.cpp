@@ -16,7 +16,8 @@ namespace {
 const QStringList &KindNames()
 {
     static const QStringList names = {QStringLiteral("调整利率"), QStringLiteral("调整加点"),
-                                      QStringLiteral("提前还款"), QStringLiteral("结清")};
+                                      QStringLiteral("提前还款"), QStringLiteral("结清"),
+                                      QStringLiteral("定期提前还款")};
     return names;
 }
 
@@ -51,6 +52,12 @@ bool IsRateKind(EventKind kind)
     return kind == EventKind::RateChange || kind == EventKind::SpreadChange;
 }
 
+// A prepayment that brings the choice of 减少月供 or 缩短期限.
+bool Adjusts(EventKind kind)
+{
+    return kind == EventKind::Prepayment || kind == EventKind::Recurring;
+}
+
 QString AmountHint(EventKind kind)
 {
     switch (kind) {
@@ -58,6 +65,8 @@ QString AmountHint(EventKind kind)
         return QStringLiteral("新年利率（%）");
     case EventKind::SpreadChange:
         return QStringLiteral("新加点（BP）");
+    case EventKind::Recurring:
+        return QStringLiteral("每次金额（元）；日期为首次日期");
     default:
         return QStringLiteral("金额（元）");
     }
@@ -75,7 +84,8 @@ QVariant Choice(const QStringList &names, int index, int role)
 ContractEventsModel::ContractEventsModel(QObject *parent)
     : EventTableModel({QStringLiteral("类型"), QStringLiteral("贷款"), QStringLiteral("日期"),
                        QStringLiteral("金额/利率/加点"), QStringLiteral("方式"),
-                       QStringLiteral("月供调整"), QStringLiteral("重算")},
+                       QStringLiteral("月供调整"), QStringLiteral("重算"),
+                       QStringLiteral("每隔（月）"), QStringLiteral("次数")},
                       parent)
 {}
 
@@ -166,13 +176,18 @@ bool ContractEventsModel::addTo(ContractPlan::Plan &plan, std::string &problem) 
         const std::string typed = StrippedText(event.amount).toStdString();
         const std::string what = Contract::chineseDate(e.date) + " 的" +
                                  KindNames().value(int(event.kind)).toStdString() + "：";
+        e.everyMonths = event.everyMonths;
+        e.count = event.count;
         bool read = true;
-        if (event.kind == EventKind::Prepayment) {
+        if (event.kind == EventKind::Prepayment || event.kind == EventKind::Recurring) {
             const std::optional<Contract::Cents> amount = ContractPlan::ReadCents(typed, separator);
             read = amount && *amount > 0;
             e.amount = amount.value_or(0);
-            if (!read)
-                problem = what + LoanRules::WrongMessage("金额（元，至多两位小数）");
+            if (!read) {
+                problem = what + LoanRules::WrongMessage(event.kind == EventKind::Recurring
+                                                             ? "每次金额（元，至多两位小数）"
+                                                             : "金额（元，至多两位小数）");
+            }
         } else if (event.kind == EventKind::RateChange) {
             const std::optional<Contract::RateUnits> rate =
                 ContractPlan::ReadPercent(typed, separator);
@@ -237,14 +252,27 @@ Editor EditorOf(const ContractEventsModel::Event &event, int column)
     case ContractEventsModel::AmountColumn:
         return payOff ? Editor::None : Editor::Amount;
     case ContractEventsModel::AdjustColumn:
-        return event.kind == EventKind::Prepayment ? Editor::Choice : Editor::None;
+        return Adjusts(event.kind) ? Editor::Choice : Editor::None;
     case ContractEventsModel::InstalmentColumn:
         return IsRateKind(event.kind) ? Editor::Choice : Editor::None;
     case ContractEventsModel::RecomputeColumn:
         return payOff ? Editor::None : Editor::Choice;
+    case ContractEventsModel::EveryColumn:
+    case ContractEventsModel::CountColumn:
+        return event.kind == EventKind::Recurring ? Editor::Integer : Editor::None;
     default:
         return Editor::None;
     }
+}
+
+// The range of a whole number's editor: every 1 to 120 months, 1 to 999 times.
+QVariant RangeOf(int column, int role)
+{
+    if (column != ContractEventsModel::EveryColumn && column != ContractEventsModel::CountColumn)
+        return {};
+    if (role == EventCells::MinimumRole)
+        return 1;
+    return column == ContractEventsModel::EveryColumn ? 120 : 999;
 }
 
 QStringList ChoicesOf(int column)
@@ -279,7 +307,7 @@ QVariant ValueOf(const ContractEventsModel::Event &event, int column, int role)
                    ? QVariant(QStringLiteral("全部余额"))
                    : QVariant(event.amount);
     case ContractEventsModel::AdjustColumn:
-        if (event.kind != EventKind::Prepayment)
+        if (!Adjusts(event.kind))
             return {};
         return Choice(AdjustNames(), event.adjust == Contract::Adjust::ShortenTerm ? 1 : 0, role);
     case ContractEventsModel::InstalmentColumn:
@@ -291,6 +319,16 @@ QVariant ValueOf(const ContractEventsModel::Event &event, int column, int role)
             return {};
         return Choice(RecomputeNames(),
                       event.recompute == Contract::Recompute::WithPeriodInterest ? 1 : 0, role);
+    case ContractEventsModel::EveryColumn:
+        if (event.kind != EventKind::Recurring)
+            return {};
+        return role == Qt::EditRole ? QVariant(event.everyMonths)
+                                    : QVariant(QStringLiteral("%1个月").arg(event.everyMonths));
+    case ContractEventsModel::CountColumn:
+        if (event.kind != EventKind::Recurring)
+            return {};
+        return role == Qt::EditRole ? QVariant(event.count)
+                                    : QVariant(QStringLiteral("%1次").arg(event.count));
     default:
         return {};
     }
@@ -304,6 +342,8 @@ QVariant ContractEventsModel::eventData(const Event &event, int column, int role
         return int(EditorOf(event, column));
     if (role == EventCells::ChoicesRole)
         return ChoicesOf(column);
+    if (role == EventCells::MinimumRole || role == EventCells::MaximumRole)
+        return RangeOf(column, role);
     if (role == Qt::ToolTipRole && column == AmountColumn)
         return AmountHint(event.kind);
     if (role != Qt::DisplayRole && role != Qt::EditRole)
@@ -320,13 +360,16 @@ QVariant ContractEventsModel::repricingData(const ContractPlan::Repricing &repri
                                                                            : Editor::None);
     if (role == EventCells::ChoicesRole)
         return column == InstalmentColumn ? InstalmentNames() : RecomputeNames();
-    if (role == Qt::ToolTipRole)
-        return QStringLiteral("LPR带来的利率变化；可改其月供调整和重算方式");
+    if (role == Qt::ToolTipRole) {
+        return repricing.fund
+                   ? QStringLiteral("公积金利率调整带来的利率变化；可改其月供调整和重算方式")
+                   : QStringLiteral("LPR带来的利率变化；可改其月供调整和重算方式");
+    }
     if (role != Qt::DisplayRole && role != Qt::EditRole)
         return {};
     switch (column) {
     case KindColumn:
-        return QStringLiteral("LPR重定价");
+        return repricing.fund ? QStringLiteral("公积金重定价") : QStringLiteral("LPR重定价");
     case LoanColumn:
         return LoanNames().value(repricing.loan);
     case DateColumn:
@@ -363,7 +406,7 @@ bool ContractEventsModel::setEventData(Event &event, int column, const QVariant 
     const int choice = value.toInt();
     switch (column) {
     case KindColumn: {
-        const auto kind = EventKind(std::clamp(choice, 0, int(EventKind::PayOff)));
+        const auto kind = EventKind(std::clamp(choice, 0, int(EventKind::Recurring)));
         if (IsRateKind(kind) != IsRateKind(event.kind)) {
             event.amount.clear();
             event.recompute = IsRateKind(kind) ? Contract::Recompute::FromPeriodStart
@@ -393,6 +436,12 @@ bool ContractEventsModel::setEventData(Event &event, int column, const QVariant 
     case RecomputeColumn:
         event.recompute = choice == 1 ? Contract::Recompute::WithPeriodInterest
                                       : Contract::Recompute::FromPeriodStart;
+        return true;
+    case EveryColumn:
+        event.everyMonths = std::clamp(choice, 1, 120);
+        return true;
+    case CountColumn:
+        event.count = std::clamp(choice, 1, 999);
         return true;
     default:
         return false;

@@ -11,9 +11,10 @@
 #include <vector>
 
 // The 按合同入账 planner's events: the clerk's dated events (调整利率,
-// 调整加点, 提前还款, 结清), each with its options, and after them the
-// repricings the LPR brings, marked as such, whose options the clerk may
-// change too. Plain rows behind a table model; EventTableDelegate edits them.
+// 调整加点, 提前还款, 结清, 定期提前还款), each with its options, and after
+// them the repricings the LPR and the 公积金 rates bring, marked as such,
+// whose options the clerk may change too. Plain rows behind a table model;
+// EventTableDelegate edits them.
 class ContractEventsModel : public EventTableModel
 {
     Q_OBJECT
@@ -28,6 +29,8 @@ public:
         AdjustColumn,     // 减少月供 / 缩短期限
         InstalmentColumn, // 月供本期调整 / 下期调整
         RecomputeColumn,  // 按期初余额 / 按本期实计利息
+        EveryColumn,      // 定期提前还款: every so many months
+        CountColumn,      // 定期提前还款: how many at most
         ColumnCount,
     };
 
@@ -40,6 +43,8 @@ public:
         Contract::Adjust adjust = Contract::Adjust::LowerInstalment;
         bool fromNextInstalment = false;
         Contract::Recompute recompute = Contract::Recompute::WithPeriodInterest;
+        int everyMonths = 12; // 定期提前还款
+        int count = 1;        // 定期提前还款
     };
 
     explicit ContractEventsModel(QObject *parent = nullptr);

@@ -16,6 +16,8 @@
 #include <QSpinBox>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace {
 
 QLineEdit *AmountBox(QWidget *parent)
@@ -65,7 +67,12 @@ ContractLoanForm::ContractLoanForm(QWidget *parent) : QWidget(parent)
     for (QComboBox *choice : {instalmentRounding, interestRounding})
         connect(choice, &QComboBox::currentIndexChanged, this, &ContractLoanForm::changed);
 
+    connect(periodCount, &QSpinBox::valueChanged, this, [this] {
+        m_tenorChosen[0] = m_tenorChosen[1] = false;
+        presetTenors();
+    });
     connect(periodCount, &QSpinBox::valueChanged, this, &ContractLoanForm::changed);
+    presetTenors();
     connect(method, &QComboBox::currentIndexChanged, this, &ContractLoanForm::changed);
 }
 
@@ -74,18 +81,30 @@ QWidget *ContractLoanForm::buildLoan(int loan)
     auto *box = new QGroupBox(QString::fromStdString(ContractPlan::LoanName(loan)), this);
     auto *form = new QFormLayout(box);
     LoanFields &f = loanFields[loan];
+    Rows &rows = m_rows[loan];
+    rows.form = form;
     f.principal = AmountBox(box);
     if (loan == 1)
         f.principal->setPlaceholderText(QStringLiteral("无"));
     form->addRow(QStringLiteral("本金："), WithUnit(f.principal, QStringLiteral("元"), box));
     f.rateMode = new QComboBox(box);
     f.rateMode->addItems({QStringLiteral("固定利率"), QStringLiteral("LPR＋加点")});
+    if (loan == 1)
+        f.rateMode->addItem(QStringLiteral("公积金利率"));
     form->addRow(QStringLiteral("利率方式："), f.rateMode);
     f.rate = AmountBox(box);
-    form->addRow(QStringLiteral("年利率："), WithUnit(f.rate, QStringLiteral("%"), box));
+    rows.rate = WithUnit(f.rate, QStringLiteral("%"), box);
+    form->addRow(QStringLiteral("年利率："), rows.rate);
+    f.home = new QComboBox(box);
+    f.home->addItems({QStringLiteral("首套"), QStringLiteral("二套")});
+    form->addRow(QStringLiteral("公积金利率："), f.home);
+    f.tenor = new QComboBox(box);
+    f.tenor->addItems({QStringLiteral("1年期"), QStringLiteral("5年期以上")});
+    form->addRow(QStringLiteral("LPR期限："), f.tenor);
     f.spread = AmountBox(box);
     f.spread->setPlaceholderText(QStringLiteral("可为负数"));
-    form->addRow(QStringLiteral("加点："), WithUnit(f.spread, QStringLiteral("BP"), box));
+    rows.spread = WithUnit(f.spread, QStringLiteral("BP"), box);
+    form->addRow(QStringLiteral("加点："), rows.spread);
     f.repricing = new QComboBox(box);
     f.repricing->addItems(
         {QStringLiteral("每年1月1日"), QStringLiteral("每满一年（放款日对年对日）")});
@@ -94,27 +113,81 @@ QWidget *ContractLoanForm::buildLoan(int loan)
     form->addRow(QStringLiteral("放款日："), f.disbursed);
     f.firstDue = new DateTimePicker(box);
     form->addRow(QStringLiteral("首次还款日："), f.firstDue);
+    form->addRow(QStringLiteral("违约金："), buildPenalty(f, box));
+    auto *terms = new QHBoxLayout;
+    terms->addWidget(new QLabel(QStringLiteral("仅在放款后"), box));
+    terms->addWidget(f.penaltyWithin);
+    terms->addWidget(new QLabel(QStringLiteral("个月内收取（0为不限），最低"), box));
+    terms->addWidget(f.penaltyMinimum, 1);
+    terms->addWidget(new QLabel(QStringLiteral("元"), box));
+    rows.penaltyTerms = terms;
+    form->addRow(QString(), terms);
 
-    for (QLineEdit *edit : {f.principal, f.rate, f.spread})
+    for (QLineEdit *edit : {f.principal, f.rate, f.spread, f.penaltyPercent, f.penaltyMinimum})
         connect(edit, &QLineEdit::textChanged, this, &ContractLoanForm::changed);
-    for (QComboBox *choice : {f.rateMode, f.repricing})
+    for (QComboBox *choice : {f.rateMode, f.home, f.tenor, f.repricing, f.penalty})
         connect(choice, &QComboBox::currentIndexChanged, this, &ContractLoanForm::changed);
+    for (QSpinBox *spin : {f.penaltyMonths, f.penaltyWithin})
+        connect(spin, &QSpinBox::valueChanged, this, &ContractLoanForm::changed);
     for (DateTimePicker *date : {f.disbursed, f.firstDue})
         connect(date, &QDateTimeEdit::dateChanged, this, &ContractLoanForm::changed);
-    connect(f.rateMode, &QComboBox::currentIndexChanged, this,
-            [this, loan] { showRateMode(loan); });
+    for (QComboBox *choice : {f.rateMode, f.penalty}) {
+        connect(choice, &QComboBox::currentIndexChanged, this,
+                [this, loan] { showRateMode(loan); });
+    }
+    connect(f.tenor, &QComboBox::activated, this, [this, loan] { m_tenorChosen[loan] = true; });
     showRateMode(loan);
     return box;
+}
+
+// 无 / 按提前还款金额的百分比 / 按N个月利息, and the figure its kind takes.
+QLayout *ContractLoanForm::buildPenalty(LoanFields &f, QWidget *box)
+{
+    f.penalty = new QComboBox(box);
+    f.penalty->addItems({QStringLiteral("无"), QStringLiteral("按提前还款金额的百分比"),
+                         QStringLiteral("按N个月利息")});
+    f.penaltyPercent = AmountBox(box);
+    f.penaltyMonths = new QSpinBox(box);
+    f.penaltyMonths->setRange(1, 24);
+    f.penaltyMonths->setSuffix(QStringLiteral("个月利息"));
+    f.penaltyWithin = new QSpinBox(box);
+    f.penaltyWithin->setRange(0, 999);
+    f.penaltyMinimum = AmountBox(box);
+    f.penaltyMinimum->setPlaceholderText(QStringLiteral("不限"));
+    auto *row = new QHBoxLayout;
+    row->addWidget(f.penalty);
+    row->addWidget(f.penaltyPercent, 1);
+    row->addWidget(f.penaltyMonths, 1);
+    return row;
 }
 
 void ContractLoanForm::showRateMode(int loan)
 {
     const LoanFields &f = loanFields[loan];
-    auto *form = qobject_cast<QFormLayout *>(f.rate->parentWidget()->layout());
-    const bool floating = f.rateMode->currentIndex() == 1;
-    form->setRowVisible(2, !floating);
-    form->setRowVisible(3, floating);
-    form->setRowVisible(4, floating);
+    const Rows &rows = m_rows[loan];
+    const int mode = f.rateMode->currentIndex();
+    rows.form->setRowVisible(rows.rate, mode == 0);
+    rows.form->setRowVisible(f.home, mode == 2);
+    rows.form->setRowVisible(f.tenor, mode == 1);
+    rows.form->setRowVisible(rows.spread, mode == 1);
+    rows.form->setRowVisible(f.repricing, mode == 1);
+    const int penalty = f.penalty->currentIndex();
+    f.penaltyPercent->setVisible(penalty == 1);
+    f.penaltyMonths->setVisible(penalty == 2);
+    rows.form->setRowVisible(rows.penaltyTerms, penalty != 0);
+}
+
+// The tenor follows the term (60 months or fewer: 1年期) until the clerk
+// picks one.
+void ContractLoanForm::presetTenors()
+{
+    Contract::Loan term;
+    term.periods = periodCount->value();
+    const int tenor = Contract::defaultTenor(term) == Contract::LprTenor::OneYear ? 0 : 1;
+    for (int loan = 0; loan < 2; ++loan) {
+        if (!m_tenorChosen[loan])
+            loanFields[loan].tenor->setCurrentIndex(tenor);
+    }
 }
 
 void ContractLoanForm::startFrom(const QString &principal, const QString &rate, const QDate &start,
@@ -128,10 +201,18 @@ void ContractLoanForm::startFrom(const QString &principal, const QString &rate, 
         f.rate->setText(loan == 0 ? rate : QString());
         f.spread->clear();
         f.repricing->setCurrentIndex(0);
+        f.home->setCurrentIndex(0);
         f.disbursed->setDate(start);
         f.firstDue->setDate(start.addMonths(1));
+        f.penalty->setCurrentIndex(0);
+        f.penaltyPercent->clear();
+        f.penaltyMonths->setValue(1);
+        f.penaltyWithin->setValue(0);
+        f.penaltyMinimum->clear();
+        m_tenorChosen[loan] = false;
     }
     periodCount->setValue(periods);
+    presetTenors();
     method->setCurrentIndex(repayMethod);
     setRounding({});
 }
@@ -158,6 +239,9 @@ std::optional<ContractPlan::LoanTerms> ContractLoanForm::readLoan(int loan,
             return std::nullopt;
         }
         terms.loan.rate = *rate;
+    } else if (f.rateMode->currentIndex() == 2) {
+        terms.mode = ContractPlan::RateMode::Fund;
+        terms.fund.secondHome = f.home->currentIndex() == 1;
     } else {
         const std::optional<Contract::RateUnits> spread =
             ContractPlan::ReadBasisPoints(Typed(f.spread), separator);
@@ -170,7 +254,11 @@ std::optional<ContractPlan::LoanTerms> ContractLoanForm::readLoan(int loan,
         terms.floating.repricing = f.repricing->currentIndex() == 0
                                        ? Contract::Repricing::EveryJanuaryFirst
                                        : Contract::Repricing::EveryAnniversary;
+        terms.floating.tenor = f.tenor->currentIndex() == 0 ? Contract::LprTenor::OneYear
+                                                            : Contract::LprTenor::FiveYear;
     }
+    if (!readPenalty(loan, terms.penalty, problem))
+        return std::nullopt;
     terms.loan.periods = periodCount->value();
     terms.loan.disbursed = ToContractDate(f.disbursed->date());
     terms.loan.firstDue = ToContractDate(f.firstDue->date());
@@ -216,4 +304,80 @@ void ContractLoanForm::setRounding(const Contract::Rounding &rounding)
         rounding.instalment == Contract::InstalmentRounding::HalfUp ? 1 : 0);
     interestRounding->setCurrentIndex(rounding.interest == Contract::InterestRounding::HalfUp ? 1
                                                                                               : 0);
+}
+
+bool ContractLoanForm::readPenalty(int loan, Contract::Penalty &penalty, std::string &problem) const
+{
+    const LoanFields &f = loanFields[loan];
+    const std::string name = ContractPlan::LoanName(loan);
+    const std::string separator = LocaleDecimalSeparator();
+    const int kind = f.penalty->currentIndex();
+    if (kind == 0)
+        return true;
+    if (kind == 1) {
+        const std::optional<Contract::RateUnits> percent =
+            ContractPlan::ReadPercent(Typed(f.penaltyPercent), separator);
+        if (!percent) {
+            problem = LoanRules::WrongMessage(name + "违约金的百分比（%，至多四位小数）");
+            return false;
+        }
+        penalty.kind = Contract::Penalty::Kind::PercentOfAmount;
+        penalty.percent = *percent;
+    } else {
+        penalty.kind = Contract::Penalty::Kind::MonthsOfInterest;
+        penalty.months = f.penaltyMonths->value();
+    }
+    penalty.onlyWithinMonths = f.penaltyWithin->value();
+    const std::string minimum = Typed(f.penaltyMinimum);
+    if (!minimum.empty()) {
+        const std::optional<Contract::Cents> cents = ContractPlan::ReadCents(minimum, separator);
+        if (!cents) {
+            problem = LoanRules::WrongMessage(name + "违约金的最低金额（元，至多两位小数）");
+            return false;
+        }
+        penalty.minimum = *cents;
+    }
+    return true;
+}
+
+PlanFile::ContractLoanInputs ContractLoanForm::loanInputs(int loan) const
+{
+    const LoanFields &f = loanFields[loan];
+    PlanFile::ContractLoanInputs inputs;
+    inputs.principal = f.principal->text();
+    inputs.rate = f.rate->text();
+    inputs.spread = f.spread->text();
+    inputs.rateMode = f.rateMode->currentIndex();
+    inputs.repricing = f.repricing->currentIndex();
+    inputs.disbursed = f.disbursed->date();
+    inputs.firstDue = f.firstDue->date();
+    inputs.tenor = f.tenor->currentIndex();
+    inputs.home = f.home->currentIndex();
+    inputs.penalty = f.penalty->currentIndex();
+    inputs.penaltyPercent = f.penaltyPercent->text();
+    inputs.penaltyMonths = f.penaltyMonths->value();
+    inputs.penaltyWithin = f.penaltyWithin->value();
+    inputs.penaltyMinimum = f.penaltyMinimum->text();
+    return inputs;
+}
+
+void ContractLoanForm::setLoanInputs(int loan, const PlanFile::ContractLoanInputs &inputs)
+{
+    LoanFields &f = loanFields[loan];
+    f.principal->setText(inputs.principal);
+    // 商业贷款 has no 公积金利率.
+    f.rateMode->setCurrentIndex(std::min(inputs.rateMode, f.rateMode->count() - 1));
+    f.rate->setText(inputs.rate);
+    f.spread->setText(inputs.spread);
+    f.repricing->setCurrentIndex(inputs.repricing);
+    f.disbursed->setDate(inputs.disbursed);
+    f.firstDue->setDate(inputs.firstDue);
+    f.home->setCurrentIndex(inputs.home);
+    f.penalty->setCurrentIndex(inputs.penalty);
+    f.penaltyPercent->setText(inputs.penaltyPercent);
+    f.penaltyMonths->setValue(inputs.penaltyMonths);
+    f.penaltyWithin->setValue(inputs.penaltyWithin);
+    f.penaltyMinimum->setText(inputs.penaltyMinimum);
+    f.tenor->setCurrentIndex(inputs.tenor);
+    m_tenorChosen[loan] = true;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ContractPlan.h"
+#include "PlanFile.h"
 
 #include <QWidget>
 
@@ -10,14 +11,17 @@
 
 class DateTimePicker;
 class QComboBox;
+class QFormLayout;
+class QLayout;
 class QLabel;
 class QLineEdit;
 class QSpinBox;
 
 // The loans of 按合同入账: for 商业贷款 and 公积金贷款 each the principal,
-// 固定利率 or LPR + 加点 (BP) with its 重定价方式, the 放款日 and the
-// 首次还款日; then the term and the method both share. A blank 公积金贷款
-// principal means no second loan.
+// 固定利率, LPR + 加点 (BP) with its tenor and 重定价方式, or (公积金贷款)
+// the 公积金 rate of a first or second home; the 放款日, the 首次还款日 and
+// the 违约金 its prepayments are charged; then the term and the method both
+// share. A blank 公积金贷款 principal means no second loan.
 class ContractLoanForm : public QWidget
 {
     Q_OBJECT
@@ -28,12 +32,19 @@ public:
     struct LoanFields
     {
         QLineEdit *principal;
-        QComboBox *rateMode;  // 0 固定利率, 1 LPR + 加点
-        QLineEdit *rate;      // percent a year, for 固定利率
+        QComboBox *rateMode; // 0 固定利率, 1 LPR + 加点, 2 公积金利率 (公积金贷款 only)
+        QLineEdit *rate;     // percent a year, for 固定利率
+        QComboBox *home;     // 0 首套, 1 二套, for 公积金利率
+        QComboBox *tenor;     // 0 1年期, 1 5年期以上, for LPR + 加点; preset by the term
         QLineEdit *spread;    // BP, for LPR + 加点
         QComboBox *repricing; // 0 每年1月1日, 1 每满一年
         DateTimePicker *disbursed;
         DateTimePicker *firstDue;
+        QComboBox *penalty; // 违约金: 0 无, 1 按提前还款金额的百分比, 2 按N个月利息
+        QLineEdit *penaltyPercent; // percent of the amount
+        QSpinBox *penaltyMonths;   // months of interest, 1 .. 24
+        QSpinBox *penaltyWithin;   // charged within so many months of the 放款日; 0 always
+        QLineEdit *penaltyMinimum; // yuan, blank for none
     };
     LoanFields loanFields[2];
     QSpinBox *periodCount;
@@ -55,13 +66,28 @@ public:
     Contract::Rounding rounding() const;
     void setRounding(const Contract::Rounding &rounding);
 
+    // One loan's fields as a plan file keeps them, and back; a tenor read
+    // back stays until the clerk changes the term.
+    PlanFile::ContractLoanInputs loanInputs(int loan) const;
+    void setLoanInputs(int loan, const PlanFile::ContractLoanInputs &inputs);
+
 signals:
     void changed();
 
 private:
     QWidget *buildLoan(int loan);
+    QLayout *buildPenalty(LoanFields &f, QWidget *box);
     void showRateMode(int loan);
+    void presetTenors();
     std::optional<ContractPlan::LoanTerms> readLoan(int loan, std::string &problem) const;
+    bool readPenalty(int loan, Contract::Penalty &penalty, std::string &problem) const;
 
-    QLabel *m_rateLabels[2][2] = {};
+    struct Rows
+    {
+        QFormLayout *form = nullptr;
+        QLayout *rate = nullptr, *spread = nullptr, *penaltyTerms = nullptr;
+    };
+    Rows m_rows[2];
+    // A tenor the clerk chose, or a plan brought: kept when the term changes.
+    bool m_tenorChosen[2] = {false, false};
 };

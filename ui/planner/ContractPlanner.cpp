@@ -23,11 +23,13 @@ QString Money(Contract::Cents amount)
 
 // What the comparison shows of one result: first and last instalment,
 // instalments, last date, interest, all paid, and the interest saved
-// against `baseline`, each as shown so that the differences add up.
-QStringList Column(const ContractPlan::Result *result, Contract::Cents baseline)
+// against `baseline`, each as shown so that the differences add up; with
+// `penalty`, the 违约金 and the saving net of it.
+QStringList Column(const ContractPlan::Result *result, Contract::Cents baseline, bool penalty)
 {
+    const qsizetype rows = penalty ? 9 : 7;
     if (!result || result->combined.rows.empty())
-        return QStringList(7, QStringLiteral("—"));
+        return QStringList(rows, QStringLiteral("—"));
     // The first instalment and the instalments as the customer's copy counts
     // them: each loan's own, as the loans may fall due on different days.
     const PlanSummary::Figures figures = PlanSummary::FiguresOf(*result, std::nullopt);
@@ -37,13 +39,17 @@ QStringList Column(const ContractPlan::Result *result, Contract::Cents baseline)
         if (posting.kind == Contract::Kind::Instalment)
             last = &posting;
     }
-    return {figures.firstInstalment ? Money(*figures.firstInstalment) : QStringLiteral("—"),
-            last ? Money(last->payment) : QStringLiteral("—"),
-            QString::number(figures.instalments),
-            ContractDateText(s.rows.back().date),
-            Money(s.totalInterest),
-            Money(s.totalPaid),
-            Money(baseline - s.totalInterest)};
+    QStringList cells = {figures.firstInstalment ? Money(*figures.firstInstalment)
+                                                 : QStringLiteral("—"),
+                         last ? Money(last->payment) : QStringLiteral("—"),
+                         QString::number(figures.instalments),
+                         ContractDateText(s.rows.back().date),
+                         Money(s.totalInterest),
+                         Money(s.totalPaid),
+                         Money(baseline - s.totalInterest)};
+    if (penalty)
+        cells << Money(s.totalPenalty) << Money(baseline - s.totalInterest - s.totalPenalty);
+    return cells;
 }
 
 } // namespace
@@ -79,7 +85,8 @@ ContractLoanForm *ContractPlanner::form()
 QTableView *ContractPlanner::events()
 {
     if (!m_events) {
-        m_events = new EventTableView(eventsModel, {80, 72, 112, 120, 72, 76, 112}, m_parent);
+        m_events =
+            new EventTableView(eventsModel, {100, 84, 112, 120, 72, 76, 112, 72, 56}, m_parent);
         m_events->hide();
     }
     return m_events;
@@ -174,12 +181,18 @@ QStringList ContractPlanner::comparisonCells() const
     const bool level = !m_plan.loans.empty() &&
                        m_plan.loans.front().loan.method == Contract::Method::EqualInstalment;
     const Contract::Cents baseline = m_withoutEvents.combined.totalInterest;
-    const QStringList labels = {QStringLiteral("首期月供"), QStringLiteral("末期月供"),
-                                QStringLiteral("还款期数"), QStringLiteral("最后还款日"),
-                                QStringLiteral("总利息"),   QStringLiteral("还款总额"),
-                                QStringLiteral("节省利息")};
-    const QStringList columns[] = {Column(&m_result, baseline), Column(&m_withoutEvents, baseline),
-                                   Column(m_otherMethod ? &*m_otherMethod : nullptr, baseline)};
+    // 违约金 and 净节省 only where the plan is charged any.
+    const bool penalty = m_result.combined.totalPenalty != 0 ||
+                         (m_otherMethod && m_otherMethod->combined.totalPenalty != 0);
+    QStringList labels = {QStringLiteral("首期月供"), QStringLiteral("末期月供"),
+                          QStringLiteral("还款期数"), QStringLiteral("最后还款日"),
+                          QStringLiteral("总利息"),   QStringLiteral("还款总额"),
+                          QStringLiteral("节省利息")};
+    if (penalty)
+        labels << QStringLiteral("违约金") << QStringLiteral("净节省");
+    const QStringList columns[] = {
+        Column(&m_result, baseline, penalty), Column(&m_withoutEvents, baseline, penalty),
+        Column(m_otherMethod ? &*m_otherMethod : nullptr, baseline, penalty)};
     QStringList cells = {QStringLiteral("项目"), QStringLiteral("本方案"),
                          QStringLiteral("无提前还款和利率调整"),
                          level ? QStringLiteral("改为等额本金") : QStringLiteral("改为等额本息")};
@@ -230,8 +243,8 @@ void ContractPlanner::applyRateChange(const Contract::RateChange &change)
                 ? eventsModel->index(row, ContractEventsModel::LoanColumn).data().toString() ==
                       QString::fromStdString(ContractPlan::LoanName(0))
                 : own[std::size_t(row)].loan == 0 &&
-                      own[std::size_t(row)].kind != ContractPlan::EventKind::Prepayment &&
-                      own[std::size_t(row)].kind != ContractPlan::EventKind::PayOff;
+                      (own[std::size_t(row)].kind == ContractPlan::EventKind::RateChange ||
+                       own[std::size_t(row)].kind == ContractPlan::EventKind::SpreadChange);
         if (!sameDay || !ofLoan)
             continue;
         setCell(row, ContractEventsModel::InstalmentColumn, next);

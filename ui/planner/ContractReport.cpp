@@ -19,7 +19,14 @@ PagedReport::Section ContractScheduleSection(const QString &caption,
                                              const Contract::Schedule &schedule)
 {
     const QString &indent = ReportIndent;
-    const QString rule = indent + QString(104, QLatin1Char('-'));
+    // 违约金 after 利息, where any is charged.
+    const bool penalty = schedule.totalPenalty != 0;
+    const QString rule = indent + QString(penalty ? 117 : 104, QLatin1Char('-'));
+    const auto penaltyText = [penalty](Contract::Cents amount, bool always) {
+        if (!penalty)
+            return QString();
+        return amount != 0 || always ? Money(amount) : QString(13, QLatin1Char(' '));
+    };
 
     PagedReport::Section section;
     section.heading = {indent + caption, QString()};
@@ -27,8 +34,10 @@ PagedReport::Section ContractScheduleSection(const QString &caption,
         indent + PadLeft(QStringLiteral("期数"), 4) + QStringLiteral("  ") +
             PadRight(QStringLiteral("日期"), 16) + PadRight(QStringLiteral("类型"), 9) +
             PadLeft(QStringLiteral("还款额"), 13) + PadLeft(QStringLiteral("本金"), 13) +
-            PadLeft(QStringLiteral("利息"), 13) + PadLeft(QStringLiteral("剩余本金"), 13) +
-            QStringLiteral("  ") + PadRight(QStringLiteral("利率"), 10) + QStringLiteral("计息"),
+            PadLeft(QStringLiteral("利息"), 13) +
+            (penalty ? PadLeft(QStringLiteral("违约金"), 13) : QString()) +
+            PadLeft(QStringLiteral("剩余本金"), 13) + QStringLiteral("  ") +
+            PadRight(QStringLiteral("利率"), 10) + QStringLiteral("计息"),
         rule};
     QStringList &lines = section.lines;
     lines.reserve(qsizetype(schedule.rows.size()) + 2);
@@ -37,7 +46,8 @@ PagedReport::Section ContractScheduleSection(const QString &caption,
                      PadRight(ContractDateText(posting.date), 16) +
                      PadRight(QString::fromStdString(ContractPlan::KindText(posting.kind)), 9) +
                      Money(posting.payment) + Money(posting.principal) + Money(posting.interest) +
-                     Money(posting.balance) + QStringLiteral("  ") +
+                     penaltyText(posting.penalty, false) + Money(posting.balance) +
+                     QStringLiteral("  ") +
                      PadRight(posting.segments.empty()
                                   ? QString()
                                   : QString::fromStdString(ContractPlan::RateText(posting.rate)),
@@ -46,6 +56,7 @@ PagedReport::Section ContractScheduleSection(const QString &caption,
     }
     lines << rule;
     lines << indent + PadRight(QStringLiteral("合计"), 31) + Money(schedule.totalPaid) +
-                 Money(schedule.totalPrincipal) + Money(schedule.totalInterest);
+                 Money(schedule.totalPrincipal) + Money(schedule.totalInterest) +
+                 penaltyText(schedule.totalPenalty, true);
     return section;
 }

@@ -22,7 +22,8 @@ public:
 
     StringGrid *grid;
     DateTimePicker *date;
-    QLineEdit *rate;
+    QLineEdit *rate;        // 5年期以上
+    QLineEdit *oneYearRate; // 1年期; blank repeats the one in force
     QPushButton *addButton;
     QLabel *status;
 

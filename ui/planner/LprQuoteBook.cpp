@@ -24,6 +24,8 @@ std::optional<QString> LprQuoteBook::add(const Contract::LprQuote &quote)
     std::vector<Contract::LprQuote> all = m_quotes;
     if (const std::optional<std::string> refused = ContractPlan::AddQuote(all, quote))
         return QString::fromStdString(*refused);
+    // Kept blank where the clerk left it so: it repeats the 1-year quote in force.
+    ContractPlan::FillOneYear(all);
     std::vector<Contract::LprQuote> added = m_added;
     ContractPlan::AddQuote(added, quote);
     try {
@@ -59,4 +61,6 @@ void LprQuoteBook::merge() const
     m_quotes = Contract::shippedLpr();
     for (const Contract::LprQuote &quote : m_added)
         ContractPlan::AddQuote(m_quotes, quote); // a day the program now ships keeps its quote
+    // A quote kept before the 1-year tenor was, or added without it.
+    ContractPlan::FillOneYear(m_quotes);
 }

@@ -74,9 +74,16 @@ std::vector<Contract::LprQuote> loadQuotes(QString &problem)
             QDate::fromString(entry.value(QStringLiteral("date")).toString(), Qt::ISODate);
         const std::optional<Contract::RateUnits> rate = ContractPlan::ReadPercent(
             entry.value(QStringLiteral("fiveYear")).toString().toStdString(), ".");
-        if (!date.isValid() || !rate)
+        // A quote kept before the 1-year tenor was has none: 0 until the
+        // book fills it from the one in force.
+        const QJsonValue oneYearValue = entry.value(QStringLiteral("oneYear"));
+        const std::optional<Contract::RateUnits> oneYear =
+            oneYearValue.isUndefined()
+                ? std::optional<Contract::RateUnits>(0)
+                : ContractPlan::ReadPercent(oneYearValue.toString().toStdString(), ".");
+        if (!date.isValid() || !rate || !oneYear)
             return broken(QStringLiteral("第%1条报价有误").arg(i + 1));
-        const Contract::LprQuote quote{ToContractDate(date), *rate};
+        const Contract::LprQuote quote{ToContractDate(date), *rate, *oneYear};
         if (const std::optional<std::string> refused = ContractPlan::AddQuote(quotes, quote))
             return broken(QString::fromStdString(*refused));
     }
@@ -87,9 +94,11 @@ void saveQuotes(const std::vector<Contract::LprQuote> &quotes)
 {
     QJsonArray entries;
     for (const Contract::LprQuote &quote : quotes) {
-        entries.append(
-            QJsonObject{{QStringLiteral("date"), ToQDate(quote.published).toString(Qt::ISODate)},
-                        {QStringLiteral("fiveYear"), RateString(quote.fiveYear)}});
+        QJsonObject entry{{QStringLiteral("date"), ToQDate(quote.published).toString(Qt::ISODate)},
+                          {QStringLiteral("fiveYear"), RateString(quote.fiveYear)}};
+        if (quote.oneYear != 0)
+            entry.insert(QStringLiteral("oneYear"), RateString(quote.oneYear));
+        entries.append(entry);
     }
     const QJsonObject root{{QStringLiteral("format"), Format},
                            {QStringLiteral("version"), Version},

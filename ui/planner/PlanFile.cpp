@@ -61,7 +61,14 @@ QJsonObject ContractJson(const ContractInputs &c)
                                  {QStringLiteral("spread"), l.spread},
                                  {QStringLiteral("repricing"), l.repricing},
                                  {QStringLiteral("disbursed"), Iso(l.disbursed)},
-                                 {QStringLiteral("firstDue"), Iso(l.firstDue)}});
+                                 {QStringLiteral("firstDue"), Iso(l.firstDue)},
+                                 {QStringLiteral("tenor"), l.tenor},
+                                 {QStringLiteral("home"), l.home},
+                                 {QStringLiteral("penalty"), l.penalty},
+                                 {QStringLiteral("penaltyPercent"), l.penaltyPercent},
+                                 {QStringLiteral("penaltyMonths"), l.penaltyMonths},
+                                 {QStringLiteral("penaltyWithin"), l.penaltyWithin},
+                                 {QStringLiteral("penaltyMinimum"), l.penaltyMinimum}});
     }
     QJsonArray events;
     for (const ContractEventsModel::Event &e : c.events) {
@@ -73,7 +80,9 @@ QJsonObject ContractJson(const ContractInputs &c)
                         {QStringLiteral("shortenTerm"), e.adjust == Contract::Adjust::ShortenTerm},
                         {QStringLiteral("fromNextInstalment"), e.fromNextInstalment},
                         {QStringLiteral("withPeriodInterest"),
-                         e.recompute == Contract::Recompute::WithPeriodInterest}});
+                         e.recompute == Contract::Recompute::WithPeriodInterest},
+                        {QStringLiteral("everyMonths"), e.everyMonths},
+                        {QStringLiteral("count"), e.count}});
     }
     QJsonArray choices;
     for (const ContractPlan::RepricingChoice &r : c.repricingChoices) {
@@ -107,6 +116,14 @@ QJsonArray Array(const QJsonObject &parent, const char *key, const QString &wher
     if (!value.isArray() || value.toArray().size() > MaxEvents)
         throw Broken(where + QStringLiteral("的“%1”有误").arg(QLatin1String(key)));
     return value.toArray();
+}
+
+// A field a plan saved before it was gets `absent`.
+QJsonObject WithDefault(QJsonObject o, const char *key, const QJsonValue &absent)
+{
+    if (!o.contains(QLatin1String(key)))
+        o.insert(QLatin1String(key), absent);
+    return o;
 }
 
 QString Text(const QJsonObject &o, const char *key, const QString &where)
@@ -182,16 +199,33 @@ ContractInputs ReadContract(const QJsonObject &o)
     if (loans.size() != 2)
         throw Broken(where + QStringLiteral("的贷款有误"));
     for (int i = 0; i < 2; ++i) {
-        const QJsonObject l = loans[i].toObject();
+        QJsonObject l = loans[i].toObject();
+        // What a plan saved before the tenor and 违约金 were: the 5-year
+        // quote it was priced on, and no 违约金.
+        const ContractLoanInputs before;
+        l = WithDefault(l, "tenor", before.tenor);
+        l = WithDefault(l, "home", before.home);
+        l = WithDefault(l, "penalty", before.penalty);
+        l = WithDefault(l, "penaltyPercent", before.penaltyPercent);
+        l = WithDefault(l, "penaltyMonths", before.penaltyMonths);
+        l = WithDefault(l, "penaltyWithin", before.penaltyWithin);
+        l = WithDefault(l, "penaltyMinimum", before.penaltyMinimum);
         const QString at = where + QStringLiteral("第%1笔贷款").arg(i + 1);
         ContractLoanInputs &loan = c.loans[i];
         loan.principal = Text(l, "principal", at);
-        loan.rateMode = Integer(l, "rateMode", 0, 1, at);
+        loan.rateMode = Integer(l, "rateMode", 0, i == 1 ? 2 : 1, at);
         loan.rate = Text(l, "rate", at);
         loan.spread = Text(l, "spread", at);
         loan.repricing = Integer(l, "repricing", 0, 1, at);
         loan.disbursed = Day(l, "disbursed", at);
         loan.firstDue = Day(l, "firstDue", at);
+        loan.tenor = Integer(l, "tenor", 0, 1, at);
+        loan.home = Integer(l, "home", 0, 1, at);
+        loan.penalty = Integer(l, "penalty", 0, 2, at);
+        loan.penaltyPercent = Text(l, "penaltyPercent", at);
+        loan.penaltyMonths = Integer(l, "penaltyMonths", 1, 24, at);
+        loan.penaltyWithin = Integer(l, "penaltyWithin", 0, 999, at);
+        loan.penaltyMinimum = Text(l, "penaltyMinimum", at);
     }
     c.periodCount = Integer(o, "periodCount", LoanRules::MinPeriods, LoanRules::MaxPeriods, where);
     c.method = Integer(o, "method", 0, 1, where);
@@ -199,10 +233,13 @@ ContractInputs ReadContract(const QJsonObject &o)
     c.interestRounding = Integer(o, "interestRounding", 0, 1, where);
     const QJsonArray events = Array(o, "events", where);
     for (qsizetype i = 0; i < events.size(); ++i) {
-        const QJsonObject e = events[i].toObject();
+        const ContractEventsModel::Event before;
+        const QJsonObject e =
+            WithDefault(WithDefault(events[i].toObject(), "everyMonths", before.everyMonths),
+                        "count", before.count);
         const QString at = where + Nth(int(i));
         ContractEventsModel::Event event;
-        event.kind = ContractPlan::EventKind(Integer(e, "kind", 0, 3, at));
+        event.kind = ContractPlan::EventKind(Integer(e, "kind", 0, 4, at));
         event.loan = Integer(e, "loan", 0, 1, at);
         event.date = Day(e, "date", at);
         event.amount = Text(e, "amount", at);
@@ -212,6 +249,8 @@ ContractInputs ReadContract(const QJsonObject &o)
         event.recompute = Flag(e, "withPeriodInterest", at)
                               ? Contract::Recompute::WithPeriodInterest
                               : Contract::Recompute::FromPeriodStart;
+        event.everyMonths = Integer(e, "everyMonths", 1, 120, at);
+        event.count = Integer(e, "count", 1, 999, at);
         c.events.push_back(event);
     }
     const QJsonArray choices = Array(o, "repricingChoices", where);

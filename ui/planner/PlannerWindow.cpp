@@ -592,7 +592,8 @@ void PlannerWindow::fillChart()
 void PlannerWindow::fillComparison()
 {
     if (contractMode()) {
-        m_comparison->setCells(4, 8, contract->comparisonCells());
+        const QStringList cells = contract->comparisonCells();
+        m_comparison->setCells(4, int(cells.size() / 4), cells);
         return;
     }
     const QString other = m_plan.repayMethod == 0 ? QStringLiteral("改为按月递减还款")
@@ -707,16 +708,8 @@ PlanFile::State PlannerWindow::state() const
     p.repayMethod = repayMethod->currentIndex();
     p.events = eventsModel->events();
     PlanFile::ContractInputs &c = s.contract;
-    for (int i = 0; i < 2; ++i) {
-        const ContractLoanForm::LoanFields &f = contract->form()->loanFields[i];
-        c.loans[i] = {f.principal->text(),
-                      f.rate->text(),
-                      f.spread->text(),
-                      f.rateMode->currentIndex(),
-                      f.repricing->currentIndex(),
-                      f.disbursed->date(),
-                      f.firstDue->date()};
-    }
+    for (int i = 0; i < 2; ++i)
+        c.loans[i] = contract->form()->loanInputs(i);
     c.periodCount = contract->form()->periodCount->value();
     c.method = contract->form()->method->currentIndex();
     c.instalmentRounding = contract->form()->instalmentRounding->currentIndex();
@@ -741,17 +734,10 @@ void PlannerWindow::setState(const PlanFile::State &s)
         repayMethod->setCurrentIndex(p.repayMethod);
         eventsModel->setEvents(p.events);
         const PlanFile::ContractInputs &c = s.contract;
-        for (int i = 0; i < 2; ++i) {
-            ContractLoanForm::LoanFields &f = contract->form()->loanFields[i];
-            f.principal->setText(c.loans[i].principal);
-            f.rateMode->setCurrentIndex(c.loans[i].rateMode);
-            f.rate->setText(c.loans[i].rate);
-            f.spread->setText(c.loans[i].spread);
-            f.repricing->setCurrentIndex(c.loans[i].repricing);
-            f.disbursed->setDate(c.loans[i].disbursed);
-            f.firstDue->setDate(c.loans[i].firstDue);
-        }
+        // The term first: it presets the tenors, which the plan's then replace.
         contract->form()->periodCount->setValue(c.periodCount);
+        for (int i = 0; i < 2; ++i)
+            contract->form()->setLoanInputs(i, c.loans[i]);
         contract->form()->method->setCurrentIndex(c.method);
         contract->form()->instalmentRounding->setCurrentIndex(c.instalmentRounding);
         contract->form()->interestRounding->setCurrentIndex(c.interestRounding);

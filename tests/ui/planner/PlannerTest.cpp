@@ -23,6 +23,9 @@
 #include <QDate>
 #include <QFile>
 #include <QHeaderView>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -35,6 +38,7 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <cmath>
 #include <optional>
 
 class PlannerTest : public QObject
@@ -61,6 +65,8 @@ private slots:
     void statementIsReconciledAndItsRulesFound_data();
     void statementIsReconciledAndItsRulesFound();
     void planIsSavedAndOpened();
+    void contractLoansOfEveryKind();
+    void planWithTheNewFieldsIsKeptAndAnOldOneOpens();
     void brokenPlanFileChangesNothing_data();
     void brokenPlanFileChangesNothing();
     void chartPaintsAtAnySize_data();
@@ -616,12 +622,36 @@ void PlannerTest::lprQuotesAreKept()
     QVERIFY(!lpr->addTyped());
     QCOMPARE(planner->lprQuotes.quotes().size(), shipped + 2);
     QCOMPARE(lpr->grid->cell(1, int(shipped) + 2), QStringLiteral("3.30%"));
-    QCOMPARE(lpr->grid->cell(2, int(shipped) + 2), QStringLiteral("自行添加"));
+    // Its 1-year value left blank repeats the one in force.
+    QCOMPARE(lpr->grid->cell(2, int(shipped) + 2), QStringLiteral("3.00%"));
+    QCOMPARE(lpr->grid->cell(3, int(shipped) + 2), QStringLiteral("自行添加"));
     const std::vector<Contract::LprQuote> kept = LprStore::loadQuotes(problem);
     QVERIFY(problem.isEmpty());
     QCOMPARE(kept.size(), std::size_t(2));
     QCOMPARE(kept.back().fiveYear, 33000);
     QCOMPARE(rateAfter(2027y / 2 / 1), Contract::RateUnits(42800));
+
+    // One naming its 1-year value keeps it; the file kept before keeps
+    // loading, its 1-year value the one in force.
+    lpr->date->setDate(QDate(2027, 1, 20));
+    lpr->rate->setText(QStringLiteral("3.2"));
+    lpr->oneYearRate->setText(QStringLiteral("2.9"));
+    QVERIFY(!lpr->addTyped());
+    QCOMPARE(LprStore::loadQuotes(problem).back().oneYear, 29000);
+    QCOMPARE(planner->lprQuotes.quotes().back().oneYear, 29000);
+    lpr->oneYearRate->setText(QStringLiteral("2,9x"));
+    lpr->rate->setText(QStringLiteral("3.1"));
+    QVERIFY(lpr->addTyped());
+    QVERIFY(lpr->status->text().contains(QStringLiteral("1年期LPR")));
+    {
+        QFile old(LprStore::filePath());
+        QVERIFY(old.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        old.write("{\"format\": \"mivo-lpr-quotes\", \"version\": 1, \"quotes\": "
+                  "[{\"date\": \"2026-12-20\", \"fiveYear\": \"3.3\"}]}");
+    }
+    LprQuoteBook before;
+    QVERIFY2(before.loadProblem().isEmpty(), qPrintable(before.loadProblem()));
+    QCOMPARE(before.quotes().back().oneYear, 30000);
 
     // A broken file is named, and only the shipped quotes are used.
     QFile file(LprStore::filePath());
@@ -768,6 +798,178 @@ void PlannerTest::planIsSavedAndOpened()
     QCOMPARE(gridCell(5, planner->scheduleGrid->rowCount() - 1), interest);
     // 按期试算's inputs came back too.
     QCOMPARE(planner->commercialPrincipal->text(), QStringLiteral("900000"));
+}
+
+// A 公积金 half repriced from its table, the LPR tenor preset by the term,
+// a 定期提前还款 and a 违约金 shown in the schedule and the comparison.
+void PlannerTest::contractLoansOfEveryKind()
+{
+    PlannerWindow *planner = openContractPlanner();
+    QVERIFY(planner);
+    ContractLoanForm *form = planner->contract->form();
+    ContractLoanForm::LoanFields &commercial = form->loanFields[0];
+    ContractLoanForm::LoanFields &fund = form->loanFields[1];
+    QCOMPARE(commercial.rateMode->count(), 2);
+    QCOMPARE(fund.rateMode->count(), 3);
+    QCOMPARE(commercial.tenor->currentText(), QStringLiteral("5年期以上"));
+    form->periodCount->setValue(60);
+    QCOMPARE(commercial.tenor->currentText(), QStringLiteral("1年期"));
+    form->periodCount->setValue(360);
+    QCOMPARE(commercial.tenor->currentText(), QStringLiteral("5年期以上"));
+
+    fund.principal->setText(QStringLiteral("500000"));
+    fund.rateMode->setCurrentIndex(2);
+    fund.disbursed->setDate(QDate(2024, 3, 15));
+    fund.firstDue->setDate(QDate(2024, 4, 15));
+    QVERIFY2(planner->status->text().isEmpty(), qPrintable(planner->status->text()));
+    ContractEventsModel *events = planner->contract->eventsModel;
+    QStringList repricings;
+    for (int row = 0; row < events->rowCount(); ++row) {
+        if (contractCell(row, ContractEventsModel::KindColumn) == QStringLiteral("公积金重定价"))
+            repricings << contractCell(row, ContractEventsModel::DateColumn) + u' ' +
+                              contractCell(row, ContractEventsModel::AmountColumn);
+    }
+    QCOMPARE(repricings, (QStringList{QStringLiteral("2025年1月1日 2.85%"),
+                                      QStringLiteral("2026年1月1日 2.60%")}));
+    planner->scheduleView->setCurrentIndex(2);
+    QCOMPARE(gridCell(3, 1), QStringLiteral("2135.09"));
+    const int january = gridRowOf(QStringLiteral("2025年1月15日"), QStringLiteral("月供"));
+    QVERIFY(january > 0);
+    QCOMPARE(gridCell(3, january), QStringLiteral("2069.17"));
+    planner->scheduleView->setCurrentIndex(0);
+
+    // 100 000 a year from 2022-07-27, three times, on 商业贷款.
+    const int recurring =
+        events->appendEvent(ContractPlan::EventKind::Recurring, QDate(2022, 7, 27));
+    QCOMPARE(contractCell(recurring, ContractEventsModel::KindColumn),
+             QStringLiteral("定期提前还款"));
+    events->setData(events->index(recurring, ContractEventsModel::AmountColumn),
+                    QStringLiteral("100000"), Qt::EditRole);
+    events->setData(events->index(recurring, ContractEventsModel::CountColumn), 3, Qt::EditRole);
+    QCOMPARE(contractCell(recurring, ContractEventsModel::EveryColumn), QStringLiteral("12个月"));
+    QCOMPARE(contractCell(recurring, ContractEventsModel::CountColumn), QStringLiteral("3次"));
+    QVERIFY2(planner->status->text().isEmpty(), qPrintable(planner->status->text()));
+    for (const char *day : {"2022年7月27日", "2023年7月27日", "2024年7月27日"})
+        QVERIFY2(gridRowOf(QString::fromUtf8(day), QStringLiteral("提前还款")) > 0, day);
+    QCOMPARE(gridRowOf(QStringLiteral("2025年7月27日"), QStringLiteral("提前还款")), -1);
+    QCOMPARE(planner->scheduleGrid->colCount(), 9);
+
+    // 1 % 违约金 within 24 months of the 放款日: only the first is charged.
+    commercial.penalty->setCurrentIndex(1);
+    commercial.penaltyPercent->setText(QStringLiteral("1"));
+    form->loanFields[0].penaltyWithin->setValue(24);
+    QVERIFY2(planner->status->text().isEmpty(), qPrintable(planner->status->text()));
+    QCOMPARE(planner->scheduleGrid->colCount(), 10);
+    QCOMPARE(gridCell(6, 0), QStringLiteral("违约金"));
+    const int first = gridRowOf(QStringLiteral("2022年7月27日"), QStringLiteral("提前还款"));
+    QCOMPARE(gridCell(6, first), QStringLiteral("1000.00"));
+    QCOMPARE(gridCell(6, gridRowOf(QStringLiteral("2023年7月27日"), QStringLiteral("提前还款"))),
+             QString());
+    QCOMPARE(comparisonCell(0, 8), QStringLiteral("违约金"));
+    QCOMPARE(comparisonCell(1, 8), QStringLiteral("1000.00"));
+    QCOMPARE(comparisonCell(0, 9), QStringLiteral("净节省"));
+    const auto yuan = [](const QString &text) { return std::llround(text.toDouble() * 100); };
+    QCOMPARE(yuan(comparisonCell(1, 9)), yuan(comparisonCell(1, 7)) - 100000);
+
+    // The customer's copy names the 公积金 rate, gives 违约金 and 净节省, and
+    // its schedule a 违约金 column.
+    const QString copy = planner->reportLines().join(u'\n');
+    QVERIFY(copy.contains(QStringLiteral("利率公积金利率（首套，每年1月1日重定价，放款日3.10%）")));
+    QVERIFY(copy.contains(QStringLiteral("违约金1000.00元；净节省")));
+    const QStringList header = planner->reportLines().filter(QStringLiteral("剩余本金"));
+    QVERIFY(!header.isEmpty());
+    QVERIFY(header.first().indexOf(QStringLiteral("违约金")) >
+            header.first().indexOf(QStringLiteral("利息")));
+    QVERIFY(planner->reportLines()
+                .filter(QStringLiteral("2022年7月27日   提前还款"))
+                .first()
+                .contains(QStringLiteral("1000.00")));
+
+    // A bad figure is refused, naming the field.
+    commercial.penaltyPercent->setText(QStringLiteral("x"));
+    QCOMPARE(planner->status->text(),
+             QStringLiteral("请正确输入商业贷款违约金的百分比（%，至多四位小数）！"));
+}
+
+void PlannerTest::planWithTheNewFieldsIsKeptAndAnOldOneOpens()
+{
+    PlannerWindow *planner = openContractPlanner();
+    QVERIFY(planner);
+    ContractLoanForm *form = planner->contract->form();
+    ContractLoanForm::LoanFields &commercial = form->loanFields[0];
+    ContractLoanForm::LoanFields &fund = form->loanFields[1];
+    commercial.rateMode->setCurrentIndex(1);
+    commercial.spread->setText(QStringLiteral("98"));
+    commercial.tenor->setCurrentIndex(0);
+    fund.penalty->setCurrentIndex(2);
+    fund.penaltyMonths->setValue(3);
+    fund.penaltyMinimum->setText(QStringLiteral("500"));
+    fund.principal->setText(QStringLiteral("300000"));
+    fund.rateMode->setCurrentIndex(2);
+    fund.home->setCurrentIndex(1);
+    ContractEventsModel *events = planner->contract->eventsModel;
+    const int row = events->appendEvent(ContractPlan::EventKind::Recurring, QDate(2022, 7, 27));
+    events->setData(events->index(row, ContractEventsModel::AmountColumn), QStringLiteral("50000"),
+                    Qt::EditRole);
+    events->setData(events->index(row, ContractEventsModel::EveryColumn), 6, Qt::EditRole);
+    events->setData(events->index(row, ContractEventsModel::CountColumn), 4, Qt::EditRole);
+    events->setData(events->index(row, ContractEventsModel::LoanColumn), 1, Qt::EditRole);
+    QVERIFY2(planner->status->text().isEmpty(), qPrintable(planner->status->text()));
+    const int rows = planner->scheduleGrid->rowCount();
+    const QString penalty = gridCell(6, rows - 1);
+    QVERIFY(!penalty.isEmpty());
+
+    const QString path = m_dataHome->filePath(QStringLiteral("plan.mivoplan"));
+    planner->savePlan(path);
+    planner->prefill({200000, 4.1L, QDate(2025, 3, 1), 120, 1});
+    QVERIFY(!planner->openPlan(path));
+    QCOMPARE(commercial.tenor->currentIndex(), 0);
+    QCOMPARE(fund.penalty->currentIndex(), 2);
+    QCOMPARE(fund.penaltyMonths->value(), 3);
+    QCOMPARE(fund.penaltyMinimum->text(), QStringLiteral("500"));
+    QCOMPARE(fund.rateMode->currentIndex(), 2);
+    QCOMPARE(fund.home->currentIndex(), 1);
+    QCOMPARE(contractCell(0, ContractEventsModel::EveryColumn), QStringLiteral("6个月"));
+    QCOMPARE(contractCell(0, ContractEventsModel::CountColumn), QStringLiteral("4次"));
+    QCOMPARE(planner->scheduleGrid->rowCount(), rows);
+    QCOMPARE(gridCell(6, rows - 1), penalty);
+
+    // Saved before these fields were: the 5-year tenor, no 违约金, the LPR
+    // or a fixed rate.
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QJsonDocument document = QJsonDocument::fromJson(file.readAll());
+    file.close();
+    QJsonObject root = document.object();
+    QJsonObject contract = root.value(QStringLiteral("contract")).toObject();
+    QJsonArray loans = contract.value(QStringLiteral("loans")).toArray();
+    QJsonArray oldLoans;
+    for (const QJsonValue &value : loans) {
+        QJsonObject loan = value.toObject();
+        for (const char *key : {"tenor", "home", "penalty", "penaltyPercent", "penaltyMonths",
+                                "penaltyWithin", "penaltyMinimum"})
+            loan.remove(QLatin1String(key));
+        if (oldLoans.isEmpty()) {
+            loan.insert(QStringLiteral("rateMode"), 1);
+        } else {
+            loan.insert(QStringLiteral("rateMode"), 0);
+            loan.insert(QStringLiteral("rate"), QStringLiteral("3.1"));
+        }
+        oldLoans.append(loan);
+    }
+    contract.insert(QStringLiteral("loans"), oldLoans);
+    contract.insert(QStringLiteral("events"), QJsonArray());
+    root.insert(QStringLiteral("contract"), contract);
+    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write(QJsonDocument(root).toJson());
+    file.close();
+    const std::optional<QString> problem = planner->openPlan(path);
+    QVERIFY2(!problem, qPrintable(problem.value_or(QString())));
+    QCOMPARE(commercial.tenor->currentIndex(), 1);
+    QCOMPARE(fund.penalty->currentIndex(), 0);
+    QCOMPARE(fund.rateMode->currentIndex(), 0);
+    QVERIFY2(planner->status->text().isEmpty(), qPrintable(planner->status->text()));
+    QCOMPARE(planner->scheduleGrid->colCount(), 9);
 }
 
 void PlannerTest::brokenPlanFileChangesNothing_data()
