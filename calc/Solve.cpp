@@ -164,14 +164,14 @@ std::optional<int> fewestPeriods(Loan loan, Cents budget)
 }
 
 Answer<Cents> prepaymentToFinishByAnswer(const Loan &loan, const std::vector<RateChange> &changes,
-                                         const std::vector<Prepayment> &prepayments, Date paid,
-                                         Date by)
+                                         const std::vector<Prepayment> &prepayments,
+                                         const Contract::Extras &extras, Date paid, Date by)
 {
-    if (Contract::check(loan, changes, prepayments))
+    if (Contract::check(loan, changes, prepayments, extras))
         return {std::nullopt, Why::PlanRefused};
     if (!paid.ok() || paid <= loan.disbursed || paid >= Contract::lastDueDate(loan))
         return {std::nullopt, Why::StartOutOfRange};
-    const Schedule plain = Contract::schedule(loan, changes, prepayments);
+    const Schedule plain = Contract::schedule(loan, changes, prepayments, extras);
     if (lastPosting(plain) <= by)
         return {std::nullopt, Why::AlreadyEnds};
     for (const Prepayment &given : prepayments) {
@@ -187,7 +187,7 @@ Answer<Cents> prepaymentToFinishByAnswer(const Loan &loan, const std::vector<Rat
     events.push_back(finishingPrepayment(paid, 0));
     const auto fits = [&](std::int64_t amount) {
         events.back().amount = amount;
-        return lastPosting(Contract::schedule(loan, changes, events)) <= by;
+        return lastPosting(Contract::schedule(loan, changes, events, extras)) <= by;
     };
     if (most < 1 || !fits(most))
         return {std::nullopt, Why::OnlyPayOff};
@@ -198,6 +198,13 @@ Answer<Cents> prepaymentToFinishByAnswer(const Loan &loan, const std::vector<Rat
     return {smallestFittingNear(0, most, guess, guess / 64, fits), Why::Answered};
 }
 
+Answer<Cents> prepaymentToFinishByAnswer(const Loan &loan, const std::vector<RateChange> &changes,
+                                         const std::vector<Prepayment> &prepayments, Date paid,
+                                         Date by)
+{
+    return prepaymentToFinishByAnswer(loan, changes, prepayments, {}, paid, by);
+}
+
 std::optional<Cents> prepaymentToFinishBy(const Loan &loan, const std::vector<RateChange> &changes,
                                           const std::vector<Prepayment> &prepayments, Date paid,
                                           Date by)
@@ -206,20 +213,20 @@ std::optional<Cents> prepaymentToFinishBy(const Loan &loan, const std::vector<Ra
 }
 
 Answer<Cents> monthlyExtraToFinishByAnswer(const Loan &loan, const std::vector<RateChange> &changes,
-                                           const std::vector<Prepayment> &prepayments, Date first,
-                                           Date by)
+                                           const std::vector<Prepayment> &prepayments,
+                                           const Contract::Extras &given, Date first, Date by)
 {
-    if (Contract::check(loan, changes, prepayments))
+    if (Contract::check(loan, changes, prepayments, given))
         return {std::nullopt, Why::PlanRefused};
     if (!first.ok() || first <= loan.disbursed || first >= Contract::lastDueDate(loan))
         return {std::nullopt, Why::StartOutOfRange};
-    // A one-off prepayment after the series starts could fall after the
-    // pay-off it brings, which check refuses.
-    const Schedule plain = Contract::schedule(loan, changes, prepayments);
+    const Schedule plain = Contract::schedule(loan, changes, prepayments, given);
     if (lastPosting(plain) <= by)
         return {std::nullopt, Why::AlreadyEnds};
-    for (const Prepayment &given : prepayments) {
-        if (given.paid >= first)
+    // A one-off prepayment after the series starts could fall after the
+    // pay-off it brings, which check refuses; a series' own stop there.
+    for (const Prepayment &oneOff : prepayments) {
+        if (oneOff.paid >= first)
             return {std::nullopt, Why::LaterPrepayment};
     }
     if (!by.ok() || by < first)
@@ -227,17 +234,17 @@ Answer<Cents> monthlyExtraToFinishByAnswer(const Loan &loan, const std::vector<R
 
     // An amount of the whole balance on `first` would be a 结清.
     const Cents most = balanceOn(loan, plain, first) - 1;
-    Contract::Extras extras;
-    extras.recurring = {monthlyExtra(first, 0)};
+    Contract::Extras extras = given;
+    extras.recurring.push_back(monthlyExtra(first, 0));
     // Prepayments after `by` change only postings after it: whether the
     // loan ends by then is the same without them, and cheaper to find.
     const int monthsToBy = (static_cast<int>(by.year()) - static_cast<int>(first.year())) * 12 +
                            static_cast<int>(static_cast<unsigned>(by.month())) -
                            static_cast<int>(static_cast<unsigned>(first.month()));
-    extras.recurring.front().count = std::clamp(monthsToBy + 1, 1, Contract::MaxRecurringCount);
+    extras.recurring.back().count = std::clamp(monthsToBy + 1, 1, Contract::MaxRecurringCount);
     Date last;
     const auto fits = [&](std::int64_t amount) {
-        extras.recurring.front().amount = amount;
+        extras.recurring.back().amount = amount;
         last = lastPosting(Contract::schedule(loan, changes, prepayments, extras));
         return last <= by;
     };
@@ -269,6 +276,13 @@ Answer<Cents> monthlyExtraToFinishByAnswer(const Loan &loan, const std::vector<R
     }
     // No prepayment (0) is the plan as given, which does not end in time.
     return {smallestFittingNear(failing, fitting, guess, guess / 512 + 1, fits), Why::Answered};
+}
+
+Answer<Cents> monthlyExtraToFinishByAnswer(const Loan &loan, const std::vector<RateChange> &changes,
+                                           const std::vector<Prepayment> &prepayments, Date first,
+                                           Date by)
+{
+    return monthlyExtraToFinishByAnswer(loan, changes, prepayments, {}, first, by);
 }
 
 std::optional<Cents> monthlyExtraToFinishBy(const Loan &loan,

@@ -87,6 +87,19 @@ Answer<Cents> monthlyExtraToFinishByAnswer(const Contract::Loan &,
                                            const std::vector<Contract::Prepayment> &,
                                            Contract::Date first, Contract::Date by);
 
+// The same on a plan with recurring prepayments (and 违约金, which moves no posting): the
+// one-off or the monthly series is added to them.
+Answer<Cents> prepaymentToFinishByAnswer(const Contract::Loan &,
+                                         const std::vector<Contract::RateChange> &,
+                                         const std::vector<Contract::Prepayment> &,
+                                         const Contract::Extras &, Contract::Date paid,
+                                         Contract::Date by);
+Answer<Cents> monthlyExtraToFinishByAnswer(const Contract::Loan &,
+                                           const std::vector<Contract::RateChange> &,
+                                           const std::vector<Contract::Prepayment> &,
+                                           const Contract::Extras &, Contract::Date first,
+                                           Contract::Date by);
+
 // The one-off prepayment and the monthly one the questions above add, as the plan takes them.
 Contract::Prepayment finishingPrepayment(Contract::Date paid, Cents amount);
 Contract::RecurringPrepayment monthlyExtra(Contract::Date first, Cents amount);

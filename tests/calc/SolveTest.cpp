@@ -337,6 +337,46 @@ TEST(SolveMonthlyExtraTest, AnswersOrSaysWhyNot)
     }
 }
 
+// A plan's own recurring prepayments stay, and the answer is added to them.
+TEST(SolveExtrasTest, AnswersAddToTheRecurringPrepaymentsGiven)
+{
+    const Loan loan = millionLoan(240);
+    Extras given;
+    given.recurring = {
+        {on(2025, 12, 20), 12, 20, 2'000'000, Adjust::ShortenTerm, Recompute::WithPeriodInterest}};
+    given.penalty = {Penalty::Kind::PercentOfAmount, 10000, 0, 36, 0};
+    const Date from = on(2027, 3, 1), by = on(2036, 6, 30);
+    const Date plainEnd = schedule(loan, {}, {}, given).rows.back().date;
+    ASSERT_GT(plainEnd, by);
+    const Solve::Answer<Cents> once =
+        Solve::prepaymentToFinishByAnswer(loan, {}, {}, given, from, by);
+    ASSERT_TRUE(once.value);
+    EXPECT_LE(
+        schedule(loan, {}, {Solve::finishingPrepayment(from, *once.value)}, given).rows.back().date,
+        by);
+    EXPECT_GT(schedule(loan, {}, {Solve::finishingPrepayment(from, *once.value - 1)}, given)
+                  .rows.back()
+                  .date,
+              by);
+    // Without the series given, more is needed.
+    EXPECT_GT(*Solve::prepaymentToFinishBy(loan, {}, {}, from, by), *once.value);
+
+    const Solve::Answer<Cents> monthly =
+        Solve::monthlyExtraToFinishByAnswer(loan, {}, {}, given, from, by);
+    ASSERT_TRUE(monthly.value);
+    Extras with = given;
+    with.recurring.push_back(Solve::monthlyExtra(from, *monthly.value));
+    EXPECT_EQ(check(loan, {}, {}, with), std::nullopt);
+    EXPECT_LE(schedule(loan, {}, {}, with).rows.back().date, by);
+    with.recurring.back().amount = *monthly.value - 1;
+    EXPECT_GT(schedule(loan, {}, {}, with).rows.back().date, by);
+    // A series the clerk gave that check refuses is a plan refused.
+    Extras refused = given;
+    refused.recurring.front().everyMonths = 0;
+    EXPECT_EQ(Solve::monthlyExtraToFinishByAnswer(loan, {}, {}, refused, from, by).why,
+              Why::PlanRefused);
+}
+
 // ---- The definition itself, over random loans ----
 
 struct RandomLoan

@@ -353,43 +353,44 @@ SolvePage::Solution SolvePage::solveContract(Question question) const
     const Contract::Date from = ToContractDate((once ? prepaymentDate : monthlyFirst)->date());
     const Contract::Date by = ToContractDate((once ? prepaymentBy : monthlyBy)->date());
     const Solve::Answer<Cents> a =
-        once ? Solve::prepaymentToFinishByAnswer(in.loan, in.changes, in.prepayments, from, by)
-             : Solve::monthlyExtraToFinishByAnswer(in.loan, in.changes, in.prepayments, from, by);
+        once ? Solve::prepaymentToFinishByAnswer(in.loan, in.changes, in.prepayments, in.extras,
+                                                 from, by)
+             : Solve::monthlyExtraToFinishByAnswer(in.loan, in.changes, in.prepayments, in.extras,
+                                                   from, by);
     if (!a.value)
         return {WhyText(a.why), {}};
     const Cents amount = *a.value;
-    Contract::Extras extras;
+    Contract::Extras extras = in.extras;
     std::vector<Contract::Prepayment> with = in.prepayments;
     if (once)
         with.push_back(Solve::finishingPrepayment(from, amount));
     else
-        extras.recurring = {Solve::monthlyExtra(from, amount)};
-    const Contract::Schedule schedule = Contract::schedule(in.loan, in.changes, with, extras);
+        extras.recurring.push_back(Solve::monthlyExtra(from, amount));
+    const QString end =
+        ContractDateText(Contract::schedule(in.loan, in.changes, with, extras).rows.back().date);
 
-    // The plan takes each prepayment as an event of its own: the series as
-    // it falls, its last a 结清 where it meets a balance no more than it.
-    std::vector<ContractEventsModel::Event> added;
-    for (const Contract::Posting &row : schedule.rows) {
-        if (row.date < from || row.kind == Contract::Kind::Instalment)
-            continue;
-        const bool payOff = row.kind == Contract::Kind::PayOff;
-        added.push_back(
-            {payOff ? ContractPlan::EventKind::PayOff : ContractPlan::EventKind::Prepayment,
-             loanIndex, ToQDate(row.date), payOff ? QString() : Money(row.principal),
-             Contract::Adjust::ShortenTerm, false, Contract::Recompute::WithPeriodInterest});
+    // The plan takes the prepayment, or the monthly series as a 定期提前还款.
+    ContractEventsModel::Event added{once ? ContractPlan::EventKind::Prepayment
+                                          : ContractPlan::EventKind::Recurring,
+                                     loanIndex,
+                                     ToQDate(from),
+                                     Money(amount),
+                                     Contract::Adjust::ShortenTerm,
+                                     false,
+                                     Contract::Recompute::WithPeriodInterest};
+    if (!once) {
+        const Contract::RecurringPrepayment series = Solve::monthlyExtra(from, amount);
+        added.everyMonths = series.everyMonths;
+        added.count = series.count;
     }
-    const QString end = ContractDateText(schedule.rows.back().date);
     const QString text =
-        once ? QStringLiteral("%1提前还款%2元（缩短期限），最后一期还款日为%3")
-                   .arg(ContractDateText(from), Money(amount), end)
-             : QStringLiteral("自%1起每月提前还款%2元（缩短期限，共%3笔），最后一期还款日为%4")
-                   .arg(ContractDateText(from), Money(amount))
-                   .arg(added.size())
-                   .arg(end);
+        (once ? QStringLiteral("%1提前还款%2元（缩短期限），最后一期还款日为%3")
+              : QStringLiteral("自%1起每月提前还款%2元（缩短期限），最后一期还款日为%3"))
+            .arg(ContractDateText(from), Money(amount), end);
     PlannerWindow &window = m_planner;
     return {text, [&window, &planner, added] {
                 std::vector<ContractEventsModel::Event> events = planner.eventsModel->events();
-                events.insert(events.end(), added.begin(), added.end());
+                events.push_back(added);
                 planner.eventsModel->setEvents(events, planner.eventsModel->choices());
                 window.recalculate();
             }};

@@ -150,11 +150,18 @@ void SolvePageTest::prepaymentsUnderTheContract()
     PlannerWindow *planner = m_ui.window->Planner;
     QVERIFY(page->apply(SolvePage::Question(question)));
     QVERIFY2(planner->status->text().isEmpty(), qPrintable(planner->status->text()));
-    const std::size_t events = planner->contract->eventsModel->events().size();
-    if (once)
-        QCOMPARE(events, std::size_t(1));
-    else
-        QVERIFY(events > 200); // one a month to the end of 2044
+    // One event: the prepayment, or the series as a 定期提前还款.
+    const std::vector<ContractEventsModel::Event> &events =
+        planner->contract->eventsModel->events();
+    QCOMPARE(events.size(), std::size_t(1));
+    QCOMPARE(events[0].kind,
+             once ? ContractPlan::EventKind::Prepayment : ContractPlan::EventKind::Recurring);
+    QCOMPARE(events[0].adjust, Contract::Adjust::ShortenTerm);
+    QCOMPARE(events[0].date, QDate(2026, 3, 1));
+    if (!once) {
+        QCOMPARE(events[0].everyMonths, 1);
+        QCOMPARE(events[0].count, 999);
+    }
     QCOMPARE(lastDateShown(), QStringLiteral("2044年12月10日"));
     // Asked again, the plan as it now stands already ends in time.
     QCOMPARE(page->answers[question]->text(),
