@@ -1,6 +1,7 @@
 #pragma once
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 
 // The searches every 求解 question is: over whole fen or whole periods,
@@ -61,6 +62,44 @@ std::int64_t smallestFittingNear(std::int64_t failing, std::int64_t fitting, std
         }
     }
     return smallestFitting(failing, fitting, fits);
+}
+
+// smallestFitting where each try also gives a measure that grows with the value about as a
+// line does, reaching `target` where values begin to fit: the next try is where the line
+// between the bracket's ends meets the target. Near the answer the measure moves in steps and
+// the line can keep landing beside the same end: after two tries that moved the same end, and
+// wherever the line lands next to an end, the bracket is halved instead. `tryAt(value)` gives
+// {fits, measure}; the ends' measures are given.
+template <typename Try>
+std::int64_t smallestFittingByMeasure(std::int64_t failing, long double failingMeasure,
+                                      std::int64_t fitting, long double fittingMeasure,
+                                      long double target, Try tryAt)
+{
+    int sameEnd = 0;
+    bool lastFitted = false;
+    while (fitting - failing > 1) {
+        const std::int64_t width = fitting - failing;
+        std::int64_t next = failing + width / 2;
+        if (sameEnd < 2 && fittingMeasure > failingMeasure) {
+            const long double share = std::clamp<long double>(
+                (target - failingMeasure) / (fittingMeasure - failingMeasure), 0, 1);
+            const std::int64_t line =
+                failing +
+                static_cast<std::int64_t>(std::ceil(share * static_cast<long double>(width)));
+            if (line > failing + 1 && line < fitting - 1)
+                next = line;
+        }
+        const auto [fits, measure] = tryAt(next);
+        sameEnd = fits == lastFitted ? sameEnd + 1 : 1;
+        if (sameEnd > 2)
+            sameEnd = 0; // the bracket was halved: the line again
+        lastFitted = fits;
+        if (fits)
+            fitting = next, fittingMeasure = measure;
+        else
+            failing = next, failingMeasure = measure;
+    }
+    return fitting;
 }
 
 // largestFitting narrowed around `guess` likewise.

@@ -242,40 +242,28 @@ Answer<Cents> monthlyExtraToFinishByAnswer(const Loan &loan, const std::vector<R
                            static_cast<int>(static_cast<unsigned>(by.month())) -
                            static_cast<int>(static_cast<unsigned>(first.month()));
     extras.recurring.back().count = std::clamp(monthsToBy + 1, 1, Contract::MaxRecurringCount);
-    Date last;
-    const auto fits = [&](std::int64_t amount) {
-        extras.recurring.back().amount = amount;
-        last = lastPosting(Contract::schedule(loan, changes, prepayments, extras));
-        return last <= by;
-    };
-    if (most < 1 || !fits(most))
-        return {std::nullopt, Why::OnlyPayOff};
-
-    // Where to look: a level annuity pays the balance off in the months to
-    // `by` with the instalment and the amount. The schedule's own rules (a
-    // prepayment that cannot shorten the term lowers the instalment instead)
-    // need more than that: each try adds to the annuity's amount for the
-    // months to `by` what the schedule needed beyond the annuity's for the
-    // months it ran. Only the search's ends come of it.
+    // Where to look: the amount a level annuity would need to pay the
+    // balance off in the months a try ran grows about as a line with the
+    // amount tried, and the answer is near where it reaches the annuity's
+    // amount for the months to `by`. The schedule decides what fits.
     const Outlook outlook = outlookAfter(loan, plain, first, by);
     const auto annuityAmount = [&outlook](long double months) {
         return outlook.balance / annuityValue(outlook.rate, months) - outlook.instalment;
     };
-    const long double target = outlook.months + 1;
-    std::int64_t failing = 0, fitting = most;
-    std::int64_t guess = guessWithin(annuityAmount(target), 1, most);
-    for (int tries = 0; tries < 3 && guess > failing && guess < fitting; ++tries) {
-        const bool fitted = fits(guess);
-        (fitted ? fitting : failing) = guess;
+    const auto tryAt = [&](std::int64_t amount) {
+        extras.recurring.back().amount = amount;
+        const Date last = lastPosting(Contract::schedule(loan, changes, prepayments, extras));
         const long double ran = Contract::dayCount30E360(first, last) / 30.0L + 1;
-        const long double needed = annuityAmount(ran);
-        if (!std::isfinite(needed) || ran == target)
-            break;
-        guess = guessWithin(static_cast<long double>(guess) - needed + annuityAmount(target),
-                            failing + 1, fitting - 1);
-    }
+        return std::pair<bool, long double>{last <= by, annuityAmount(ran)};
+    };
+    const auto [mostFits, mostMeasure] = tryAt(most);
+    if (most < 1 || !mostFits)
+        return {std::nullopt, Why::OnlyPayOff};
+    const long double plainRan = Contract::dayCount30E360(first, lastPosting(plain)) / 30.0L + 1;
     // No prepayment (0) is the plan as given, which does not end in time.
-    return {smallestFittingNear(failing, fitting, guess, guess / 512 + 1, fits), Why::Answered};
+    return {smallestFittingByMeasure(0, annuityAmount(plainRan), most, mostMeasure,
+                                     annuityAmount(outlook.months + 1), tryAt),
+            Why::Answered};
 }
 
 Answer<Cents> monthlyExtraToFinishByAnswer(const Loan &loan, const std::vector<RateChange> &changes,
