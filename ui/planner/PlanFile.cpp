@@ -274,6 +274,7 @@ QByteArray toJson(const State &state)
                            {QStringLiteral("version"), Version},
                            {QStringLiteral("customer"), state.customer},
                            {QStringLiteral("basis"), state.basis},
+                           {QStringLiteral("fee"), state.fee},
                            {QStringLiteral("periods"), PeriodsJson(state.periods)},
                            {QStringLiteral("contract"), ContractJson(state.contract)}};
     return QJsonDocument(root).toJson();
@@ -296,6 +297,9 @@ Reading fromJson(const QByteArray &bytes)
         State state;
         state.customer = Text(root, "customer", QStringLiteral("客户姓名"));
         state.basis = Integer(root, "basis", 0, 1, QStringLiteral("计息口径"));
+        // A plan saved before the 手续费 was kept has none.
+        if (root.contains(QStringLiteral("fee")))
+            state.fee = Text(root, "fee", QStringLiteral("手续费"));
         state.periods = ReadPeriods(Object(root, "periods", QString()));
         state.contract = ReadContract(Object(root, "contract", QString()));
         return {state, QString()};

@@ -18,6 +18,7 @@
 #include "MessageBoxes.h"
 #include "NumberText.h"
 #include "PeriodEventsModel.h"
+#include "PlanAnnualRate.h"
 #include "PlanChart.h"
 #include "PlanPrinting.h"
 #include "PlanTable.h"
@@ -177,6 +178,15 @@ QWidget *PlannerWindow::buildBasis()
         QStringLiteral("按期试算：每月按月计息，不取整；"
                        "按合同入账：按银行入账规则，30/360计息，每期到分，LPR重定价"));
     layout->addWidget(basis);
+    layout->addSpacing(24);
+    layout->addWidget(new QLabel(QStringLiteral("手续费："), row));
+    fee = new FirstLineEdit(row);
+    fee->setMaxLength(EventCells::AmountMaxLength);
+    fee->setText(QStringLiteral("0"));
+    fee->setToolTip(QStringLiteral("放款时一次收取的费用，计入年化利率"));
+    fee->setFixedWidth(fee->fontMetrics().horizontalAdvance(QStringLiteral("0000000.00")) + 16);
+    layout->addWidget(fee);
+    layout->addWidget(new QLabel(QStringLiteral("元"), row));
     layout->addSpacing(24);
     layout->addWidget(new QLabel(QStringLiteral("客户姓名："), row));
     customerName = new FirstLineEdit(row);
@@ -404,6 +414,11 @@ void PlannerWindow::connectSignals()
         changed();
     });
     connect(scheduleView, &QComboBox::currentIndexChanged, this, [this] { fillSchedule(); });
+    // The fee moves only the 年化利率.
+    connect(fee, &QLineEdit::textChanged, this, [this] {
+        if (m_comparison && m_hasResult)
+            fillComparison();
+    });
     connect(addPrepaymentButton, &QPushButton::clicked, this,
             [this] { addEvent(EventKind::Prepayment); });
     connect(addRateChangeButton, &QPushButton::clicked, this,
@@ -444,6 +459,7 @@ void PlannerWindow::prefill(const Inputs &inputs)
     repayMethod->setCurrentIndex(inputs.repayMethod);
     eventsModel->removeAll();
     customerName->clear(); // the copy of the next customer must not carry this one's name
+    fee->setText(QStringLiteral("0"));
     contract->startFrom(commercialPrincipal->text(), commercialRate->text(), inputs.startDate,
                         inputs.periodCount, inputs.repayMethod);
     scheduleView->setCurrentIndex(0);
@@ -591,11 +607,48 @@ void PlannerWindow::fillChart()
 
 void PlannerWindow::fillComparison()
 {
-    if (contractMode()) {
-        const QStringList cells = contract->comparisonCells();
-        m_comparison->setCells(4, int(cells.size() / 4), cells);
+    QStringList cells = contractMode() ? contract->comparisonCells() : periodComparisonCells();
+    appendAnnualRates(cells);
+    m_comparison->setCells(4, int(cells.size() / 4), cells);
+}
+
+// The 年化利率 of each plan compared, with the 手续费: by compound interest,
+// the simple figure beside it.
+void PlannerWindow::appendAnnualRates(QStringList &cells) const
+{
+    const std::optional<Contract::Cents> upfront =
+        ContractPlan::ReadCents(StrippedText(fee->text()).toStdString(), LocaleDecimalSeparator());
+    const auto text = [](const std::optional<Solve::AnnualRate> &rate) {
+        if (!rate)
+            return QStringLiteral("—");
+        const auto percent = [](long double value) {
+            return QString::number(static_cast<double>(value), 'f', 4) + QStringLiteral("%");
+        };
+        return percent(rate->compound) + QStringLiteral("（单利") + percent(rate->simple) +
+               QStringLiteral("）");
+    };
+    cells << QStringLiteral("年化利率（IRR，按复利）");
+    if (!upfront) {
+        cells << QStringLiteral("手续费有误") << QStringLiteral("—") << QStringLiteral("—");
         return;
     }
+    if (contractMode()) {
+        const ContractPlan::Plan &plan = contract->plan();
+        cells << text(PlanAnnualRate::of(plan, contract->result(), *upfront))
+              << text(PlanAnnualRate::of(plan, contract->withoutEvents(), *upfront))
+              << (contract->otherMethod()
+                      ? text(PlanAnnualRate::of(plan, *contract->otherMethod(), *upfront))
+                      : QStringLiteral("—"));
+        return;
+    }
+    cells << text(PlanAnnualRate::of(m_plan, m_result, *upfront))
+          << text(PlanAnnualRate::of(m_plan, m_withoutEvents, *upfront))
+          << (m_otherMethod ? text(PlanAnnualRate::of(m_plan, *m_otherMethod, *upfront))
+                            : QStringLiteral("—"));
+}
+
+QStringList PlannerWindow::periodComparisonCells() const
+{
     const QString other = m_plan.repayMethod == 0 ? QStringLiteral("改为按月递减还款")
                                                   : QStringLiteral("改为按月等额还款");
     const Extended baseline = m_withoutEvents.combined.totalInterest;
@@ -621,7 +674,7 @@ void PlannerWindow::fillComparison()
         for (const QStringList &values : columns)
             cells << values[row];
     }
-    m_comparison->setCells(4, int(labels.size()) + 1, cells);
+    return cells;
 }
 
 CustomerCopy PlannerWindow::customerCopy(CopyPart part) const
@@ -697,6 +750,7 @@ PlanFile::State PlannerWindow::state() const
 {
     PlanFile::State s;
     s.customer = customerName->text();
+    s.fee = fee->text();
     s.basis = basis->currentIndex();
     PlanFile::PeriodInputs &p = s.periods;
     p.commercialPrincipal = commercialPrincipal->text();
@@ -744,6 +798,7 @@ void PlannerWindow::setState(const PlanFile::State &s)
         contract->eventsModel->setEvents(c.events, c.repricingChoices);
         basis->setCurrentIndex(s.basis);
         customerName->setText(s.customer);
+        fee->setText(s.fee);
     }
     m_filling = false;
     showBasis();

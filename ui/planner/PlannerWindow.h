@@ -87,6 +87,7 @@ public:
 
     QComboBox *basis;        // 0 按期试算, 1 按合同入账
     QLineEdit *customerName; // 客户姓名, for the printed and exported plan only
+    QLineEdit *fee;          // 手续费, for the 年化利率 (IRR)
     bool contractMode() const;
     LprQuoteBook lprQuotes; // the contracts are repriced from it; the LPR tab shows it
     ContractPlanner *contract;
@@ -151,6 +152,8 @@ private:
     void fillSchedule();
     void fillChart();
     void fillComparison();
+    QStringList periodComparisonCells() const;
+    void appendAnnualRates(QStringList &cells) const;
     void calculateClicked();
     void printClicked();
     void exportClicked();

@@ -113,17 +113,9 @@ SolvePage::SolvePage(PlannerWindow &planner, QWidget *parent) : QWidget(parent),
     layout->addWidget(
         buildQuestion(MonthlyExtra, QStringLiteral("每月多还多少才能如期还清"), m_dateInputs[1]));
 
-    auto *rateBox = new QGroupBox(QStringLiteral("年化利率"), this);
+    // With the 手续费 typed beside the 计息口径.
+    auto *rateBox = new QGroupBox(QStringLiteral("年化利率（含手续费）"), this);
     auto *rateLayout = new QVBoxLayout(rateBox);
-    auto *feeRow = new QHBoxLayout;
-    feeRow->addWidget(new QLabel(QStringLiteral("手续费："), rateBox));
-    fee = new FirstLineEdit(rateBox);
-    fee->setMaxLength(20);
-    fee->setText(QStringLiteral("0"));
-    feeRow->addWidget(fee);
-    feeRow->addWidget(new QLabel(QStringLiteral("元（放款时一次收取）"), rateBox));
-    feeRow->addStretch();
-    rateLayout->addLayout(feeRow);
     annualRate = new QLabel(rateBox);
     annualRate->setWordWrap(true);
     annualRate->setTextInteractionFlags(Qt::TextSelectableByMouse);
@@ -196,7 +188,7 @@ void SolvePage::connectInputs()
         if (!m_filling)
             refresh();
     };
-    for (QLineEdit *edit : {principalBudget, periodsBudget, fee})
+    for (QLineEdit *edit : {principalBudget, periodsBudget, m_planner.fee})
         connect(edit, &QLineEdit::textChanged, this, changed);
     for (DateTimePicker *date : {prepaymentDate, prepaymentBy, monthlyFirst, monthlyBy})
         connect(date, &QDateEdit::dateChanged, this, changed);
@@ -485,7 +477,7 @@ SolvePage::Solution SolvePage::solvePeriods(Question question) const
 
 QString SolvePage::annualRateText() const
 {
-    const std::optional<Cents> upfront = TypedCents(fee);
+    const std::optional<Cents> upfront = TypedCents(m_planner.fee);
     if (!upfront)
         return QStringLiteral("请正确输入手续费（元，最多两位小数）！");
     const auto l = static_cast<std::size_t>(loan->currentIndex());

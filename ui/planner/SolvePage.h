@@ -19,7 +19,7 @@ class QStackedWidget;
 // much can I borrow for what I can pay a month, over how few months, how
 // much to prepay once or every month to be done by a date — answered under
 // the plan's 计息口径 by its own engine for the loan chosen, and put into
-// the plan with "代入方案". Beside them the 年化利率 of the plan with a
+// the plan with "代入方案". Beside them the loan's 年化利率 with the plan's
 // 手续费. A question without an answer says why and changes nothing.
 class SolvePage : public QWidget
 {
@@ -55,8 +55,7 @@ public:
     QSpinBox *prepaymentAfter, *prepaymentByPeriod, *monthlyAfter, *monthlyByPeriod;
     std::array<QLabel *, QuestionCount> answers{};
     std::array<QPushButton *, QuestionCount> applyButtons{};
-    QLineEdit *fee; // 手续费, for the 年化利率
-    QLabel *annualRate;
+    QLabel *annualRate; // of the loan asked about, with the plan's 手续费
 
 protected:
     void showEvent(QShowEvent *event) override;

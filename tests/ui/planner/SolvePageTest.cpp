@@ -6,6 +6,7 @@
 #include "LabeledEdit.h"
 #include "PeriodEventsModel.h"
 #include "PeriodSolve.h"
+#include "PlanFile.h"
 #include "PlannerWindow.h"
 #include "RadioGroup.h"
 #include "Solve.h"
@@ -16,6 +17,8 @@
 #include "mivo1.h"
 
 #include <QComboBox>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -45,6 +48,9 @@ private slots:
     void noAnswerChangesNothing_data();
     void noAnswerChangesNothing();
     void annualRateWithAFee();
+    void comparisonShowsTheAnnualRate_data();
+    void comparisonShowsTheAnnualRate();
+    void feeIsKeptInThePlanFile();
 
 private:
     // The planner on `principal` at `rate` over `periods`, lent on `lent`, its 求解 tab shown.
@@ -284,14 +290,58 @@ void SolvePageTest::annualRateWithAFee()
         QVERIFY(page);
         QCOMPARE(page->annualRate->text(),
                  QStringLiteral("年化利率（IRR，按复利）：3.5567%　单利：3.5000%"));
-        page->fee->setText(QStringLiteral("3000"));
+        m_ui.window->Planner->fee->setText(QStringLiteral("3000"));
         QCOMPARE(page->annualRate->text(),
                  QStringLiteral("年化利率（IRR，按复利）：3.5817%　单利：3.5242%"));
-        page->fee->setText(QStringLiteral("1000000"));
+        m_ui.window->Planner->fee->setText(QStringLiteral("1000000"));
         QCOMPARE(page->annualRate->text(),
                  QString::fromStdString(Solve::whyText(Solve::Why::FeeNotBelowPrincipal)));
-        page->fee->setText(QStringLiteral("0"));
+        m_ui.window->Planner->fee->setText(QStringLiteral("0"));
     }
+}
+
+void SolvePageTest::comparisonShowsTheAnnualRate_data()
+{
+    QTest::addColumn<bool>("contract");
+    QTest::newRow("periods") << false;
+    QTest::newRow("contract") << true;
+}
+
+void SolvePageTest::comparisonShowsTheAnnualRate()
+{
+    QFETCH(bool, contract);
+    QVERIFY(openSolve(QStringLiteral("1000000"), QStringLiteral("3.5"), 360, QDate(2025, 1, 10),
+                      contract));
+    PlannerWindow *planner = m_ui.window->Planner;
+    const StringGrid *grid = planner->comparison();
+    const int last = grid->rowCount() - 1;
+    QCOMPARE(grid->cell(0, last), QStringLiteral("年化利率（IRR，按复利）"));
+    QCOMPARE(grid->cell(1, last), QStringLiteral("3.5567%（单利3.5000%）"));
+    planner->fee->setText(QStringLiteral("3000"));
+    QCOMPARE(grid->cell(1, last), QStringLiteral("3.5817%（单利3.5242%）"));
+    QCOMPARE(grid->cell(2, last), QStringLiteral("3.5817%（单利3.5242%）"));
+    planner->fee->setText(QStringLiteral("三千"));
+    QCOMPARE(grid->cell(1, last), QStringLiteral("手续费有误"));
+}
+
+void SolvePageTest::feeIsKeptInThePlanFile()
+{
+    QVERIFY(openSolve(QStringLiteral("1000000"), QStringLiteral("3.5"), 360, QDate(2025, 1, 10),
+                      false));
+    PlannerWindow *planner = m_ui.window->Planner;
+    planner->fee->setText(QStringLiteral("3000"));
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("plan.mivoplan"));
+    planner->savePlan(path);
+    planner->fee->setText(QStringLiteral("0"));
+    QCOMPARE(planner->openPlan(path), std::nullopt);
+    QCOMPARE(planner->fee->text(), QStringLiteral("3000"));
+    // A plan saved before the fee was kept opens with none.
+    QJsonObject root = QJsonDocument::fromJson(PlanFile::toJson(planner->state())).object();
+    root.remove(QStringLiteral("fee"));
+    const PlanFile::Reading reading = PlanFile::fromJson(QJsonDocument(root).toJson());
+    QVERIFY(reading.state);
+    QCOMPARE(reading.state->fee, QStringLiteral("0"));
 }
 
 MIVO_UI_TEST_MAIN(SolvePageTest)
