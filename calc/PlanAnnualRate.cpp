@@ -3,6 +3,8 @@
 #include "ContractPlanInputs.h"
 #include "PeriodSolve.h"
 
+#include <cstdio>
+
 namespace PlanAnnualRate {
 
 std::optional<Solve::AnnualRate> of(const RepaymentPlan::Plan &plan,
@@ -38,6 +40,27 @@ std::optional<Solve::AnnualRate> of(const ContractPlan::Plan &plan,
         all.rows.insert(all.rows.end(), rows.begin(), rows.end());
     }
     return Solve::annualRate(whole, all, upfrontFee);
+}
+
+namespace {
+
+std::string percentText(long double percent)
+{
+    char text[64];
+    std::snprintf(text, sizeof text, "%.4Lf%%", percent);
+    return text;
+}
+
+} // namespace
+
+std::string compoundText(const std::optional<Solve::AnnualRate> &rate)
+{
+    return rate ? percentText(rate->compound) : "—";
+}
+
+std::string simpleText(const std::optional<Solve::AnnualRate> &rate)
+{
+    return rate ? percentText(rate->simple) : "—";
 }
 
 } // namespace PlanAnnualRate

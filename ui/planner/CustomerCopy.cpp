@@ -1,5 +1,7 @@
 #include "CustomerCopy.h"
 
+#include "PlanAnnualRate.h"
+
 #include "ContractPlanInputs.h"
 #include "ContractReport.h"
 #include "DisplayText.h"
@@ -108,6 +110,19 @@ std::string BasisPoints(ContractPlan::RateUnits spread)
     return (spread < 0 ? "－" : "＋") + text;
 }
 
+// Each compared plan's 年化利率 with the 手续费, and the fee where there is one.
+template <typename Plan, typename Result>
+void AddAnnualRates(SummaryInputs &inputs, const Plan &plan, const Result &result,
+                    const Result &withoutEvents, const Result *otherMethod, Contract::Cents fee)
+{
+    inputs.annualRates = SummaryInputs::AnnualRates{
+        PlanAnnualRate::of(plan, withoutEvents, fee), PlanAnnualRate::of(plan, result, fee),
+        otherMethod ? PlanAnnualRate::of(plan, *otherMethod, fee)
+                    : std::optional<Solve::AnnualRate>()};
+    if (fee > 0)
+        inputs.fee = ContractPlan::MoneyText(fee, LocaleDecimalSeparator());
+}
+
 } // namespace
 
 CustomerCopy PeriodPlanCopy(const CopyHeading &heading, const RepaymentPlan::Plan &plan,
@@ -131,6 +146,7 @@ CustomerCopy PeriodPlanCopy(const CopyHeading &heading, const RepaymentPlan::Pla
     inputs.comparison = PlanSummary::Compare(PlanSummary::FiguresOf(withoutEvents.combined, last),
                                              PlanSummary::FiguresOf(result.combined, last), other);
     inputs.otherMethod = plan.repayMethod == 0 ? "改为按月递减还款" : "改为按月等额还款";
+    AddAnnualRates(inputs, plan, result, withoutEvents, otherMethod, heading.fee);
     if (result.perLoan.size() > 1) {
         for (std::size_t loan = 0; loan < result.perLoan.size(); ++loan) {
             inputs.perLoan.push_back(
@@ -199,6 +215,7 @@ CustomerCopy ContractPlanCopy(const CopyHeading &heading, const ContractPlan::Pl
     const bool level =
         !plan.loans.empty() && plan.loans.front().loan.method == Contract::Method::EqualInstalment;
     inputs.otherMethod = level ? "改为等额本金" : "改为等额本息";
+    AddAnnualRates(inputs, plan, result, withoutEvents, otherMethod, heading.fee);
     if (result.perLoan.size() > 1) {
         for (std::size_t loan = 0; loan < result.perLoan.size(); ++loan) {
             inputs.perLoan.push_back(

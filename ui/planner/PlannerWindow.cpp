@@ -414,11 +414,7 @@ void PlannerWindow::connectSignals()
         changed();
     });
     connect(scheduleView, &QComboBox::currentIndexChanged, this, [this] { fillSchedule(); });
-    // The fee moves only the 年化利率.
-    connect(fee, &QLineEdit::textChanged, this, [this] {
-        if (m_comparison && m_hasResult)
-            fillComparison();
-    });
+    connect(fee, &QLineEdit::textChanged, this, &PlannerWindow::changed);
     connect(addPrepaymentButton, &QPushButton::clicked, this,
             [this] { addEvent(EventKind::Prepayment); });
     connect(addRateChangeButton, &QPushButton::clicked, this,
@@ -510,6 +506,9 @@ std::optional<std::string> PlannerWindow::recalculate()
 {
     std::optional<std::string> problem =
         contractMode() ? contract->calculate() : recalculatePeriods();
+    // The 手续费 counts in the 年化利率 the copy prints.
+    if (!problem && !feeCents())
+        problem = "请正确输入手续费（元，最多两位小数；没有手续费请填0）！";
     if (problem) {
         status->setText(QString::fromStdString(*problem));
         if (m_solve)
@@ -613,38 +612,35 @@ void PlannerWindow::fillComparison()
 }
 
 // The 年化利率 of each plan compared, with the 手续费: by compound interest,
-// the simple figure beside it.
+// and the simple figure below it.
 void PlannerWindow::appendAnnualRates(QStringList &cells) const
 {
-    const std::optional<Contract::Cents> upfront =
-        ContractPlan::ReadCents(StrippedText(fee->text()).toStdString(), LocaleDecimalSeparator());
-    const auto text = [](const std::optional<Solve::AnnualRate> &rate) {
-        if (!rate)
-            return QStringLiteral("—");
-        const auto percent = [](long double value) {
-            return QString::number(static_cast<double>(value), 'f', 4) + QStringLiteral("%");
-        };
-        return percent(rate->compound) + QStringLiteral("（单利") + percent(rate->simple) +
-               QStringLiteral("）");
-    };
-    cells << QStringLiteral("年化利率（IRR，按复利）");
-    if (!upfront) {
-        cells << QStringLiteral("手续费有误") << QStringLiteral("—") << QStringLiteral("—");
-        return;
-    }
+    const Contract::Cents upfront = feeCents().value_or(0);
+    std::optional<Solve::AnnualRate> rates[3];
     if (contractMode()) {
         const ContractPlan::Plan &plan = contract->plan();
-        cells << text(PlanAnnualRate::of(plan, contract->result(), *upfront))
-              << text(PlanAnnualRate::of(plan, contract->withoutEvents(), *upfront))
-              << (contract->otherMethod()
-                      ? text(PlanAnnualRate::of(plan, *contract->otherMethod(), *upfront))
-                      : QStringLiteral("—"));
-        return;
+        rates[0] = PlanAnnualRate::of(plan, contract->result(), upfront);
+        rates[1] = PlanAnnualRate::of(plan, contract->withoutEvents(), upfront);
+        if (contract->otherMethod())
+            rates[2] = PlanAnnualRate::of(plan, *contract->otherMethod(), upfront);
+    } else {
+        rates[0] = PlanAnnualRate::of(m_plan, m_result, upfront);
+        rates[1] = PlanAnnualRate::of(m_plan, m_withoutEvents, upfront);
+        if (m_otherMethod)
+            rates[2] = PlanAnnualRate::of(m_plan, *m_otherMethod, upfront);
     }
-    cells << text(PlanAnnualRate::of(m_plan, m_result, *upfront))
-          << text(PlanAnnualRate::of(m_plan, m_withoutEvents, *upfront))
-          << (m_otherMethod ? text(PlanAnnualRate::of(m_plan, *m_otherMethod, *upfront))
-                            : QStringLiteral("—"));
+    cells << QStringLiteral("年化利率（IRR，按复利）");
+    for (const auto &rate : rates)
+        cells << QString::fromStdString(PlanAnnualRate::compoundText(rate));
+    cells << QStringLiteral("年化利率（单利）");
+    for (const auto &rate : rates)
+        cells << QString::fromStdString(PlanAnnualRate::simpleText(rate));
+}
+
+std::optional<Contract::Cents> PlannerWindow::feeCents() const
+{
+    return ContractPlan::ReadCents(StrippedText(fee->text()).toStdString(),
+                                   LocaleDecimalSeparator());
 }
 
 QStringList PlannerWindow::periodComparisonCells() const
@@ -679,7 +675,8 @@ QStringList PlannerWindow::periodComparisonCells() const
 
 CustomerCopy PlannerWindow::customerCopy(CopyPart part) const
 {
-    CopyHeading heading{part, customerName->text(), QDate::currentDate(), {}, {}};
+    CopyHeading heading{part, customerName->text(), QDate::currentDate(), {}, {}, {}};
+    heading.fee = feeCents().value_or(0);
     if (contractMode()) {
         const ContractLoanForm *form = contract->form();
         if (form->instalmentRounding->currentIndex() != 0 ||

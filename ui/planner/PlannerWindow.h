@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ContractSchedule.h"
 #include "Extended.h"
 #include "LprQuoteBook.h"
 #include "PlanFile.h"
@@ -154,6 +155,7 @@ private:
     void fillComparison();
     QStringList periodComparisonCells() const;
     void appendAnnualRates(QStringList &cells) const;
+    std::optional<Contract::Cents> feeCents() const;
     void calculateClicked();
     void printClicked();
     void exportClicked();

@@ -22,6 +22,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QSpinBox>
 #include <QTabWidget>
 #include <QTemporaryDir>
@@ -315,13 +316,30 @@ void SolvePageTest::comparisonShowsTheAnnualRate()
     PlannerWindow *planner = m_ui.window->Planner;
     const StringGrid *grid = planner->comparison();
     const int last = grid->rowCount() - 1;
-    QCOMPARE(grid->cell(0, last), QStringLiteral("年化利率（IRR，按复利）"));
-    QCOMPARE(grid->cell(1, last), QStringLiteral("3.5567%（单利3.5000%）"));
+    QCOMPARE(grid->cell(0, last - 1), QStringLiteral("年化利率（IRR，按复利）"));
+    QCOMPARE(grid->cell(1, last - 1), QStringLiteral("3.5567%"));
+    QCOMPARE(grid->cell(0, last), QStringLiteral("年化利率（单利）"));
+    QCOMPARE(grid->cell(1, last), QStringLiteral("3.5000%"));
     planner->fee->setText(QStringLiteral("3000"));
-    QCOMPARE(grid->cell(1, last), QStringLiteral("3.5817%（单利3.5242%）"));
-    QCOMPARE(grid->cell(2, last), QStringLiteral("3.5817%（单利3.5242%）"));
+    for (const int column : {1, 2}) {
+        QCOMPARE(grid->cell(column, last - 1), QStringLiteral("3.5817%"));
+        QCOMPARE(grid->cell(column, last), QStringLiteral("3.5242%"));
+    }
+    // The customer's copy says the fee, and each plan's rates beside the others'.
+    const QStringList lines = planner->reportLines();
+    QCOMPARE(lines.filter(QStringLiteral("手续费：3000.00元")).size(), 1);
+    QCOMPARE(lines.filter(QStringLiteral("年化利率（IRR，按复利）：")).size(), 1);
+    const QStringList compound = lines.filter(QRegularExpression(QStringLiteral("^ *年化利率 ")));
+    QCOMPARE(compound.size(), 1);
+    QCOMPARE(compound[0].count(QStringLiteral("3.5817%")), 2);
+    const QStringList simple = lines.filter(QRegularExpression(QStringLiteral("^ *单利年化 ")));
+    QCOMPARE(simple.size(), 1);
+    QCOMPARE(simple[0].count(QStringLiteral("3.5242%")), 2);
+    // A fee that is not a figure is refused like any input, and nothing changes.
     planner->fee->setText(QStringLiteral("三千"));
-    QCOMPARE(grid->cell(1, last), QStringLiteral("手续费有误"));
+    QCOMPARE(planner->status->text(),
+             QStringLiteral("请正确输入手续费（元，最多两位小数；没有手续费请填0）！"));
+    QCOMPARE(grid->cell(1, last), QStringLiteral("3.5242%"));
 }
 
 void SolvePageTest::feeIsKeptInThePlanFile()
