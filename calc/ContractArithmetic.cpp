@@ -19,14 +19,18 @@ struct Fraction
     BigNatural numerator, denominator;
 };
 
-// The whole number nearest `x`, for finding the boundary `x` must not
-// cross. libm's nearbyint saves and restores the floating-point state on
-// every call; an instalment in cents converts to 64 bits and back at once.
-long double nearestWhole(long double x)
+// On a boundary within a hair of `approx`: `exact()`, the value as a
+// fraction, decides its side.
+template <typename Exact> Cents roundOnBoundary(long double boundary, bool up, Exact exact)
 {
-    if (x >= 0 && x < 0x1p62L)
-        return static_cast<long double>(static_cast<std::int64_t>(x + 0.5L));
-    return std::nearbyint(x);
+    const Fraction value = exact();
+    // value ≤ boundary ⟺ 2·numerator ≤ (2·boundary)·denominator.
+    const auto twiceBoundary = static_cast<std::uint64_t>(2 * boundary);
+    const int side = compare(value.numerator * 2, value.denominator * twiceBoundary);
+    if (up)
+        return static_cast<Cents>(boundary) + (side <= 0 ? 0 : 1);
+    // Half up: a value on the half goes up.
+    return static_cast<Cents>(std::floor(boundary)) + (side >= 0 ? 1 : 0);
 }
 
 // Rounds `approx` as `rounding` says: up, or half up. Where it lies within a
@@ -37,18 +41,26 @@ template <typename Exact>
 Cents roundInstalment(long double approx, InstalmentRounding rounding, Exact exact)
 {
     const bool up = rounding == InstalmentRounding::Up;
-    const long double boundary = up ? nearestWhole(approx) : std::floor(approx) + 0.5L;
     const long double hair = 1e-6L + std::fabs(approx) * 0x1p-40L;
-    if (!(std::fabs(approx - boundary) <= hair) || boundary < 0)
-        return static_cast<Cents>(up ? std::ceil(approx) : std::floor(approx + 0.5L));
-    const Fraction value = exact();
-    // value ≤ boundary ⟺ 2·numerator ≤ (2·boundary)·denominator.
-    const auto twiceBoundary = static_cast<std::uint64_t>(2 * boundary);
-    const int side = compare(value.numerator * 2, value.denominator * twiceBoundary);
-    if (up)
-        return static_cast<Cents>(boundary) + (side <= 0 ? 0 : 1);
-    // Half up: a value on the half goes up.
-    return static_cast<Cents>(std::floor(boundary)) + (side >= 0 ? 1 : 0);
+    if (!(approx >= 0 && approx < 0x1p62L)) {
+        // Beyond any instalment the checks let through: libm's roundings.
+        const long double boundary = up ? std::nearbyint(approx) : std::floor(approx) + 0.5L;
+        if (!(std::fabs(approx - boundary) <= hair) || boundary < 0)
+            return static_cast<Cents>(up ? std::ceil(approx) : std::floor(approx + 0.5L));
+        return roundOnBoundary(boundary, up, exact);
+    }
+    // Each x87 conversion to an integer, and each ceil or floor, switches
+    // the rounding mode and back, which stalls the pipeline: an instalment
+    // in cents is converted once, and the fraction left over is exact.
+    const auto whole = static_cast<std::int64_t>(approx); // ⌊approx⌋
+    const long double fraction = approx - static_cast<long double>(whole);
+    const bool upperHalf = fraction >= 0.5L;
+    // Up: the whole cent nearest; half up: the half above the whole cent.
+    const long double boundary = up ? static_cast<long double>(whole + (upperHalf ? 1 : 0))
+                                    : static_cast<long double>(whole) + 0.5L;
+    if (!(std::fabs(approx - boundary) <= hair))
+        return whole + (up ? (fraction > 0 ? 1 : 0) : (upperHalf ? 1 : 0));
+    return roundOnBoundary(boundary, up, exact);
 }
 
 // i = u ÷ D, so (1 + i)^n = (D + u)^n ÷ D^n: growth = (D + u)^n, base = D^n.

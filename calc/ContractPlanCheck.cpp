@@ -68,7 +68,7 @@ std::optional<std::string> CheckFirstFundRate(const LoanTerms &terms,
     if (terms.mode != RateMode::Fund || !terms.loan.disbursed.ok())
         return std::nullopt;
     if (rows.empty())
-        return "没有公积金利率，无法按公积金利率定价，请改选固定利率！";
+        return "没有公积金利率，无法按公积金利率定价，请在“利率表”页添加利率，或改选固定利率！";
     const auto first = std::min_element(
         rows.begin(), rows.end(), [](const Contract::FundRate &a, const Contract::FundRate &b) {
             return a.effective < b.effective;
@@ -77,7 +77,7 @@ std::optional<std::string> CheckFirstFundRate(const LoanTerms &terms,
         return std::nullopt;
     return "放款日（" + chineseDate(terms.loan.disbursed) + "）早于第一笔公积金利率（" +
            chineseDate(first->effective) +
-           "起执行），无法按公积金利率定价，请改选固定利率，按合同利率输入！";
+           "起执行），无法按公积金利率定价，请改选固定利率，或在“利率表”页添加该日之前的利率！";
 }
 
 // A floating loan takes its first rate from the quote of its 放款日.
@@ -87,7 +87,7 @@ std::optional<std::string> CheckFirstQuote(const LoanTerms &terms,
     if (terms.mode != RateMode::Floating || !terms.loan.disbursed.ok())
         return std::nullopt;
     if (quotes.empty())
-        return "没有LPR报价，无法按LPR＋加点定价，请在“LPR”页添加报价，或改选固定利率！";
+        return "没有LPR报价，无法按LPR＋加点定价，请在“利率表”页添加报价，或改选固定利率！";
     const auto first = std::min_element(
         quotes.begin(), quotes.end(), [](const Contract::LprQuote &a, const Contract::LprQuote &b) {
             return a.published < b.published;
@@ -96,7 +96,7 @@ std::optional<std::string> CheckFirstQuote(const LoanTerms &terms,
         return std::nullopt;
     return "放款日（" + chineseDate(terms.loan.disbursed) + "）早于第一笔LPR报价（" +
            chineseDate(first->published) +
-           "），无法按LPR＋加点定价，请改选固定利率，或在“LPR”页添加该日之前的报价！";
+           "），无法按LPR＋加点定价，请改选固定利率，或在“利率表”页添加该日之前的报价！";
 }
 
 std::optional<std::string> CheckEventKind(const Plan &plan, const Event &event, std::size_t index)

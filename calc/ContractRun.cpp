@@ -35,7 +35,9 @@ ContractRun::ContractRun(const Loan &loan, const std::vector<RateChange> &change
                            : equalPrincipalPart(loan.principal, loan.periods);
     }
     if (extras) {
-        if (loan.periods >= 1 && loan.disbursed.ok() && loan.firstDue.ok())
+        // Only a loan whose last due date can be told has recurring days.
+        if (loan.periods >= 1 && loan.periods <= MaxPeriods && loan.disbursed.ok() &&
+            loan.firstDue.ok())
             m_recurring = recurringDue(loan, extras->recurring);
         m_penalty = extras->penalty;
     }

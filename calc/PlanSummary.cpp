@@ -1,6 +1,9 @@
 #include "PlanSummary.h"
 
 #include "CentRound.h"
+#include "ContractArithmetic.h"
+#include "ContractExtras.h"
+#include "ContractPlanInputs.h"
 
 #include <algorithm>
 #include <cmath>
@@ -49,11 +52,39 @@ Figures FiguresOf(const RepaymentPlan::Schedule &schedule, int lastEventPeriod)
     return figures;
 }
 
+namespace {
+
+// A 定期提前还款's last day: the last of its series that falls before the
+// loan's last due date; its first day where the loan cannot say.
+Contract::Date LastDayOf(const ContractPlan::Plan &plan, const ContractPlan::Event &event)
+{
+    if (event.kind != ContractPlan::EventKind::Recurring || !event.date.ok() ||
+        !ContractPlan::LoanExists(plan, event.loan) || event.everyMonths < 1)
+        return event.date;
+    const Contract::Loan &loan = plan.loans[static_cast<std::size_t>(event.loan)].loan;
+    if (!ContractPlan::LoanFieldsValid(loan))
+        return event.date;
+    const Contract::Date end = Contract::lastDueDate(loan);
+    Contract::Date last = event.date;
+    for (int k = 1; k < std::min(event.count, Contract::MaxRecurringCount); ++k) {
+        const Contract::Date day = Contract::monthsLater(
+            event.date, k * std::min(event.everyMonths, Contract::MaxEveryMonths));
+        if (!(day < end))
+            break;
+        last = day;
+    }
+    return last;
+}
+
+} // namespace
+
 std::optional<LastEvent> LastEventOf(const ContractPlan::Plan &plan)
 {
     std::optional<LastEvent> last;
     // The latest by date, then by order given, as the engine recomputes.
-    for (const ContractPlan::Event &event : plan.events) {
+    for (const ContractPlan::Event &given : plan.events) {
+        ContractPlan::Event event = given;
+        event.date = LastDayOf(plan, given);
         if (last && event.date < last->date)
             continue;
         // Only a new rate or 加点 of an 等额本息 loan waits for the next

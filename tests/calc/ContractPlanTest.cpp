@@ -581,9 +581,9 @@ TEST(ContractPlanCheckTest, RefusesWithAMessageSayingWhatToCorrect)
          }),
          "商业贷款：放款日（2019年8月19日）早于第一笔LPR报价（2019年8月20日），无法按LPR＋加点定价"
          "，"
-         "请改选固定利率，或在“LPR”页添加该日之前的报价！"},
+         "请改选固定利率，或在“利率表”页添加该日之前的报价！"},
         {"no quotes at all", edited([](Plan &p) { p.quotes.clear(); }),
-         "商业贷款：没有LPR报价，无法按LPR＋加点定价，请在“LPR”页添加报价，或改选固定利率！"},
+         "商业贷款：没有LPR报价，无法按LPR＋加点定价，请在“利率表”页添加报价，或改选固定利率！"},
         {"加点 change on a fixed loan",
          edited([](Plan &p) { p.events = {spreadChange(1, on(2022, 2, 1), 500)}; }),
          "公积金贷款：2022年2月1日 的调整加点：该贷款为固定利率，没有加点，请改用“调整利率”，"
@@ -643,7 +643,7 @@ TEST(ContractPlanCheckTest, RefusesWithAMessageSayingWhatToCorrect)
          }),
          "公积金贷款：放款日（2019年1月2日）早于第一笔LPR报价（2019年8月20日），无法按LPR＋加点定价"
          "，"
-         "请改选固定利率，或在“LPR”页添加该日之前的报价！"},
+         "请改选固定利率，或在“利率表”页添加该日之前的报价！"},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -776,6 +776,72 @@ TEST(ContractPlanCombinedTest, InvariantsHoldOverRandomPlans)
     }
     EXPECT_GT(accepted, 150);
     EXPECT_GT(twoLoans, 50);
+}
+
+// The same over plans with 公积金 loans, 1-year tenors, 定期提前还款 and 违约金.
+TEST(ContractPlanCombinedTest, InvariantsHoldWithFundLoansRecurringAndPenalties)
+{
+    Picker pick(20250110);
+    int accepted = 0, penalised = 0, recurring = 0, fund = 0;
+    for (int n = 0; n < 300; ++n) {
+        Plan plan = randomPlan(pick);
+        for (LoanTerms &terms : plan.loans) {
+            if (pick(0, 2) == 0) {
+                terms.mode = RateMode::Fund;
+                terms.fund.secondHome = pick(0, 1) == 1;
+            }
+            terms.floating.tenor =
+                pick(0, 1) ? Contract::LprTenor::OneYear : Contract::LprTenor::FiveYear;
+            terms.penalty = {static_cast<Contract::Penalty::Kind>(pick(0, 2)),
+                             static_cast<RateUnits>(pick(0, 50'000)), static_cast<int>(pick(1, 24)),
+                             static_cast<int>(pick(0, 1) ? 0 : pick(1, 120)),
+                             pick(0, 1) ? 0 : pick(0, 100'000)};
+        }
+        // A 公积金 loan takes no rate of the clerk's.
+        std::erase_if(plan.events, [&plan](const Event &e) {
+            return plan.loans[static_cast<std::size_t>(e.loan)].mode == RateMode::Fund &&
+                   (e.kind == EventKind::RateChange || e.kind == EventKind::SpreadChange);
+        });
+        for (std::int64_t k = pick(0, 2); k > 0; --k) {
+            Event event = randomEvent(pick, plan);
+            event.kind = EventKind::Recurring;
+            event.everyMonths = static_cast<int>(pick(1, 24));
+            event.count = static_cast<int>(pick(1, 30));
+            const Cents principal = plan.loans[static_cast<std::size_t>(event.loan)].loan.principal;
+            event.amount =
+                pick(1, std::max<Cents>(1, pick(0, 3) == 0 ? principal : principal / 20));
+            plan.events.push_back(event);
+        }
+        SCOPED_TRACE("plan " + std::to_string(n));
+        const Result result = Calculate(plan);
+        expectCombinedInvariants(result);
+        if (Check(plan))
+            continue;
+        ++accepted;
+        Cents principal = 0;
+        for (std::size_t loan = 0; loan < plan.loans.size(); ++loan) {
+            const Contract::Schedule &s = result.perLoan[loan];
+            ASSERT_FALSE(s.rows.empty());
+            EXPECT_EQ(s.rows.back().balance, 0);
+            EXPECT_EQ(s.totalPrincipal, plan.loans[loan].loan.principal);
+            principal += plan.loans[loan].loan.principal;
+            fund += plan.loans[loan].mode == RateMode::Fund ? 1 : 0;
+            // Where no 违约金 is charged, none is posted.
+            if (plan.loans[loan].penalty.kind == Contract::Penalty::Kind::None) {
+                EXPECT_EQ(s.totalPenalty, 0);
+            }
+        }
+        EXPECT_EQ(result.combined.totalPrincipal, principal);
+        penalised += result.combined.totalPenalty > 0 ? 1 : 0;
+        recurring += std::any_of(plan.events.begin(), plan.events.end(),
+                                 [](const Event &e) { return e.kind == EventKind::Recurring; });
+        if (HasFailure())
+            return;
+    }
+    EXPECT_GT(accepted, 100);
+    EXPECT_GT(penalised, 20);
+    EXPECT_GT(recurring, 30);
+    EXPECT_GT(fund, 30);
 }
 
 constexpr std::int64_t Big = std::numeric_limits<std::int64_t>::max();
@@ -1244,9 +1310,10 @@ TEST(ContractPlanFundTest, RefusesWithAMessageSayingWhatToCorrect)
              p.loans[1].loan.firstDue = on(2015, 9, 25);
          }),
          "公积金贷款：放款日（2015年8月25日）早于第一笔公积金利率（2015年8月26日起执行），"
-         "无法按公积金利率定价，请改选固定利率，按合同利率输入！"},
+         "无法按公积金利率定价，请改选固定利率，或在“利率表”页添加该日之前的利率！"},
         {"no 公积金 rows", edited([](Plan &p) { p.fundRates.clear(); }),
-         "公积金贷款：没有公积金利率，无法按公积金利率定价，请改选固定利率！"},
+         "公积金贷款：没有公积金利率，无法按公积金利率定价，请在“利率表”页添加利率，或改选固定利率"
+         "！"},
         {"rate change on a 公积金 loan",
          edited([](Plan &p) { p.events = {rateChange(1, on(2025, 2, 1), 30000)}; }),
          "公积金贷款：2025年2月1日 的调整利率：该贷款按公积金利率计息，利率随公积金利率重定价，"

@@ -356,6 +356,26 @@ TEST(SummaryTableTest, GivesThePenaltyAndTheNetSaving)
     EXPECT_EQ(MakeSummaryTable(InputsOf(Summarise(plan), {}), ".").comparison.size(), 6u);
 }
 
+// A 定期提前还款's last change is its last prepayment: the instalment after
+// the last event is the one after that.
+TEST(PlanSummaryTest, AfterARecurringPrepaymentComesTheInstalmentAfterItsLast)
+{
+    ContractPlan::Event recurring = ContractPrepayment(On(2026, 3, 5), 10000);
+    recurring.kind = ContractPlan::EventKind::Recurring;
+    recurring.everyMonths = 3;
+    recurring.count = 9; // only four fall before the last due date, 2027-01-20
+    recurring.adjust = Contract::Adjust::LowerInstalment;
+    ContractPlan::Plan plan = SmallContract({recurring});
+    ASSERT_EQ(ContractPlan::Check(plan), std::nullopt);
+    const std::optional<PlanSummary::LastEvent> last = PlanSummary::LastEventOf(plan);
+    ASSERT_TRUE(last);
+    EXPECT_EQ(last->date, On(2026, 12, 5));
+    const ContractPlan::Result result = ContractPlan::Calculate(plan);
+    const PlanSummary::Figures figures = PlanSummary::FiguresOf(result, last);
+    // Due on 2026-12-20, the 11th.
+    EXPECT_EQ(figures.instalmentAfterLastEvent, instalmentOf(result.combined, 11).payment);
+}
+
 // 月供下期调整: the period the rate changes in pays its old instalment (5/20:
 // 106.62), and the instalment after the event is the next one, the first at
 // the new rate (6/20: 111.37).

@@ -133,6 +133,8 @@ std::optional<ContractPlan::Plan> ContractPlanner::planOfInputs(std::string &pro
     ContractPlan::Plan plan;
     plan.loans = *loans;
     plan.quotes = m_quotes();
+    if (fundRates)
+        plan.fundRates = fundRates();
     if (!eventsModel->addTo(plan, problem))
         return std::nullopt;
     return plan;

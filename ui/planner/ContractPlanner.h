@@ -34,6 +34,9 @@ public:
     ContractLoanForm *form();
     QTableView *events();
     ContractEventsModel *eventsModel;
+    // The 公积金 rates the 公积金 loans are priced from; the shipped ones
+    // unless the window gives its book.
+    std::function<std::vector<Contract::FundRate>()> fundRates;
 
     void startFrom(const QString &principal, const QString &rate, const QDate &start, int periods,
                    int method);

@@ -44,19 +44,112 @@ LprPage::LprPage(LprQuoteBook &book, QWidget *parent) : QWidget(parent), m_book(
     oneYearRate = new FirstLineEdit(this);
     oneYearRate->setMaxLength(EventCells::AmountMaxLength);
     oneYearRate->setPlaceholderText(QStringLiteral("空：沿用"));
+    for (QLineEdit *edit : {rate, oneYearRate})
+        edit->setMaximumWidth(96);
     adding->addWidget(oneYearRate);
     adding->addWidget(new QLabel(QStringLiteral("%"), this));
     addButton = new QPushButton(QStringLiteral("添加报价"), this);
     adding->addWidget(addButton);
     adding->addStretch();
     layout->addLayout(adding);
+    layout->addWidget(new QLabel(QStringLiteral("公积金贷款利率"), this));
+    fundGrid = new StringGrid(this);
+    fundGrid->setObjectName(QStringLiteral("FundRateGrid"));
+    fundGrid->setFont(SongFont(16));
+    fundGrid->setColCount(6);
+    fundGrid->setDefaultRowHeight(24);
+    fundGrid->setColWidth(0, 150);
+    for (int column = 1; column < 6; ++column)
+        fundGrid->setColWidth(column, 110);
+    layout->addWidget(fundGrid, 1);
+    // Two lines: 首套 beside the date, 二套 beside the button, so that the
+    // figures keep room beside the grid's width.
+    QHBoxLayout *addingFund[2] = {new QHBoxLayout, new QHBoxLayout};
+    addingFund[0]->addWidget(new QLabel(QStringLiteral("执行日期："), this));
+    fundDate = new DateTimePicker(this);
+    addingFund[0]->addWidget(fundDate);
+    const QString captions[] = {
+        QStringLiteral("首套五年以下（含）："), QStringLiteral("首套五年以上："),
+        QStringLiteral("二套五年以下（含）："), QStringLiteral("二套五年以上：")};
+    for (int c = 0; c < 4; ++c) {
+        QHBoxLayout *line = addingFund[c / 2];
+        line->addWidget(new QLabel(captions[c], this));
+        fundRates[c] = new FirstLineEdit(this);
+        fundRates[c]->setMaxLength(EventCells::AmountMaxLength);
+        fundRates[c]->setMaximumWidth(96);
+        line->addWidget(fundRates[c]);
+        line->addWidget(new QLabel(QStringLiteral("%"), this));
+    }
+    addFundButton = new QPushButton(QStringLiteral("添加利率"), this);
+    addingFund[1]->addWidget(addFundButton);
+    for (QHBoxLayout *line : addingFund) {
+        line->addStretch();
+        layout->addLayout(line);
+    }
+
     status = new QLabel(this);
     status->setWordWrap(true);
     layout->addWidget(status);
 
-    status->setText(m_book.loadProblem());
+    QStringList problems;
+    for (const QString &problem : {m_book.loadProblem(), m_book.fundLoadProblem()}) {
+        if (!problem.isEmpty())
+            problems << problem;
+    }
+    status->setText(problems.join(u'\n'));
     showQuotes();
+    showFundRates();
     connect(addButton, &QPushButton::clicked, this, [this] { addTyped(); });
+    connect(addFundButton, &QPushButton::clicked, this, [this] { addTypedFundRate(); });
+}
+
+void LprPage::showFundRates()
+{
+    const std::vector<Contract::FundRate> &rows = m_book.fundRates();
+    QStringList cells = {QStringLiteral("执行日期"),     QStringLiteral("首套五年以下（含）"),
+                         QStringLiteral("首套五年以上"), QStringLiteral("二套五年以下（含）"),
+                         QStringLiteral("二套五年以上"), QStringLiteral("来源")};
+    const auto rate = [](Contract::RateUnits units) {
+        return QString::fromStdString(ContractPlan::RateText(units));
+    };
+    for (const Contract::FundRate &row : rows) {
+        cells << ContractDateText(row.effective) << rate(row.firstUpTo5) << rate(row.firstOver5)
+              << rate(row.secondUpTo5) << rate(row.secondOver5)
+              << (LprQuoteBook::isShipped(row) ? QStringLiteral("内置")
+                                               : QStringLiteral("自行添加"));
+    }
+    fundGrid->setCells(6, int(rows.size()) + 1, cells);
+}
+
+std::optional<QString> LprPage::addTypedFundRate()
+{
+    const auto refuse = [this](const QString &why) {
+        status->setText(why);
+        return std::optional<QString>(why);
+    };
+    Contract::FundRate row;
+    row.effective = ToContractDate(fundDate->date());
+    Contract::RateUnits *fields[] = {&row.firstUpTo5, &row.firstOver5, &row.secondUpTo5,
+                                     &row.secondOver5};
+    const QString names[] = {QStringLiteral("首套五年以下（含）"), QStringLiteral("首套五年以上"),
+                             QStringLiteral("二套五年以下（含）"), QStringLiteral("二套五年以上")};
+    for (int c = 0; c < 4; ++c) {
+        const std::optional<Contract::RateUnits> rate = ContractPlan::ReadPercent(
+            StrippedText(fundRates[c]->text()).toStdString(), LocaleDecimalSeparator());
+        if (!rate)
+            return refuse(
+                QStringLiteral("请正确输入%1的公积金利率（%，至多四位小数）！").arg(names[c]));
+        *fields[c] = *rate;
+    }
+    if (const std::optional<QString> refused = m_book.addFundRate(row))
+        return refuse(*refused);
+    showFundRates();
+    for (QLineEdit *edit : fundRates)
+        edit->clear();
+    status->setText(
+        QStringLiteral("已添加 %1 起执行的公积金利率。").arg(ContractDateText(row.effective)));
+    emit quotesChanged();
+    return std::nullopt;
 }
 
 void LprPage::showQuotes()

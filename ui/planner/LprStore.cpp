@@ -25,7 +25,7 @@ constexpr qint64 MaxFileSize = 1 << 20;
 
 QString Broken(const QString &why)
 {
-    return QStringLiteral("LPR报价文件“%1”无法读取：%2。已只用内置报价；请在LPR页重新添加报价！")
+    return QStringLiteral("LPR报价文件“%1”无法读取：%2。已只用内置报价；请在利率表页重新添加报价！")
         .arg(QDir::toNativeSeparators(filePath()), why);
 }
 

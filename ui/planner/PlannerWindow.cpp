@@ -96,6 +96,7 @@ PlannerWindow::PlannerWindow(QWidget *parent) : QWidget(parent, Qt::Window)
     status->setPalette(warning);
 
     contract = new ContractPlanner(this, [this] { return lprQuotes.quotes(); });
+    contract->fundRates = [this] { return lprQuotes.fundRates(); };
 
     auto *left = new QVBoxLayout;
     left->addWidget(buildBasis());
@@ -342,7 +343,7 @@ QWidget *PlannerWindow::buildResults()
                 [this] { basis->setCurrentIndex(1); });
         return m_reconcile;
     });
-    m_lprTab = lazyTab(QStringLiteral("LPR"), [this](QWidget *parent) {
+    m_lprTab = lazyTab(QStringLiteral("利率表"), [this](QWidget *parent) {
         m_lpr = new LprPage(lprQuotes, parent);
         connect(m_lpr, &LprPage::quotesChanged, this, &PlannerWindow::changed);
         return m_lpr;

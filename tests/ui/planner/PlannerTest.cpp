@@ -3,6 +3,7 @@
 #include "ContractPlanner.h"
 #include "DateTimePicker.h"
 #include "FileDialogAnswer.h"
+#include "FundRateStore.h"
 #include "LabeledEdit.h"
 #include "LprPage.h"
 #include "LprStore.h"
@@ -62,6 +63,7 @@ private slots:
     void contractBasisPostsWhatTheBankPosts();
     void contractEventsAndRefusals();
     void lprQuotesAreKept();
+    void fundRatesAreKept();
     void statementIsReconciledAndItsRulesFound_data();
     void statementIsReconciledAndItsRulesFound();
     void planIsSavedAndOpened();
@@ -663,6 +665,73 @@ void PlannerTest::lprQuotesAreKept()
     QCOMPARE(reopened.quotes().size(), shipped);
     const LprPage page(reopened);
     QCOMPARE(page.status->text(), reopened.loadProblem());
+}
+
+// A 公积金 row the clerk adds reprices the 公积金 loans from the next
+// 1 January, and is kept for the next start.
+void PlannerTest::fundRatesAreKept()
+{
+    PlannerWindow *planner = openContractPlanner();
+    QVERIFY(planner);
+    ContractLoanForm::LoanFields &fund = planner->contract->form()->loanFields[1];
+    fund.principal->setText(QStringLiteral("500000"));
+    fund.rateMode->setCurrentIndex(2);
+    fund.disbursed->setDate(QDate(2024, 3, 15));
+    fund.firstDue->setDate(QDate(2024, 4, 15));
+    QVERIFY2(planner->status->text().isEmpty(), qPrintable(planner->status->text()));
+    const auto repricings = [this, planner] {
+        QStringList found;
+        ContractEventsModel *events = planner->contract->eventsModel;
+        for (int row = 0; row < events->rowCount(); ++row) {
+            if (contractCell(row, ContractEventsModel::KindColumn) ==
+                QStringLiteral("公积金重定价"))
+                found << contractCell(row, ContractEventsModel::DateColumn) + u' ' +
+                             contractCell(row, ContractEventsModel::AmountColumn);
+        }
+        return found;
+    };
+    QCOMPARE(repricings().size(), 2);
+
+    LprPage *page = planner->lpr();
+    const std::size_t shipped = Contract::shippedFundRates().size();
+    QCOMPARE(page->fundGrid->rowCount(), int(shipped) + 1);
+    QCOMPARE(page->fundGrid->cell(2, 2), QStringLiteral("3.10%"));
+    page->fundDate->setDate(QDate(2026, 3, 1));
+    const char *typed[] = {"2.0", "2.5", "2.4", "x"};
+    for (int c = 0; c < 4; ++c)
+        page->fundRates[c]->setText(QString::fromLatin1(typed[c]));
+    const std::optional<QString> bad = page->addTypedFundRate();
+    QVERIFY(bad && bad->contains(QStringLiteral("二套五年以上")));
+    page->fundRates[3]->setText(QStringLiteral("2.9"));
+    QVERIFY(!page->addTypedFundRate());
+    QCOMPARE(page->fundGrid->cell(5, int(shipped) + 1), QStringLiteral("自行添加"));
+    QCOMPARE(repricings(), (QStringList{QStringLiteral("2025年1月1日 2.85%"),
+                                        QStringLiteral("2026年1月1日 2.60%"),
+                                        QStringLiteral("2027年1月1日 2.50%")}));
+    // A second row for a day is refused.
+    for (QLineEdit *edit : page->fundRates)
+        edit->setText(QStringLiteral("1"));
+    const std::optional<QString> twice = page->addTypedFundRate();
+    QVERIFY(twice && twice->contains(QStringLiteral("2026年3月1日 已有公积金利率")));
+
+    // Kept for the next start; a broken file is named, and the shipped
+    // rows are used.
+    QString problem;
+    const std::vector<Contract::FundRate> kept = FundRateStore::loadRates(problem);
+    QVERIFY(problem.isEmpty());
+    QCOMPARE(kept.size(), std::size_t(1));
+    QCOMPARE(kept.front().secondOver5, 29000);
+    LprQuoteBook again;
+    QCOMPARE(again.fundRates().size(), shipped + 1);
+    QFile file(FundRateStore::filePath());
+    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write("{\"format\": \"mivo-fund-rates\", \"version\": 1, \"rates\": [{\"date\": 1}]}");
+    file.close();
+    LprQuoteBook broken;
+    QVERIFY(broken.fundLoadProblem().contains(QStringLiteral("第1条利率有误")));
+    QCOMPARE(broken.fundRates().size(), shipped);
+    const LprPage brokenPage(broken);
+    QVERIFY(brokenPage.status->text().contains(broken.fundLoadProblem()));
 }
 
 // A customer's statement of the LPR + 98 BP loan whose bank recomputed the
