@@ -54,6 +54,12 @@ QString PercentText(long double percent)
     return QString::number(static_cast<double>(percent), 'f', 4) + QStringLiteral("%");
 }
 
+// Both loans of a 组合贷款 share the term: the answer says so.
+QString SharedTerm(int loans)
+{
+    return loans == 2 ? QStringLiteral("，代入后两笔贷款同为此期数") : QString();
+}
+
 // Where the prepayment questions start: after the first year (a quarter of
 // a short loan), to be done a third of the term early.
 int DefaultAfter(int periods)
@@ -335,9 +341,11 @@ SolvePage::Solution SolvePage::solveContract(Question question) const
         Contract::Loan at = in.loan;
         at.periods = periods;
         const Cents instalment = Solve::largestPayment(Contract::schedule(at, {}, {}));
-        return {asked + QStringLiteral("最少需分%1期（每月最多还%2元）")
-                            .arg(periods)
-                            .arg(Money(instalment)),
+        return {asked +
+                    QStringLiteral("最少需分%1期（每月最多还%2元）")
+                        .arg(periods)
+                        .arg(Money(instalment)) +
+                    SharedTerm(planner.loanCount()),
                 [&planner, periods] { planner.form()->periodCount->setValue(periods); }};
     }
 
@@ -425,9 +433,11 @@ SolvePage::Solution SolvePage::solvePeriods(Question question) const
         const RepaymentPlan::Result result = RepaymentPlan::Calculate(at);
         for (const RepaymentPlan::Row &row : result.perLoan[0].rows)
             largest = std::max(largest, row.payment);
-        return {asked + QStringLiteral("最少需分%1期（每月最多还%2元）")
-                            .arg(periods)
-                            .arg(Money(PeriodSolve::shownCents(largest))),
+        return {asked +
+                    QStringLiteral("最少需分%1期（每月最多还%2元）")
+                        .arg(periods)
+                        .arg(Money(PeriodSolve::shownCents(largest))) +
+                    SharedTerm(static_cast<int>(plan.loans.size())),
                 [&window, periods] { window.periodCount->setValue(periods); }};
     }
 
