@@ -223,12 +223,6 @@ Answer<Cents> monthlyExtraToFinishByAnswer(const Loan &loan, const std::vector<R
     const Schedule plain = Contract::schedule(loan, changes, prepayments, given);
     if (lastPosting(plain) <= by)
         return {std::nullopt, Why::AlreadyEnds};
-    // A one-off prepayment after the series starts could fall after the
-    // pay-off it brings, which check refuses; a series' own stop there.
-    for (const Prepayment &oneOff : prepayments) {
-        if (oneOff.paid >= first)
-            return {std::nullopt, Why::LaterPrepayment};
-    }
     if (!by.ok() || by < first)
         return {std::nullopt, Why::TargetBeforeStart};
 

@@ -58,7 +58,8 @@ std::optional<Cents> prepaymentToFinishBy(const Contract::Loan &,
 // ShortenTerm, WithPeriodInterest}, after which the last posting is on or before `by`. Nothing
 // when the loan already ends by then, or when even the balance on `first` less one fen (an
 // amount of the whole balance would be a 结清) does not end it in time; nor, as for the one-off,
-// when `first` is not inside the loan or a given prepayment falls on or after it.
+// when `first` is not after the 放款日 and before the last due date. A given prepayment after
+// `first` stays where it is: where the series ends the loan before it, check refuses the plan.
 std::optional<Cents> monthlyExtraToFinishBy(const Contract::Loan &,
                                             const std::vector<Contract::RateChange> &,
                                             const std::vector<Contract::Prepayment> &,

@@ -297,11 +297,6 @@ TEST(SolveMonthlyExtraTest, AnswersOrSaysWhyNot)
     const MonthlyCase cases[] = {
         {"on the 放款日", {}, on(2023, 3, 10), on(2024, 3, 10), Why::StartOutOfRange},
         {"on the last due date", {}, on(2025, 3, 10), on(2025, 3, 10), Why::StartOutOfRange},
-        {"a prepayment after it",
-         {earlier},
-         on(2023, 5, 20),
-         on(2024, 3, 10),
-         Why::LaterPrepayment},
         {"already ends then", {}, on(2023, 8, 1), on(2025, 3, 10), Why::AlreadyEnds},
         {"target before the first", {}, on(2023, 8, 1), on(2023, 7, 1), Why::TargetBeforeStart},
         {"that very day", {}, on(2023, 8, 1), on(2023, 8, 1), Why::OnlyPayOff},
@@ -312,6 +307,8 @@ TEST(SolveMonthlyExtraTest, AnswersOrSaysWhyNot)
          Why::PlanRefused},
         {"by the next due date", {}, on(2023, 8, 1), on(2023, 8, 10), Why::Answered},
         {"a year early", {earlier}, on(2023, 7, 25), on(2024, 3, 10), Why::Answered},
+        // The series comes first; the later one-off still falls inside the loan.
+        {"a prepayment after it", {earlier}, on(2023, 5, 20), on(2024, 3, 10), Why::Answered},
         {"from a due date", {}, on(2023, 9, 10), on(2024, 9, 10), Why::Answered},
     };
     for (const MonthlyCase &c : cases) {

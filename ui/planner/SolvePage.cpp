@@ -366,6 +366,10 @@ SolvePage::Solution SolvePage::solveContract(Question question) const
         with.push_back(Solve::finishingPrepayment(from, amount));
     else
         extras.recurring.push_back(Solve::monthlyExtra(from, amount));
+    // A one-off the clerk put after the series' start may now fall after the
+    // loan's end, which the plan would refuse.
+    if (Contract::check(in.loan, in.changes, with, extras))
+        return {WhyText(Solve::Why::LaterPrepayment), {}};
     const QString end =
         ContractDateText(Contract::schedule(in.loan, in.changes, with, extras).rows.back().date);
 

@@ -46,6 +46,7 @@ private slots:
     void prepaymentsUnderTheContract();
     void questionsByPeriods();
     void combinedLoanNamesTheLoan();
+    void laterPrepaymentKeepsTheSeriesOut();
     void noAnswerChangesNothing_data();
     void noAnswerChangesNothing();
     void annualRateWithAFee();
@@ -231,6 +232,28 @@ void SolvePageTest::combinedLoanNamesTheLoan()
     QVERIFY(planner->fundPrincipal->text().startsWith(QStringLiteral("2")));
     QCOMPARE(planner->result().perLoan.size(), std::size_t(2));
     QVERIFY(planner->result().perLoan[1].rows[0].payment <= 1000.005L);
+}
+
+void SolvePageTest::laterPrepaymentKeepsTheSeriesOut()
+{
+    SolvePage *page =
+        openSolve(QStringLiteral("1000000"), QStringLiteral("3.5"), 360, QDate(2025, 1, 10), true);
+    QVERIFY(page);
+    PlannerWindow *planner = m_ui.window->Planner;
+    ContractEventsModel *events = planner->contract->eventsModel;
+    events->setEvents(
+        {{ContractPlan::EventKind::Prepayment, 0, QDate(2040, 1, 15), QStringLiteral("1000"),
+          Contract::Adjust::ShortenTerm, false, Contract::Recompute::WithPeriodInterest}},
+        {});
+    planner->recalculate();
+    QVERIFY(planner->status->text().isEmpty());
+    page->monthlyFirst->setDate(QDate(2026, 3, 1));
+    page->monthlyBy->setDate(QDate(2035, 12, 31));
+    // Every month from 2026 would end the loan before the prepayment of 2040.
+    QCOMPARE(page->answers[SolvePage::MonthlyExtra]->text(),
+             QString::fromStdString(Solve::whyText(Solve::Why::LaterPrepayment)));
+    QVERIFY(!page->apply(SolvePage::MonthlyExtra));
+    QCOMPARE(events->events().size(), std::size_t(1));
 }
 
 void SolvePageTest::noAnswerChangesNothing_data()
