@@ -54,22 +54,23 @@ inline std::int64_t divideHalfUp(std::int64_t num, std::int64_t den)
     return num / den + (2 * (num % den) >= den ? 1 : 0);
 }
 
-// ⌊B·i⌋: a 30-day month's interest on `balance`, as rules 5 and 7 count it.
+// ⌊B·i⌋: a 30-day month's interest on `balance`, as a first period of
+// other than 30 days and a deferred rate change count it.
 inline Cents monthInterest(Cents balance, RateUnits rate)
 {
     return divideDown(balance * rate, MonthDenominator);
 }
 
 // The level instalment that pays `balance` off in `count` months at `rate`
-// (rule 5), rounded up to the cent, or half up.
+// (B·i / (1 − (1+i)⁻ⁿ)), rounded up to the cent, or half up.
 Cents annuityInstalment(Cents balance, RateUnits rate, int count, InstalmentRounding rounding);
 
-// 按本期实计利息 (rule 7): the instalment that, paid this period with its
+// 按本期实计利息: the instalment that, paid this period with its
 // posted `interest` and then every month at `rate`, ends the loan on time.
 Cents withPeriodInterestInstalment(Cents balance, Cents interest, RateUnits rate, int count,
                                    InstalmentRounding rounding);
 
-// 缩短期限 (rule 8): the instalments `instalment` needs to pay `balance` off,
+// 缩短期限: the instalments `instalment` needs to pay `balance` off,
 // counting the current one; nothing when it never would (A ≤ B·i).
 std::optional<std::int64_t> termForInstalment(Cents instalment, Cents balance, RateUnits rate);
 

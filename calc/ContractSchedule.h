@@ -62,7 +62,7 @@ struct Loan
     RateUnits rate = 0;  // in force on the 放款日; 0 .. 999999
     int periods = 0;     // 1 .. 999 instalments
     Date disbursed;      // 放款日
-    Date firstDue;       // 首次还款日: days(放款日, 首次还款日) from 1 to 60 (rule 2)
+    Date firstDue;       // 首次还款日: days(放款日, 首次还款日) from 1 to 60
     Method method = Method::EqualInstalment;
     Rounding rounding;
 };
@@ -98,7 +98,7 @@ struct Posting
     Kind kind = Kind::Instalment;
     int period = 0; // 1-based due number; a prepayment carries the period it falls in
     Cents payment = 0, principal = 0, interest = 0, balance = 0; // balance after this posting
-    RateUnits rate = 0;                                          // rule 11
+    RateUnits rate = 0;            // its period's last part's, or the day's after its rate changes
     std::vector<Segment> segments; // one for a plain month; one per part of a split month
     Cents penalty = 0; // 违约金 charged with a prepayment or 结清; not part of `payment`
 };
@@ -205,9 +205,10 @@ std::optional<std::string> check(const Loan &, const std::vector<RateChange> &,
 Schedule schedule(const Loan &, const std::vector<RateChange> &, const std::vector<Prepayment> &,
                   const Extras &);
 
-// The due date of instalment `period` (1-based) under rule 1; period 0 is the 放款日.
+// The due date of instalment `period` (1-based): the 首次还款日's day each month, a month
+// without it on its last day; period 0 is the 放款日.
 Date dueDate(const Loan &, int period);
-// Days from `from` to `to` under 30E/360 (rule 2): every month counts up to 30 days.
+// Days from `from` to `to` under 30E/360: every month counts up to 30 days.
 int dayCount30E360(Date from, Date to);
 // The contract's last due date, whatever prepayments later shorten.
 Date lastDueDate(const Loan &);

@@ -203,7 +203,8 @@ TEST(ContractFiguresTest, TheCarryKeepsTheBalanceOnTheStatement)
     EXPECT_EQ(instalmentOf(schedule(loan, {}, {}), 17).balance, 88303077);
 }
 
-// ---------------------------------------------------------------- rules 2 and 5: the first period
+// ---------------------------------------------------------------- the first period: its days and
+// its principal
 
 TEST(ContractFirstPeriodTest, AnyLengthPostsTheThirtyDayPrincipal)
 {
@@ -246,7 +247,8 @@ TEST(ContractFirstPeriodTest, PrepaymentInALongFirstPeriodRecomputesFromItsStart
     EXPECT_EQ(instalmentOf(s, 2).payment, 460778);
 }
 
-// ---------------------------------------------------------------- rules 3, 7 and 8 on one loan
+// ---------------------------------------------------------------- split months, recomputing and
+// 缩短期限 on one loan
 
 struct EventCase
 {
@@ -484,7 +486,8 @@ TEST(ContractEventTest, SeveralPrepaymentsOneDayPostInTheOrderGiven)
     EXPECT_EQ(june.segments[1].balance, before - 600'000);
 }
 
-// ---------------------------------------------------------------- month ends (rules 2, 3, 11)
+// ---------------------------------------------------------------- month ends: 30E/360, splits and
+// the posted rate
 
 TEST(ContractMonthEndTest, EventsSplitBy30E360AndCapAtThePeriod)
 {
@@ -540,7 +543,7 @@ TEST(ContractMonthEndTest, ZeroDayLastPartAccruesNothing)
     EXPECT_EQ(may.segments[1].balance, instalmentOf(plain, 2).balance - 1'000'000);
 }
 
-// ---------------------------------------------------------------- 结清 (rule 4)
+// ---------------------------------------------------------------- 结清
 
 TEST(ContractPayOffTest, PaysTheBalanceAndItsInterestToThatDay)
 {
@@ -604,7 +607,7 @@ TEST(ContractPayOffTest, HalfUpInterestCarriesNothing)
     }
 }
 
-// ---------------------------------------------------------------- rule 6: 等额本金
+// ---------------------------------------------------------------- 等额本金
 
 TEST(ContractEqualPrincipalTest, PrincipalPartIsFixedUntilALowerInstalmentPrepayment)
 {
@@ -1114,7 +1117,7 @@ TEST(ContractInvariantsTest, ExtremesNeitherOverflowNorHang)
     expectInvariants(tiny, schedule(tiny.loan, {}, tiny.prepayments));
 }
 
-// ---------------------------------------------------------------- refusals (rule 10)
+// ---------------------------------------------------------------- refusals
 
 struct Refusal
 {
@@ -1312,7 +1315,7 @@ TEST(ContractCheckTest, AcceptsTheEdgesOfEveryRange)
     }
 }
 
-// ---------------------------------------------------------------- LPR (rule 9)
+// ---------------------------------------------------------------- LPR
 
 TEST(ContractLprTest, ShippedTableIsInDateOrder)
 {
