@@ -3,6 +3,7 @@
 #include "ComparisonTable.h"
 #include "ContractPlan.h"
 #include "OleDate.h"
+#include "PlanAnnualRate.h"
 
 #include <utility>
 
@@ -75,6 +76,8 @@ SummaryTable MakeSummaryTable(const SummaryInputs &inputs, std::string_view deci
     table.customer = CustomerLine(inputs.customer);
     table.heading.push_back("制表日期：" + DateText(inputs.copyDate));
     table.heading.push_back("计息口径：" + inputs.basis);
+    if (!inputs.fee.empty())
+        table.heading.push_back("手续费：" + inputs.fee + "元（计入年化利率）");
 
     table.loanHeader = {"贷款",     "本金（元）", "利率",      "期数",
                         "还款方式", "首期还款日", "末期还款日"};
@@ -95,6 +98,17 @@ SummaryTable MakeSummaryTable(const SummaryInputs &inputs, std::string_view deci
                                                      ComparisonLayout::Copy, decimalSeparator);
     table.comparisonHeader = std::move(comparison.header);
     table.comparison = std::move(comparison.rows);
+    if (const auto &rates = inputs.annualRates) {
+        for (const auto &[label, text] : {std::pair{"年化利率", &PlanAnnualRate::compoundText},
+                                          std::pair{"单利年化", &PlanAnnualRate::simpleText}}) {
+            table.comparison.push_back({TextCell(label), TextCell(text(rates->without)),
+                                        TextCell(text(rates->with)), TextCell("—"),
+                                        TextCell(text(rates->otherMethod))});
+        }
+    }
     table.notes = Notes(inputs, decimalSeparator);
+    if (inputs.annualRates) {
+        table.notes.push_back("年化利率（IRR，按复利）：含手续费；单利年化为月利率×12。");
+    }
     return table;
 }

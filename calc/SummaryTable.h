@@ -2,7 +2,9 @@
 
 #include "PlanSummary.h"
 #include "ScheduleTable.h"
+#include "Solve.h"
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -40,6 +42,15 @@ struct SummaryInputs
         PlanSummary::Comparison comparison;
     };
     std::vector<LoanSaving> perLoan;
+    // The 年化利率 of each plan compared: two rows of the comparison, by
+    // compound and by simple interest, where given. With a 手续费 (its
+    // amount, as shown), a line says it.
+    struct AnnualRates
+    {
+        std::optional<Solve::AnnualRate> without, with, otherMethod;
+    };
+    std::optional<AnnualRates> annualRates;
+    std::string fee;
 };
 
 struct SummaryTable

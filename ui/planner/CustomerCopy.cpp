@@ -7,6 +7,7 @@
 #include "DisplayText.h"
 #include "LoanRules.h"
 #include "OleDate.h"
+#include "PlanAnnualRate.h"
 #include "PlanReport.h"
 #include "PlanSummary.h"
 #include "PlanTable.h"
@@ -119,6 +120,20 @@ std::string BasisPoints(ContractPlan::RateUnits spread)
     return (spread < 0 ? "－" : "＋") + text;
 }
 
+// Each compared plan's 年化利率 with the 手续费, and the fee where there is one.
+template <typename Plan, typename Result>
+void AddAnnualRates(SummaryInputs &inputs, const Plan &plan, const PlanResults<Result> &results,
+                    Contract::Cents fee)
+{
+    inputs.annualRates = SummaryInputs::AnnualRates{
+        PlanAnnualRate::of(plan, results.withoutEvents, fee),
+        PlanAnnualRate::of(plan, results.plan, fee),
+        results.otherMethod ? PlanAnnualRate::of(plan, *results.otherMethod, fee)
+                            : std::optional<Solve::AnnualRate>()};
+    if (fee > 0)
+        inputs.fee = ContractPlan::MoneyText(fee, LocaleDecimalSeparator());
+}
+
 } // namespace
 
 CustomerCopy PeriodPlanCopy(const CopyHeading &heading, const RepaymentPlan::Plan &plan,
@@ -139,6 +154,7 @@ CustomerCopy PeriodPlanCopy(const CopyHeading &heading, const RepaymentPlan::Pla
     }
     CompareInto(inputs, PlanSummary::CompareResults(plan, results), plan, results,
                 RepaymentPlan::LoanName);
+    AddAnnualRates(inputs, plan, results, heading.fee);
 
     const CopyPart made = heading.part;
     return Assemble(
@@ -191,6 +207,7 @@ CustomerCopy ContractPlanCopy(const CopyHeading &heading, const ContractPlan::Pl
     // 当前月供 is the one due after the day the copy is made.
     CompareInto(inputs, PlanSummary::CompareResults(plan, results, ToContractDate(heading.date)),
                 plan, results, ContractPlan::LoanName);
+    AddAnnualRates(inputs, plan, results, heading.fee);
 
     const CopyPart made = heading.part;
     return Assemble(inputs, made,

@@ -38,6 +38,7 @@ struct CopyHeading
     QDate date;
     QStringList events;
     QString rounding; // 按合同入账's 取整 where the clerk chose other than the bank's usual
+    Contract::Cents fee = 0; // 手续费, counted in the 年化利率
 };
 
 // 按期试算: the plan, its three results, and each loan's rate as typed.

@@ -275,6 +275,7 @@ QByteArray toJson(const State &state)
                            {QStringLiteral("customer"), state.customer},
                            {QStringLiteral("basis"), state.basis},
                            {QStringLiteral("contractStarted"), state.contractStarted},
+                           {QStringLiteral("fee"), state.fee},
                            {QStringLiteral("periods"), PeriodsJson(state.periods)},
                            {QStringLiteral("contract"), ContractJson(state.contract)}};
     return QJsonDocument(root).toJson();
@@ -301,6 +302,9 @@ Reading fromJson(const QByteArray &bytes)
         if (!started.isUndefined() && !started.isBool())
             throw Broken(QStringLiteral("“contractStarted”有误"));
         state.contractStarted = started.toBool(true);
+        // A plan saved before the 手续费 was kept has none.
+        if (root.contains(QStringLiteral("fee")))
+            state.fee = Text(root, "fee", QStringLiteral("手续费"));
         state.periods = ReadPeriods(Object(root, "periods", QString()));
         state.contract = ReadContract(Object(root, "contract", QString()));
         return {state, QString()};

@@ -54,7 +54,8 @@ struct ContractInputs
 struct State
 {
     QString customer;
-    int basis = 0; // 0 按期试算, 1 按合同入账
+    int basis = 0;                     // 0 按期试算, 1 按合同入账
+    QString fee = QStringLiteral("0"); // 手续费 as typed
     PeriodInputs periods;
     ContractInputs contract;
     // Whether 按合同入账 holds the clerk's own loan. Until it is first shown

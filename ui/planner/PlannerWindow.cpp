@@ -21,6 +21,7 @@
 #include "MessageBoxes.h"
 #include "NumberText.h"
 #include "PeriodEventsModel.h"
+#include "PlanAnnualRate.h"
 #include "PlanChart.h"
 #include "PlanPrinting.h"
 #include "PlanSummary.h"
@@ -32,6 +33,7 @@
 #include "SaveFileDialog.h"
 #include "ScheduleExporter.h"
 #include "ScheduleReport.h"
+#include "SolvePage.h"
 #include "StagedFile.h"
 #include "StringGrid.h"
 #include "TermSpinBox.h"
@@ -197,6 +199,15 @@ QWidget *PlannerWindow::buildBasis()
                        "按合同入账：按银行入账规则，30/360计息，每期到分，LPR重定价"));
     layout->addWidget(basis);
     layout->addSpacing(24);
+    layout->addWidget(new QLabel(QStringLiteral("手续费："), row));
+    fee = new FirstLineEdit(row);
+    fee->setMaxLength(EventCells::AmountMaxLength);
+    fee->setText(QStringLiteral("0"));
+    fee->setToolTip(QStringLiteral("放款时一次收取的费用，计入年化利率"));
+    fee->setFixedWidth(fee->fontMetrics().horizontalAdvance(QStringLiteral("0000000.00")) + 16);
+    layout->addWidget(fee);
+    layout->addWidget(new QLabel(QStringLiteral("元"), row));
+    layout->addSpacing(24);
     layout->addWidget(new QLabel(QStringLiteral("客户姓名："), row));
     customerName = new FirstLineEdit(row);
     customerName->setMaxLength(64);
@@ -360,6 +371,11 @@ QWidget *PlannerWindow::buildResults()
             fillComparison();
         return m_comparison;
     });
+    m_solveTab = lazyTab(QStringLiteral("求解"), [this](QWidget *parent) {
+        m_solve = new SolvePage(*this, parent);
+        m_solve->planChanged(status->text().isEmpty());
+        return m_solve;
+    });
     m_reconcileTab = lazyTab(QStringLiteral("对账"), [this](QWidget *parent) {
         m_reconcile = new ReconcilePage(contract, parent);
         m_reconcile->grid->setFiguresAlignedRight(true);
@@ -448,6 +464,12 @@ LprPage *PlannerWindow::lpr()
     return m_lpr;
 }
 
+SolvePage *PlannerWindow::solve()
+{
+    m_solveTab->build();
+    return m_solve;
+}
+
 PlannerWindow::~PlannerWindow()
 {
     // A window deleted while shown is closed by QWidget's destructor, after
@@ -492,6 +514,7 @@ void PlannerWindow::connectSignals()
     });
     connect(customerName, &QLineEdit::textEdited, this, [this] { m_unsaved = true; });
     connect(scheduleView, &QComboBox::currentIndexChanged, this, [this] { fillSchedule(); });
+    connect(fee, &QLineEdit::textChanged, this, &PlannerWindow::changed);
     connect(addPrepaymentButton, &QPushButton::clicked, this,
             [this] { addEvent(EventKind::Prepayment); });
     connect(addRateChangeButton, &QPushButton::clicked, this,
@@ -532,6 +555,7 @@ void PlannerWindow::prefill(const Inputs &inputs)
     repayMethod->setCurrentIndex(inputs.repayMethod);
     eventsModel->removeAll();
     customerName->clear(); // the copy of the next customer must not carry this one's name
+    fee->setText(QStringLiteral("0"));
     // 按合同入账 starts from this loan when it is first shown: now, if it is.
     startContractFromPeriods();
     m_contractStarted = contractMode();
@@ -600,6 +624,9 @@ std::optional<std::string> PlannerWindow::recalculate()
 {
     std::optional<std::string> problem =
         contractMode() ? contract->calculate() : recalculatePeriods();
+    // The 手续费 counts in the 年化利率 the copy prints.
+    if (!problem && !feeCents())
+        problem = "请正确输入手续费（元，最多两位小数；没有手续费请填0）！";
     // Figures of inputs since refused would pass for the plan on screen:
     // the tabs show none until the inputs are corrected.
     m_current = !problem;
@@ -610,6 +637,8 @@ std::optional<std::string> PlannerWindow::recalculate()
             fillComparison();
         if (contractMode() && m_reconcile)
             m_reconcile->planChanged();
+        if (m_solve)
+            m_solve->planChanged(false);
         return problem;
     }
     status->clear();
@@ -627,6 +656,8 @@ std::optional<std::string> PlannerWindow::recalculate()
         fillComparison();
     if (contractMode() && m_reconcile)
         m_reconcile->planChanged();
+    if (m_solve)
+        m_solve->planChanged(true);
     return std::nullopt;
 }
 
@@ -712,9 +743,46 @@ void PlannerWindow::fillComparison()
             : MakeComparisonTable(PlanSummary::CompareResults(m_plan, m_results),
                                   OtherMethodHeading(m_plan), ComparisonLayout::Screen,
                                   LocaleDecimalSeparator());
+    appendAnnualRates(table);
     if (!m_current)
         ClearFigures(table);
     m_comparison->setCells(int(table.header.size()), int(table.rows.size()) + 1, GridTexts(table));
+}
+
+// The 年化利率 of each plan compared, with the 手续费: by compound interest,
+// and the simple figure below it, in the columns' order (the plan, without
+// its events, the other method).
+void PlannerWindow::appendAnnualRates(ComparisonTable &table) const
+{
+    const Contract::Cents upfront = feeCents().value_or(0);
+    std::optional<Solve::AnnualRate> rates[3];
+    if (contractMode()) {
+        const ContractPlan::Plan &plan = contract->plan();
+        const PlanResults<ContractPlan::Result> &results = contract->results();
+        rates[0] = PlanAnnualRate::of(plan, results.plan, upfront);
+        rates[1] = PlanAnnualRate::of(plan, results.withoutEvents, upfront);
+        if (results.otherMethod)
+            rates[2] = PlanAnnualRate::of(plan, *results.otherMethod, upfront);
+    } else {
+        rates[0] = PlanAnnualRate::of(m_plan, m_results.plan, upfront);
+        rates[1] = PlanAnnualRate::of(m_plan, m_results.withoutEvents, upfront);
+        if (m_results.otherMethod)
+            rates[2] = PlanAnnualRate::of(m_plan, *m_results.otherMethod, upfront);
+    }
+    for (const auto &[label, text] :
+         {std::pair{"年化利率（IRR，按复利）", &PlanAnnualRate::compoundText},
+          std::pair{"年化利率（单利）", &PlanAnnualRate::simpleText}}) {
+        std::vector<TableCell> row{TextCell(label)};
+        for (const auto &rate : rates)
+            row.push_back(TextCell(text(rate)));
+        table.rows.push_back(std::move(row));
+    }
+}
+
+std::optional<Contract::Cents> PlannerWindow::feeCents() const
+{
+    return ContractPlan::ReadCents(StrippedText(fee->text()).toStdString(),
+                                   LocaleDecimalSeparator());
 }
 
 CustomerCopy PlannerWindow::customerCopy(CopyPart part) const
@@ -722,7 +790,8 @@ CustomerCopy PlannerWindow::customerCopy(CopyPart part) const
     // Nothing leaves the counter of a plan the window refuses.
     if (!m_current)
         return {};
-    CopyHeading heading{part, customerName->text(), QDate::currentDate(), {}, {}};
+    CopyHeading heading{part, customerName->text(), QDate::currentDate(), {}, {}, {}};
+    heading.fee = feeCents().value_or(0);
     if (contractMode()) {
         const ContractLoanForm *form = contract->form();
         if (form->instalmentRounding->currentIndex() != 0 ||
@@ -793,6 +862,7 @@ PlanFile::State PlannerWindow::state() const
 {
     PlanFile::State s;
     s.customer = customerName->text();
+    s.fee = fee->text();
     s.basis = basis->currentIndex();
     s.contractStarted = m_contractStarted;
     PlanFile::PeriodInputs &p = s.periods;
@@ -841,6 +911,7 @@ void PlannerWindow::setState(const PlanFile::State &s)
         contract->eventsModel->setEvents(c.events, c.repricingChoices);
         basis->setCurrentIndex(s.basis);
         customerName->setText(s.customer);
+        fee->setText(s.fee);
     }
     m_contractStarted = s.contractStarted || s.basis == 1;
     m_filling = false;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ContractSchedule.h"
 #include "Extended.h"
 #include "LprQuoteBook.h"
 #include "PlanFile.h"
@@ -15,6 +16,7 @@
 #include <string>
 
 class ContractPlanner;
+struct ComparisonTable;
 struct CustomerCopy;
 enum class CopyPart;
 class HousePriceFields;
@@ -22,6 +24,7 @@ class LazyPage;
 class LprPage;
 class PlanChart;
 class ReconcilePage;
+class SolvePage;
 class QComboBox;
 class QLabel;
 class QLineEdit;
@@ -69,6 +72,8 @@ public:
     // in the window's status line, or nothing when the result is new.
     std::optional<std::string> recalculate();
     const RepaymentPlan::Result &result() const { return m_results.plan; }
+    // The 按期试算 plan of that result: the last the engine accepted.
+    const RepaymentPlan::Plan &plan() const { return m_plan; }
     // The printed plan's lines, without the page heads: the summary, then
     // every schedule.
     QStringList reportLines() const;
@@ -86,6 +91,7 @@ public:
 
     QComboBox *basis;        // 0 按期试算, 1 按合同入账
     QLineEdit *customerName; // 客户姓名, for the printed and exported plan only
+    QLineEdit *fee;          // 手续费, for the 年化利率 (IRR)
     bool contractMode() const;
     LprQuoteBook lprQuotes; // the contracts are repriced from it; the LPR tab shows it
     ContractPlanner *contract;
@@ -94,6 +100,7 @@ public:
     StringGrid *comparison();
     ReconcilePage *reconcile();
     LprPage *lpr();
+    SolvePage *solve();
 
     QLineEdit *commercialPrincipal;
     // 按房价计算…: shows 房价 and 首付比例 under the principal, which they fill.
@@ -169,6 +176,8 @@ private:
     void fillSchedule();
     void fillChart();
     void fillComparison();
+    void appendAnnualRates(ComparisonTable &table) const;
+    std::optional<Contract::Cents> feeCents() const;
     void calculateClicked();
     void printClicked();
     void exportClicked();
@@ -189,10 +198,12 @@ private:
     LazyPage *m_comparisonTab;
     LazyPage *m_reconcileTab;
     LazyPage *m_lprTab;
+    LazyPage *m_solveTab;
     PlanChart *m_chart = nullptr;
     StringGrid *m_comparison = nullptr;
     ReconcilePage *m_reconcile = nullptr;
     LprPage *m_lpr = nullptr;
+    SolvePage *m_solve = nullptr;
     QWidget *m_periodInputs;
     QWidget *m_contractInputs;
     QStackedWidget *m_eventPages;

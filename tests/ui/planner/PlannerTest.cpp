@@ -547,7 +547,10 @@ void PlannerTest::comparisonSavesWhatTheCopySays()
                 [](const std::vector<TableCell> &row) { return row[0].text == "总利息"; });
             QVERIFY(copyRow != summary.comparison.end());
             const QString copy = QString::fromStdString((*copyRow)[3].text);
-            const int saved = planner->comparison()->rowCount() - 1;
+            int saved = 1;
+            while (saved < planner->comparison()->rowCount() &&
+                   comparisonCell(0, saved) != QStringLiteral("节省利息"))
+                ++saved;
             QCOMPARE(comparisonCell(0, saved), QStringLiteral("节省利息"));
             QVERIFY2(comparisonCell(1, saved) == copy,
                      qPrintable(QStringLiteral("口径 %1, plan %2: 对比 %3, copy %4")
