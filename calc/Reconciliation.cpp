@@ -2,6 +2,7 @@
 
 #include "ContractPlan.h"
 
+#include <algorithm>
 #include <cstdint>
 
 namespace Reconcile {
@@ -142,6 +143,40 @@ std::string differenceText(const ReconciledRow &row)
     return text;
 }
 
+// A prepayment the contract makes after `from` and up to `to` that the
+// statement does not list: the balance then falls by more than the rows show.
+bool unlistedPrepayment(const Reconciliation &result, Date from, Date to)
+{
+    return std::any_of(result.rows.begin(), result.rows.end(), [&](const ReconciledRow &row) {
+        return !row.bankRow && row.kind != Contract::Kind::Instalment && row.date > from &&
+               row.date <= to;
+    });
+}
+
+// Each balance is the one before less the principal repaid: a statement whose
+// own figures break that was misread or misprinted.
+std::optional<std::size_t> balanceBreak(const BankStatement &statement,
+                                        const Reconciliation &result)
+{
+    for (std::size_t i = 1; i < statement.rows.size(); ++i) {
+        const StatementRow &before = statement.rows[i - 1], &row = statement.rows[i];
+        if (!before.balance || !row.balance || !row.principal ||
+            *before.balance - *row.principal == *row.balance ||
+            unlistedPrepayment(result, before.date, row.date))
+            continue;
+        return i;
+    }
+    return std::nullopt;
+}
+
+std::string balanceBreakText(const BankStatement &statement, std::size_t i)
+{
+    const StatementRow &before = statement.rows[i - 1], &row = statement.rows[i];
+    return "；银行余额不接续：" + Contract::chineseDate(row.date) + " 上期余额 " +
+           centsText(*before.balance) + " 减本金 " + centsText(*row.principal) + " 应为 " +
+           centsText(*before.balance - *row.principal) + "，账单为 " + centsText(*row.balance);
+}
+
 } // namespace
 
 Reconciliation reconcile(const BankStatement &statement, const Contract::Schedule &schedule)
@@ -159,6 +194,9 @@ Reconciliation reconcile(const BankStatement &statement, const Contract::Schedul
                      std::to_string(result.agreeing) + " 行一致";
     if (!result.differing.empty())
         result.summary += "；首个不同：" + differenceText(result.rows[result.differing.front()]);
+    result.balanceBreak = balanceBreak(statement, result);
+    if (result.balanceBreak)
+        result.summary += balanceBreakText(statement, *result.balanceBreak);
     return result;
 }
 
