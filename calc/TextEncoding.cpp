@@ -51,7 +51,7 @@ bool startsWith(std::string_view bytes, std::string_view prefix)
 // GB18030 text holds a zero byte.
 const char *utf16WithoutMark(std::string_view bytes)
 {
-    if (bytes.size() < 2 || bytes.size() % 2 != 0)
+    if (bytes.size() < 2)
         return nullptr;
     const std::size_t sample = std::min<std::size_t>(bytes.size(), 4096);
     std::size_t zeroEven = 0, zeroOdd = 0;
@@ -84,8 +84,9 @@ std::optional<std::string> decodeToUtf8(std::string_view bytes)
         return convert("UTF-16LE", bytes.substr(2));
     if (startsWith(bytes, "\xFE\xFF"))
         return convert("UTF-16BE", bytes.substr(2));
+    // A last byte of half a character is a file cut short, and dropped.
     if (const char *encoding = utf16WithoutMark(bytes))
-        return convert(encoding, bytes);
+        return convert(encoding, bytes.substr(0, bytes.size() - bytes.size() % 2));
     if (Utf8::isValid(bytes))
         return std::string(bytes);
     return gb18030ToUtf8(bytes);

@@ -213,15 +213,12 @@ enum : std::uint16_t
     Bof = 0x0809,
     Eof = 0x000A,
     Dimension = 0x0200,
-    RowInfo = 0x0208,
     Formula = 0x0006,
-    Blank = 0x0201,
     Number = 0x0203,
     Label = 0x0204,
     BoolErr = 0x0205,
     Rk = 0x027E,
     MulRk = 0x00BD,
-    MulBlank = 0x00BE,
     RichString = 0x00D6,
     LabelSst = 0x00FD,
 };
@@ -272,12 +269,9 @@ std::vector<Sheet> sheetsOf(std::string_view stream)
                 sheet->dimensionLengths.push_back(length);
             }
             break;
-        case RowInfo:
-            if (length >= 2)
-                reach(*sheet, u16At(stream, data), 0);
-            break;
+        // Row heights (ROW) and formatted empty cells (BLANK, MULBLANK) hold
+        // nothing, and a reader passes over those outside the declared size.
         case Formula:
-        case Blank:
         case Number:
         case Label:
         case BoolErr:
@@ -288,7 +282,6 @@ std::vector<Sheet> sheetsOf(std::string_view stream)
                 reach(*sheet, u16At(stream, data), u16At(stream, data + 2));
             break;
         case MulRk:
-        case MulBlank:
             if (length >= 6)
                 reach(*sheet, u16At(stream, data),
                       std::max(u16At(stream, data + 2), u16At(stream, data + length - 2)));

@@ -539,6 +539,9 @@ TEST(StatementReaderTest, ReadsAWorkbookByItsCellsNotItsDeclaredSize)
     expectRows(reading,
                {TwoMonths[0], {2021y / 9 / 27, Instalment, 518375, 96576, 421799, 89807299}});
     EXPECT_LT(childPeakBytes(), 100L * 1024 * 1024);
+    // Row heights and shaded empty cells far below hold nothing: no 表格过大.
+    expectRows(readStatementFile(DataDir + "/formatted-rows.xls"),
+               {TwoMonths[0], {2021y / 9 / 27, Instalment, 518375, 96576, 421799, 89807299}});
 }
 
 // A cell of statement.xls's totals row (row 8, column 3) moved elsewhere.

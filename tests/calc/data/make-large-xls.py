@@ -4,7 +4,9 @@
 # - declared-large.xls: 32 sheets, each declaring 65 536 rows × 256 columns
 #   (the most an .xls sheet can) while holding one note, the last one a small
 #   statement;
-# - many-sheets.xls: 33 sheets of one note each, past the 32 sheets read.
+# - many-sheets.xls: 33 sheets of one note each, past the 32 sheets read;
+# - formatted-rows.xls: the small statement, with row heights and formatted
+#   empty cells down to row 30 001, which hold nothing.
 # Needs Debian's python3-xlwt; run it only to change the fixtures.
 import struct
 import xlwt
@@ -43,3 +45,16 @@ book = xlwt.Workbook(encoding="utf-8")
 for n in range(1, 34):
     book.add_sheet("第%d页" % n).write(0, 0, "本页无内容")
 book.save("many-sheets.xls")
+
+book = xlwt.Workbook(encoding="utf-8")
+sheet = book.add_sheet("还款明细")
+for r, row in enumerate(ROWS):
+    for c, value in enumerate(row):
+        sheet.write(r, c, value)
+shaded = xlwt.easyxf("pattern: pattern solid, fore_colour yellow")
+for r in (10000, 20000, 30000):
+    sheet.row(r).height_mismatch = True
+    sheet.row(r).height = 600
+    for c in range(5):
+        sheet.write(r, c, None, shaded)
+book.save("formatted-rows.xls")
