@@ -222,7 +222,8 @@ enum : std::uint16_t
     RichString = 0x00D6,
     LabelSst = 0x00FD,
 };
-constexpr std::uint16_t WorksheetKind = 0x0010;
+// The substreams that hold cells: worksheets and (old) macro sheets.
+constexpr std::uint16_t WorksheetKind = 0x0010, MacroSheetKind = 0x0040;
 
 struct Sheet
 {
@@ -237,7 +238,10 @@ void reach(Sheet &sheet, std::size_t row, std::size_t lastColumn)
     sheet.columns = std::max(sheet.columns, lastColumn + 1);
 }
 
-std::vector<Sheet> sheetsOf(std::string_view stream)
+// The sheets and where their cells reach; nothing when a DIMENSION record is
+// not one: of another length, or outside a sheet, a reader would take its
+// size from whatever bytes follow.
+std::optional<std::vector<Sheet>> sheetsOf(std::string_view stream)
 {
     std::vector<Sheet> sheets;
     // Substreams nest (a chart inside a worksheet): what is open, innermost last,
@@ -252,7 +256,8 @@ std::vector<Sheet> sheetsOf(std::string_view stream)
         at = data + length;
         if (id == Bof) {
             open.emplace_back();
-            if (u16At(stream, data + 2) == WorksheetKind) {
+            const std::uint16_t kind = u16At(stream, data + 2);
+            if (kind == WorksheetKind || kind == MacroSheetKind) {
                 sheets.emplace_back();
                 open.back() = sheets.size() - 1;
             }
@@ -260,14 +265,14 @@ std::vector<Sheet> sheetsOf(std::string_view stream)
             open.pop_back();
         }
         sheet = !open.empty() && open.back() ? &sheets[*open.back()] : nullptr;
+        if (id == Dimension && (!sheet || (length != 14 && length != 10)))
+            return std::nullopt;
         if (!sheet)
             continue;
         switch (id) {
         case Dimension:
-            if (length == 14 || length == 10) {
-                sheet->dimensions.push_back(data);
-                sheet->dimensionLengths.push_back(length);
-            }
+            sheet->dimensions.push_back(data);
+            sheet->dimensionLengths.push_back(length);
             break;
         // Row heights (ROW) and formatted empty cells (BLANK, MULBLANK) hold
         // nothing, and a reader passes over those outside the declared size.
@@ -324,8 +329,11 @@ XlsExtent fitDeclaredSizes(std::string &bytes, const XlsLimits &limits)
             return extent;
         stream.bytes.append(bytes, piece, std::min(stream.pieceSize, length - stream.bytes.size()));
     }
+    const std::optional<std::vector<Sheet>> found = sheetsOf(stream.bytes);
+    if (!found)
+        return extent;
     extent.readable = true;
-    const std::vector<Sheet> sheets = sheetsOf(stream.bytes);
+    const std::vector<Sheet> &sheets = *found;
     if (sheets.size() > limits.sheets) {
         extent.problem = tooLarge("有 " + std::to_string(sheets.size()) + " 张工作表（最多读 " +
                                   std::to_string(limits.sheets) + " 张）");

@@ -19,6 +19,9 @@ constexpr unsigned short MaxColumns = 64;
 // Long enough for the largest sheet an .xls holds; a damaged file that sends
 // libfreexl round in circles is given up on.
 constexpr std::chrono::milliseconds ReadingLimit{20000};
+// What the child may take beyond its parent's memory: the largest workbook
+// read within the limits below needs a tenth of it.
+constexpr std::size_t ReadingMemory = 512 * 1024 * 1024;
 
 // Past these a workbook is no statement: a loan posts at most a few thousand
 // rows of a dozen columns.
@@ -76,13 +79,16 @@ Cell cellOf(const FreeXL_CellValue &value)
 
 // The sheet's rows that hold something, each up to its last cell: what it
 // costs follows the cells present.
-std::vector<TableRow> activeSheet(const void *handle)
+std::optional<std::vector<TableRow>> activeSheet(const void *handle, std::size_t maxRows)
 {
     unsigned rows = 0;
     unsigned short columns = 0;
     std::vector<TableRow> table;
-    if (freexl_worksheet_dimensions(handle, &rows, &columns) != FREEXL_OK)
+    if (freexl_worksheet_dimensions(handle, &rows, &columns) != FREEXL_OK || columns == 0)
         return table;
+    // Larger than the cells found before: the file is not what it seemed.
+    if (rows > maxRows || std::size_t{rows} * columns > MaxCells)
+        return std::nullopt;
     const unsigned short columnCount = std::min(columns, MaxColumns);
     for (unsigned r = 0; r < rows; ++r) {
         TableRow row{static_cast<int>(r + 1), {}};
@@ -148,9 +154,13 @@ XlsWorkbook readDirectly(const std::string &path, const std::string &copy, std::
     workbook.system1904 = file.info(FREEXL_BIFF_DATEMODE) == FREEXL_BIFF_DATEMODE_1904;
     const unsigned sheets = file.info(FREEXL_BIFF_SHEET_COUNT);
     for (unsigned s = 0; s < sheets && s < MaxSheets; ++s) {
-        if (freexl_select_active_worksheet(file.handle, static_cast<unsigned short>(s)) ==
+        if (freexl_select_active_worksheet(file.handle, static_cast<unsigned short>(s)) !=
             FREEXL_OK)
-            workbook.sheets.push_back(activeSheet(file.handle));
+            continue;
+        std::optional<std::vector<TableRow>> sheet = activeSheet(file.handle, maxRows);
+        if (!sheet)
+            return refusal(Unreadable);
+        workbook.sheets.push_back(std::move(*sheet));
     }
     return workbook;
 }
@@ -217,8 +227,8 @@ XlsWorkbook readXlsWorkbook(const std::string &path, std::size_t maxRows)
     const std::string copy =
         (folder / ("mivo-workbook-" + std::to_string(random()) + std::to_string(random()) + ".xls"))
             .string();
-    const std::optional<std::string> bytes =
-        runIsolated([&] { return encode(readDirectly(path, copy, maxRows)); }, ReadingLimit);
+    const std::optional<std::string> bytes = runIsolated(
+        [&] { return encode(readDirectly(path, copy, maxRows)); }, ReadingLimit, ReadingMemory);
     std::filesystem::remove(copy, error);
     std::optional<XlsWorkbook> workbook;
     if (bytes)

@@ -1,4 +1,5 @@
 #include "StatementReader.h"
+#include "IsolatedRun.h"
 #include "StatementColumns.h"
 #include "StatementValues.h"
 
@@ -6,6 +7,7 @@
 
 #include <chrono>
 #include <fstream>
+#include <functional>
 #include <random>
 #include <sstream>
 #include <string>
@@ -522,12 +524,19 @@ TEST(StatementReaderTest, RefusesALoneNegativeCellOfAWorkbook)
         "一笔后再对账。");
 }
 
-// The largest a reading child grew, in bytes (Linux counts kilobytes).
-long childPeakBytes()
+// The largest the reading child grows while `read` runs, in bytes: `read`
+// runs in a fresh process of its own, whose only children are its readers.
+long childPeakBytes(const std::function<void()> &read)
 {
-    rusage usage{};
-    getrusage(RUSAGE_CHILDREN, &usage);
-    return usage.ru_maxrss * 1024L;
+    const std::optional<std::string> peak = runIsolated(
+        [&] {
+            read();
+            rusage usage{};
+            getrusage(RUSAGE_CHILDREN, &usage);
+            return std::to_string(usage.ru_maxrss * 1024L); // Linux counts kilobytes
+        },
+        60s);
+    return peak ? std::stol(*peak) : -1;
 }
 
 // declared-large.xls (made by data/make-large-xls.py) has 32 sheets that
@@ -538,7 +547,9 @@ TEST(StatementReaderTest, ReadsAWorkbookByItsCellsNotItsDeclaredSize)
     const StatementReading reading = readStatementFile(DataDir + "/declared-large.xls");
     expectRows(reading,
                {TwoMonths[0], {2021y / 9 / 27, Instalment, 518375, 96576, 421799, 89807299}});
-    EXPECT_LT(childPeakBytes(), 100L * 1024 * 1024);
+    const long peak = childPeakBytes([] { readStatementFile(DataDir + "/declared-large.xls"); });
+    EXPECT_GT(peak, 0);
+    EXPECT_LT(peak, 100L * 1024 * 1024);
     // Row heights and shaded empty cells far below hold nothing: no 表格过大.
     expectRows(readStatementFile(DataDir + "/formatted-rows.xls"),
                {TwoMonths[0], {2021y / 9 / 27, Instalment, 518375, 96576, 421799, 89807299}});
