@@ -17,8 +17,8 @@ extern "C" int LLVMFuzzerTestOneInput(const unsigned char *data, std::size_t siz
     // Sizes set to the cells are the cells' sizes: a second pass changes nothing.
     const std::string fitted = bytes;
     const Reconcile::XlsExtent second = Reconcile::fitDeclaredSizes(bytes, {});
-    if (bytes.size() != length || (first.readable && first.problem.empty() &&
-                                   (bytes != fitted || !second.problem.empty()))) {
+    if (bytes.size() != length ||
+        (first.readable && first.problem.empty() && (bytes != fitted || !second.problem.empty()))) {
         std::fprintf(stderr, "fitting the declared sizes is not settled by one pass\n");
         std::abort();
     }
