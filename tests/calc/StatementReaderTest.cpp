@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <climits>
 #include <fstream>
 #include <functional>
 #include <random>
@@ -524,19 +525,23 @@ TEST(StatementReaderTest, RefusesALoneNegativeCellOfAWorkbook)
         "一笔后再对账。");
 }
 
-// The largest the reading child grows while `read` runs, in bytes: `read`
-// runs in a fresh process of its own, whose only children are its readers.
-long childPeakBytes(const std::function<void()> &read)
+// How far the reading child grows beyond the process it was forked from
+// while `read` runs, in bytes: `read` runs in a fresh process of its own,
+// whose only children are its readers (getrusage keeps a process's largest
+// child ever).
+long childGrowthBytes(const std::function<void()> &read)
 {
-    const std::optional<std::string> peak = runIsolated(
+    const std::optional<std::string> growth = runIsolated(
         [&] {
             read();
-            rusage usage{};
-            getrusage(RUSAGE_CHILDREN, &usage);
-            return std::to_string(usage.ru_maxrss * 1024L); // Linux counts kilobytes
+            rusage self{}, children{};
+            getrusage(RUSAGE_SELF, &self);
+            getrusage(RUSAGE_CHILDREN, &children);
+            // Linux counts kilobytes.
+            return std::to_string((children.ru_maxrss - self.ru_maxrss) * 1024L);
         },
         60s);
-    return peak ? std::stol(*peak) : -1;
+    return growth ? std::stol(*growth) : LONG_MAX;
 }
 
 // declared-large.xls (made by data/make-large-xls.py) has 32 sheets that
@@ -547,9 +552,8 @@ TEST(StatementReaderTest, ReadsAWorkbookByItsCellsNotItsDeclaredSize)
     const StatementReading reading = readStatementFile(DataDir + "/declared-large.xls");
     expectRows(reading,
                {TwoMonths[0], {2021y / 9 / 27, Instalment, 518375, 96576, 421799, 89807299}});
-    const long peak = childPeakBytes([] { readStatementFile(DataDir + "/declared-large.xls"); });
-    EXPECT_GT(peak, 0);
-    EXPECT_LT(peak, 100L * 1024 * 1024);
+    EXPECT_LT(childGrowthBytes([] { readStatementFile(DataDir + "/declared-large.xls"); }),
+              100L * 1024 * 1024);
     // Row heights and shaded empty cells far below hold nothing: no 表格过大.
     expectRows(readStatementFile(DataDir + "/formatted-rows.xls"),
                {TwoMonths[0], {2021y / 9 / 27, Instalment, 518375, 96576, 421799, 89807299}});
