@@ -143,28 +143,26 @@ std::string differenceText(const ReconciledRow &row)
     return text;
 }
 
-// A prepayment the contract makes after `from` and up to `to` that the
-// statement does not list: the balance then falls by more than the rows show.
-bool unlistedPrepayment(const Reconciliation &result, Date from, Date to)
-{
-    return std::any_of(result.rows.begin(), result.rows.end(), [&](const ReconciledRow &row) {
-        return !row.bankRow && row.kind != Contract::Kind::Instalment && row.date > from &&
-               row.date <= to;
-    });
-}
-
 // Each balance is the one before less the principal repaid: a statement whose
-// own figures break that was misread or misprinted.
+// own figures break that was misread or misprinted. Across a prepayment of
+// the contract's that the statement does not list, the balance falls by more
+// than its rows show, and no break is named.
 std::optional<std::size_t> balanceBreak(const BankStatement &statement,
                                         const Reconciliation &result)
 {
+    std::vector<Date> unlisted; // in date order, as the rows are
+    for (const ReconciledRow &row : result.rows) {
+        if (!row.bankRow && row.kind != Contract::Kind::Instalment)
+            unlisted.push_back(row.date);
+    }
     for (std::size_t i = 1; i < statement.rows.size(); ++i) {
         const StatementRow &before = statement.rows[i - 1], &row = statement.rows[i];
         if (!before.balance || !row.balance || !row.principal ||
-            *before.balance - *row.principal == *row.balance ||
-            unlistedPrepayment(result, before.date, row.date))
+            *before.balance - *row.principal == *row.balance)
             continue;
-        return i;
+        const auto after = std::upper_bound(unlisted.begin(), unlisted.end(), before.date);
+        if (after == unlisted.end() || *after > row.date)
+            return i;
     }
     return std::nullopt;
 }
