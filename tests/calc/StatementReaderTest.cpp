@@ -434,6 +434,8 @@ TEST(StatementReaderTest, ReadsAnXlsWorkbook)
     EXPECT_EQ(fromFile.statement->rows.front().line, 4);
     EXPECT_EQ(fromFile.statement->rows.front().summary, "正常还款");
     expectRows(readStatementBytes(readBytes(path)), XlsRows);
+    // A workbook under 4096 bytes lies in the container's mini stream.
+    expectRows(readStatementFile(DataDir + "/mini-stream.xls"), XlsRows);
 }
 
 TEST(StatementReaderTest, RefusesBrokenWorkbooksAndMissingFiles)
