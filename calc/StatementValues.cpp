@@ -273,10 +273,9 @@ bool hasImpossibleTime(std::string_view text)
     const std::string folded = foldWidth(text);
     const std::string_view trimmed = TrimBlanks(folded);
     bool badTime = false;
-    const std::string_view date = withoutTime(trimmed, badTime);
-    const std::size_t gap = trimmed.find_first_of(" T");
-    return badTime && date == trimmed && gap != std::string_view::npos &&
-           readDate(trimmed.substr(0, gap)).has_value();
+    withoutTime(trimmed, badTime);
+    // The date before the time must stand on its own.
+    return badTime && readDate(trimmed.substr(0, trimmed.find_first_of(" T"))).has_value();
 }
 
 } // namespace Reconcile
