@@ -347,6 +347,12 @@ XlsExtent fitDeclaredSizes(std::string &bytes, const XlsLimits &limits)
                                       std::to_string(limits.rows) + " 行）");
             return extent;
         }
+        if (sheets[s].columns > limits.columns) {
+            extent.problem = tooLarge("的第 " + std::to_string(s + 1) + " 张工作表有 " +
+                                      std::to_string(sheets[s].columns) + " 列（每张最多读 " +
+                                      std::to_string(limits.columns) + " 列）");
+            return extent;
+        }
         cells += sheets[s].rows * sheets[s].columns;
     }
     if (cells > limits.cells) {

@@ -14,6 +14,7 @@ struct XlsLimits
 {
     std::size_t sheets = 32;       // worksheets in the workbook
     std::size_t rows = 20000;      // rows of one worksheet, counted to its last cell
+    std::size_t columns = 64;      // columns of one worksheet, counted to its last cell
     std::size_t cells = 1'000'000; // rows × columns of all worksheets together
 };
 

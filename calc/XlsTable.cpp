@@ -134,7 +134,8 @@ XlsWorkbook readDirectly(const std::string &path, const std::string &copy, std::
     std::optional<std::string> bytes = fileBytes(path);
     if (!bytes)
         return refusal(Unreadable);
-    const XlsExtent extent = fitDeclaredSizes(*bytes, XlsLimits{MaxSheets, maxRows, MaxCells});
+    const XlsExtent extent =
+        fitDeclaredSizes(*bytes, XlsLimits{MaxSheets, maxRows, MaxColumns, MaxCells});
     if (!extent.problem.empty())
         return refusal(extent.problem);
     if (!extent.readable)

@@ -16,8 +16,8 @@ struct XlsWorkbook
 };
 
 // Opens the .xls file at `path` (UTF-8). A sheet with cells past `maxRows`
-// rows, more than 32 sheets or more than a million cells in all give a
-// "表格过大" message; cells become text, and numbers keep their value too.
+// rows or 64 columns, more than 32 sheets or more than a million cells in
+// all give a "表格过大" message; cells become text, and numbers keep their value too.
 // Empty rows are left out, and each row ends at its last cell.
 XlsWorkbook readXlsWorkbook(const std::string &path, std::size_t maxRows);
 

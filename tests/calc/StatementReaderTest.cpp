@@ -584,8 +584,11 @@ TEST(StatementReaderTest, RefusesWorkbooksPastTheLimitsAsTooLarge)
         {withTotalMovedTo(statement, 30000, 2),
          "表格过大：这个 .xls 文件的第 2 张工作表有 30001 行（每张最多读 20000 行），超出了还款明细"
          "的读取范围：请只把还款明细一张表另存为 .xls 或 CSV 文件后再打开。"},
-        {withTotalMovedTo(statement, 19999, 255),
-         "表格过大：这个 .xls 文件的工作表共占 5120001 个单元格（最多读 1000000 "
+        {withTotalMovedTo(statement, 7, 100),
+         "表格过大：这个 .xls 文件的第 2 张工作表有 101 列（每张最多读 64 列），超出了还款明细的读"
+         "取范围：请只把还款明细一张表另存为 .xls 或 CSV 文件后再打开。"},
+        {withTotalMovedTo(statement, 19999, 60),
+         "表格过大：这个 .xls 文件的工作表共占 1220001 个单元格（最多读 1000000 "
          "个），超出了还款明细"
          "的读取范围：请只把还款明细一张表另存为 .xls 或 CSV 文件后再打开。"},
     };
