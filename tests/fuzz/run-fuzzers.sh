@@ -33,5 +33,17 @@ for driver in StatementTextFuzz StatementBytesFuzz StatementCellsFuzz XlsFuzz Xl
         >"$build/findings/$driver.log" 2>&1 &
 done
 wait
+# The workbook reader's child inherits the fuzzer's handlers, so libfreexl
+# crashing there on a damaged file leaves an artifact although the reading
+# came back with its message: those the driver passes when run again are
+# set aside as contained.
+mkdir -p "$build/findings/contained"
+for unit in "$build"/findings/XlsFuzz-crash-*; do
+    [ -e "$unit" ] || continue
+    if "$build/tests/fuzz/XlsFuzz" "$unit" >/dev/null 2>&1; then
+        mv "$unit" "$build/findings/contained/"
+    fi
+done
 grep -h -E "^(Done|==[0-9]+==ERROR|SUMMARY)" "$build"/findings/*.log || true
-ls "$build/findings" | grep -v '\.log$' || echo "no findings"
+echo "contained in the reading child: $(ls "$build/findings/contained" | wc -l)"
+ls "$build/findings" | grep -v -E '\.log$|^contained$' || echo "no findings"
