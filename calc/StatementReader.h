@@ -14,12 +14,15 @@ namespace Reconcile {
 // lines.
 StatementReading readStatementText(std::string_view text);
 
-// The bytes of a file the clerk opened: CSV or text in UTF-8 (with or without
-// a byte-order mark), GB18030 or UTF-16, an Excel 97–2003 (.xls) or 2007+
-// (.xlsx) workbook, or a PDF with a text layer.
+// The bytes of a file the clerk opened: CSV or text in UTF-8 or UTF-16 (with
+// or without a byte-order mark) or GB18030, an Excel 97–2003 (.xls) or 2007+
+// (.xlsx) workbook, or a PDF with a text layer. Wherever a row shows 月供,
+// 本金 and 利息 they add up to the cent, and no figure used is negative, or
+// the statement is refused.
 StatementReading readStatementBytes(std::string_view bytes);
 
-// The same, from a file on disk.
+// The same, from a file on disk. A problem with the file itself (missing, a
+// folder, not readable) is told by its cause; the window names the file.
 StatementReading readStatementFile(const std::filesystem::path &path);
 
 } // namespace Reconcile
