@@ -1,8 +1,8 @@
 #pragma once
 
 #include "ContractSchedule.h"
-#include "PlanTable.h"
 #include "ScheduleTable.h"
+#include "YearTotals.h"
 
 #include <optional>
 #include <string>

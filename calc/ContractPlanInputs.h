@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ContractPlan.h"
+#include "ContractSchedule.h"
 
 #include <cstddef>
 #include <vector>
@@ -8,6 +8,10 @@
 // One loan of a plan as the contract engine takes it. Check and Calculate
 // both build it here, so that what is checked is exactly what is run.
 namespace ContractPlan {
+
+// The plan, declared in ContractPlan.h, whose functions are built on these.
+struct Plan;
+using Contract::RateUnits;
 
 // The 加点 the window takes, in rate units: -9999 BP to 9999 BP.
 inline constexpr RateUnits MaxSpread = 9999 * 100;

@@ -1,20 +1,19 @@
 #include "DueDates.h"
 
 #include "OleDate.h"
-#include "uDStruct.h"
 
 FirstDue FirstDueOf(TDateTime startDate)
 {
     const CivilDate start = DecodeDate(startDate);
     auto year = static_cast<std::uint16_t>(start.Year);
     auto month = static_cast<std::uint16_t>(start.Month);
-    if (start.Day > static_cast<unsigned>(uDStruct::DueDay))
+    if (start.Day > static_cast<unsigned>(DueDayOfMonth))
         ++month;
     if (month > 12) {
         month = 1;
         ++year;
     }
-    return {year, month, EncodeDate(year, month, uDStruct::DueDay)};
+    return {year, month, EncodeDate(year, month, DueDayOfMonth)};
 }
 
 DueDateWalk::DueDateWalk(TDateTime startDate)

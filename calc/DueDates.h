@@ -8,6 +8,10 @@
 // month on. A loan started on or before the 20th pays first that month, one
 // started later the month after. Each next date is a month's days on, so
 // walking a long schedule needs no calendar conversion per period.
+
+// Every instalment falls due on this day of its month.
+inline constexpr int DueDayOfMonth = 20;
+
 // Days from the due day of one month to the same day of the next: the length
 // of the month, in the proleptic Gregorian calendar the dates are encoded in.
 inline unsigned DaysInMonth(unsigned year, unsigned month)

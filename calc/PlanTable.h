@@ -2,6 +2,7 @@
 
 #include "RepaymentPlan.h"
 #include "ScheduleTable.h"
+#include "YearTotals.h"
 
 #include <string_view>
 #include <vector>
@@ -14,13 +15,4 @@ ScheduleTable MakePlanTable(std::string title, std::vector<TableInput> inputs,
 
 // What a schedule pays in each calendar year, and what it still owes at the
 // year's last instalment: the planner's chart.
-struct YearTotals
-{
-    int year = 0;
-    Extended principal = 0;
-    Extended interest = 0;
-    Extended prepaid = 0;
-    Extended remaining = 0;
-};
-
 std::vector<YearTotals> TotalsByYear(const RepaymentPlan::Schedule &schedule);

@@ -1,7 +1,6 @@
 #pragma once
 
 #include "Extended.h"
-#include "uDStruct.h"
 
 #include <string>
 #include <string_view>
@@ -43,17 +42,6 @@ struct ScheduleTable
     std::vector<TableCell> totals;
 };
 
-// What the clerk typed and chose, as the report states it.
-struct ScheduleInputs
-{
-    std::string principalText; // as typed, without surrounding blanks
-    Extended principal = 0;
-    std::string rateText;
-    Extended annualRate = 0;
-    TDateTime startDate = 0;
-    int repayMethod = 0;
-};
-
 TableCell TextCell(std::string text);
 TableCell IntegerCell(long long number);
 TableCell NumberCell(std::string typed, Extended value);
@@ -66,9 +54,3 @@ std::vector<std::string_view> GridTexts(const ScheduleTable &table, bool withTot
 
 // "按月等额还款" or "按月递减还款"; empty for any other code.
 std::string RepayMethodName(int repayMethod);
-
-// The table of a calculated schedule: entries 1 … periodCount of `schedule`
-// with the grid's columns, and the three totals.
-ScheduleTable MakeScheduleTable(const ScheduleInputs &inputs, const uDStruct::ArrYueGong &schedule,
-                                int periodCount, Extended totalPrincipal, Extended totalInterest,
-                                Extended totalPayment, std::string_view decimalSeparator);

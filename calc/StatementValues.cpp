@@ -130,26 +130,7 @@ bool isAscii(std::string_view text)
 
 std::string foldWidth(std::string_view text)
 {
-    if (isAscii(text))
-        return std::string(text);
-    std::string out;
-    out.reserve(text.size());
-    std::size_t pos = 0;
-    while (pos < text.size()) {
-        if (static_cast<unsigned char>(text[pos]) < 0x80) {
-            out += text[pos++];
-            continue;
-        }
-        const std::size_t start = pos;
-        const char32_t c = Utf8::next(text, pos);
-        if (c >= 0xFF01 && c <= 0xFF5E)
-            out += static_cast<char>(c - 0xFF01 + 0x21);
-        else if (c == 0x3000 || c == 0x00A0)
-            out += ' ';
-        else
-            out.append(text.substr(start, pos - start));
-    }
-    return out;
+    return Utf8::foldWidth(text);
 }
 
 bool isBlankCell(std::string_view text)

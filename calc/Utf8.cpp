@@ -1,5 +1,7 @@
 #include "Utf8.h"
 
+#include <algorithm>
+
 namespace Utf8 {
 
 namespace {
@@ -79,6 +81,31 @@ int displayWidth(char32_t c)
                       (c >= 0xFE30 && c <= 0xFE4F) || (c >= 0xFF00 && c <= 0xFF60) ||
                       (c >= 0xFFE0 && c <= 0xFFE6) || (c >= 0x20000 && c <= 0x3FFFD);
     return wide ? 2 : 1;
+}
+
+std::string foldWidth(std::string_view text)
+{
+    if (std::all_of(text.begin(), text.end(),
+                    [](char c) { return static_cast<unsigned char>(c) < 0x80; }))
+        return std::string(text);
+    std::string out;
+    out.reserve(text.size());
+    std::size_t pos = 0;
+    while (pos < text.size()) {
+        if (static_cast<unsigned char>(text[pos]) < 0x80) {
+            out += text[pos++];
+            continue;
+        }
+        const std::size_t start = pos;
+        const char32_t c = next(text, pos);
+        if (c >= 0xFF01 && c <= 0xFF5E)
+            out += static_cast<char>(c - 0xFF01 + 0x21);
+        else if (c == 0x3000 || c == 0x00A0)
+            out += ' ';
+        else
+            out.append(text.substr(start, pos - start));
+    }
+    return out;
 }
 
 } // namespace Utf8

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <string>
 #include <string_view>
 
 // Small UTF-8 helpers for text read from statements. Invalid bytes never stop
@@ -16,5 +17,9 @@ char32_t next(std::string_view text, std::size_t &pos);
 // Columns the character takes in a fixed-width layout: 2 for CJK and
 // full-width forms, 1 otherwise.
 int displayWidth(char32_t codePoint);
+
+// Full-width letters, digits and signs ("３４９７．４６", "（元）") become their
+// ASCII forms, and the ideographic and no-break spaces plain spaces.
+std::string foldWidth(std::string_view text);
 
 } // namespace Utf8

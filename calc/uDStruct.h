@@ -1,5 +1,6 @@
 #pragma once
 
+#include "DueDates.h"
 #include "Extended.h"
 
 #include <cstdint>
@@ -23,8 +24,8 @@ struct RecYueGong
 // Entry k is period k; entry 0 is not used.
 using ArrYueGong = std::vector<RecYueGong>;
 
-// Every instalment falls due on this day of its month.
-inline constexpr int DueDay = 20;
+// The day of the month every instalment falls due on (see DueDates.h).
+inline constexpr int DueDay = DueDayOfMonth;
 
 extern ArrYueGong Schedule;
 extern Extended Principal;

@@ -1,6 +1,7 @@
 #include "mivo1.h"
 
 #include "Application.h"
+#include "ClassicScheduleTable.h"
 #include "DateTimePicker.h"
 #include "DisplayText.h"
 #include "EnterClicksButton.h"

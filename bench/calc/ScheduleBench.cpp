@@ -1,3 +1,4 @@
+#include "ClassicScheduleTable.h"
 #include "OleDate.h"
 #include "RepaymentPlan.h"
 #include "ScheduleTable.h"

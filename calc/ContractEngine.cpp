@@ -2,6 +2,9 @@
 
 #include "ContractRun.h"
 
+// The engine's entry: a ContractRun's walk. Not in a file of its own name
+// beside ContractSchedule.h, whose structs the walk itself is built on.
+
 namespace Contract {
 
 Schedule schedule(const Loan &loan, const std::vector<RateChange> &changes,
