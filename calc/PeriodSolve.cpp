@@ -204,7 +204,9 @@ std::vector<Prepayment> monthlyPrepayments(const Plan &plan, int loan, int first
         return added;
     Plan alone = loanAlone(plan, loan, true);
     const std::size_t given = alone.prepayments.size();
-    for (int period = firstAfterPeriod; period < byPeriod; ++period)
+    // None can follow the loan's last period, whatever the target.
+    const int end = std::min(byPeriod, alone.periodCount);
+    for (int period = firstAfterPeriod; period < end; ++period)
         alone.prepayments.push_back(shortening(period, yuan(amount)));
     // The engine refuses a prepayment after the loan's end or above its
     // balance: the longest run it takes is what the loan runs through.

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 #include <random>
 #include <string>
 #include <vector>
@@ -308,6 +309,35 @@ TEST(PeriodSolveMonthlyTest, TheLastPrepaymentPaysOffWhatIsLeft)
     const std::vector<Prepayment> small = PeriodSolve::monthlyPrepayments(plan, 0, 2, 20, 10'000);
     ASSERT_EQ(small.size(), 18u);
     EXPECT_EQ(small.back().afterPeriod, 19);
+}
+
+TEST(PeriodSolveMonthlyTest, ATargetPastTheLoanGivesTheSeriesToItsEnd)
+{
+    const Plan plan = oneLoan(120000, 4.8L, 24);
+    const std::vector<Prepayment> toTheEnd =
+        PeriodSolve::monthlyPrepayments(plan, 0, 2, 24, 10'000);
+    ASSERT_FALSE(toTheEnd.empty());
+    const struct
+    {
+        int first, by;
+        std::size_t size;
+    } cases[] = {
+        {2, 25, toTheEnd.size()},
+        {2, 1000, toTheEnd.size()},
+        {2, std::numeric_limits<int>::max(), toTheEnd.size()},
+        {24, std::numeric_limits<int>::max(), 0},
+        {std::numeric_limits<int>::max() - 1, std::numeric_limits<int>::max(), 0},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(std::to_string(c.first) + " .. " + std::to_string(c.by));
+        const std::vector<Prepayment> added =
+            PeriodSolve::monthlyPrepayments(plan, 0, c.first, c.by, 10'000);
+        ASSERT_EQ(added.size(), c.size);
+        for (std::size_t i = 0; i < added.size(); ++i) {
+            EXPECT_EQ(added[i].afterPeriod, toTheEnd[i].afterPeriod);
+            EXPECT_EQ(added[i].amount, toTheEnd[i].amount);
+        }
+    }
 }
 
 // ---- The definition over random loans ----
