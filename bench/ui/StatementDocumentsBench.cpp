@@ -1,11 +1,11 @@
 #include "Application.h"
-#include "ContractSchedule.h"
 #include "DisplayText.h"
 #include "Fonts.h"
 #include "PagedReportLayout.h"
-#include "PdfTable.h"
-#include "StatementReader.h"
-#include "XlsxTable.h"
+#include "contract/ContractSchedule.h"
+#include "statement/PdfTable.h"
+#include "statement/StatementReader.h"
+#include "statement/XlsxTable.h"
 
 #include <QDate>
 #include <QFile>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ScheduleTable.h"
+#include "base/ScheduleTable.h"
 
 // The yardstick of the XLSX export: libxlsxwriter alone writing the same
 // cells in the same formats (the merged title, the inputs, the bold header,

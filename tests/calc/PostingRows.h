@@ -1,7 +1,7 @@
 #pragma once
 
-#include "BankStatement.h"
-#include "ContractSchedule.h"
+#include "contract/ContractSchedule.h"
+#include "statement/BankStatement.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // A CSV or text file's bytes in each encoding a statement comes in: the
 // first byte picks one, and the rest is the text (UTF-8) put into it.
 #include "StatementChecks.h"
-#include "StatementReader.h"
+#include "statement/StatementReader.h"
 
 #include <iconv.h>
 

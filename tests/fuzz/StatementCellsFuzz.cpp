@@ -2,9 +2,9 @@
 // tab-separated cells, where a cell "=…" is a number cell and anything
 // else text.
 #include "StatementChecks.h"
-#include "StatementColumns.h"
-#include "StatementRows.h"
-#include "TextTable.h"
+#include "statement/StatementColumns.h"
+#include "statement/StatementRows.h"
+#include "statement/TextTable.h"
 
 #include <cstdlib>
 #include <cstring>

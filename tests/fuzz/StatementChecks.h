@@ -1,7 +1,7 @@
 #pragma once
 
-#include "BankStatement.h"
-#include "StatementRows.h"
+#include "statement/BankStatement.h"
+#include "statement/StatementRows.h"
 
 #include <cstdio>
 #include <cstdlib>

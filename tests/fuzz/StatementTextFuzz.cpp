@@ -1,6 +1,6 @@
 // Pasted text, as the window hands it over.
 #include "StatementChecks.h"
-#include "StatementReader.h"
+#include "statement/StatementReader.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const unsigned char *data, std::size_t size)
 {

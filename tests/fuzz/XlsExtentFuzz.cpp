@@ -1,6 +1,6 @@
 // The walk over a workbook's container and records that sets each sheet's
 // declared size, in this process (the reading child hides its crashes).
-#include "XlsExtent.h"
+#include "statement/XlsExtent.h"
 
 #include <cstdio>
 #include <cstdlib>

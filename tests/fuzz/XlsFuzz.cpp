@@ -2,7 +2,7 @@
 // the clerk opened would be; the child's memory is held to what its cells
 // need.
 #include "StatementChecks.h"
-#include "StatementReader.h"
+#include "statement/StatementReader.h"
 
 #include <cstring>
 

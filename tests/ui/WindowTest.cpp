@@ -1,14 +1,14 @@
 #include "DateTimePicker.h"
 #include "LabeledEdit.h"
-#include "OleDate.h"
 #include "RadioGroup.h"
 #include "RichEdit.h"
 #include "SpinEdit.h"
 #include "StringGrid.h"
 #include "UiTestMain.h"
 #include "WindowFixture.h"
+#include "base/OleDate.h"
 #include "mivo1.h"
-#include "uDStruct.h"
+#include "schedule/uDStruct.h"
 
 #include <QAbstractButton>
 #include <QDate>

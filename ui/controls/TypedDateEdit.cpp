@@ -1,7 +1,7 @@
 #include "TypedDateEdit.h"
 
-#include "OleDate.h"
-#include "TypedInput.h"
+#include "base/OleDate.h"
+#include "base/TypedInput.h"
 
 #include <QKeyEvent>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Extended.h"
+#include "base/Extended.h"
 
 #include "FirstLineEdit.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ScheduleTable.h"
+#include "base/ScheduleTable.h"
 
 #include <QByteArray>
 #include <QChar>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "SummaryTable.h"
+#include "summary/SummaryTable.h"
 
 #include <QString>
 

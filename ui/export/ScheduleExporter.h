@@ -2,8 +2,8 @@
 
 #include "ExportFormat.h"
 #include "PagedReport.h"
-#include "ScheduleTable.h"
-#include "SummaryTable.h"
+#include "base/ScheduleTable.h"
+#include "summary/SummaryTable.h"
 
 #include <QFont>
 #include <QString>

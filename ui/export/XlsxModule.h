@@ -1,7 +1,7 @@
 #pragma once
 
-#include "ScheduleTable.h"
-#include "SummaryTable.h"
+#include "base/ScheduleTable.h"
+#include "summary/SummaryTable.h"
 
 #include <QString>
 #include <QStringList>

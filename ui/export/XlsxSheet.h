@@ -1,7 +1,7 @@
 #pragma once
 
-#include "ScheduleTable.h"
 #include "XlsxBook.h"
+#include "base/ScheduleTable.h"
 
 #include <string>
 #include <vector>

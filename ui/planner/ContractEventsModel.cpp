@@ -3,10 +3,10 @@
 #include "ContractQt.h"
 #include "DisplayText.h"
 #include "EventCells.h"
-#include "LoanRules.h"
 #include "PlannerFigures.h"
 #include "ScheduleReport.h"
 #include "TypedDateEdit.h"
+#include "base/LoanRules.h"
 
 #include <algorithm>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ContractPlan.h"
+#include "contract/ContractPlan.h"
 
 #include "EventTableModel.h"
 

@@ -5,11 +5,11 @@
 #include "EventCells.h"
 #include "FirstLineEdit.h"
 #include "HousePriceFields.h"
-#include "LoanRules.h"
 #include "PlannerFigures.h"
 #include "ScheduleReport.h"
 #include "TermSpinBox.h"
 #include "TypedDateEdit.h"
+#include "base/LoanRules.h"
 
 #include <QComboBox>
 #include <QFormLayout>

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "ContractPlan.h"
 #include "PlanFile.h"
 #include "TermSpinBox.h"
+#include "contract/ContractPlan.h"
 
 #include <QWidget>
 

@@ -2,11 +2,11 @@
 
 #include "ContractEventsModel.h"
 #include "ContractLoanForm.h"
-#include "ContractPlanInputs.h"
 #include "ContractQt.h"
 #include "DisplayText.h"
 #include "EventTableView.h"
 #include "TypedDateEdit.h"
+#include "contract/ContractPlanInputs.h"
 
 #include <QComboBox>
 #include <QHeaderView>

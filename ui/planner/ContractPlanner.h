@@ -1,8 +1,8 @@
 #pragma once
 
-#include "ContractPlan.h"
-#include "PlanResults.h"
-#include "StatementPlan.h"
+#include "contract/ContractPlan.h"
+#include "reconcile/StatementPlan.h"
+#include "summary/PlanResults.h"
 
 #include <QDate>
 #include <QObject>

@@ -1,9 +1,9 @@
 #include "ContractReport.h"
 
-#include "ContractPlan.h"
 #include "ContractQt.h"
 #include "DisplayText.h"
 #include "ScheduleReport.h"
+#include "contract/ContractPlan.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "ContractSchedule.h"
 #include "PagedReport.h"
+#include "contract/ContractSchedule.h"
 
 #include <QString>
 

@@ -1,18 +1,18 @@
 #include "CustomerCopy.h"
 
-#include "ComparisonTable.h"
-#include "ContractPlanInputs.h"
 #include "ContractQt.h"
 #include "ContractReport.h"
 #include "DisplayText.h"
-#include "LoanRules.h"
-#include "OleDate.h"
-#include "PlanAnnualRate.h"
 #include "PlanReport.h"
-#include "PlanSummary.h"
-#include "PlanTable.h"
 #include "ScheduleReport.h"
 #include "SummaryReport.h"
+#include "base/LoanRules.h"
+#include "base/OleDate.h"
+#include "contract/ContractPlanInputs.h"
+#include "schedule/PlanTable.h"
+#include "summary/ComparisonTable.h"
+#include "summary/PlanAnnualRate.h"
+#include "summary/PlanSummary.h"
 
 #include <utility>
 

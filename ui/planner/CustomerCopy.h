@@ -1,11 +1,11 @@
 #pragma once
 
-#include "ContractPlan.h"
 #include "PagedReport.h"
-#include "PlanResults.h"
-#include "RepaymentPlan.h"
-#include "ScheduleTable.h"
-#include "SummaryTable.h"
+#include "base/ScheduleTable.h"
+#include "contract/ContractPlan.h"
+#include "schedule/RepaymentPlan.h"
+#include "summary/PlanResults.h"
+#include "summary/SummaryTable.h"
 
 #include <QDate>
 #include <QString>

@@ -1,7 +1,7 @@
 #include "FundRateStore.h"
 
-#include "ContractPlan.h"
 #include "ContractQt.h"
+#include "contract/ContractPlan.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>

@@ -1,12 +1,12 @@
 #include "HousePriceFields.h"
 
-#include "ContractPlan.h"
 #include "DisplayText.h"
 #include "EventCells.h"
 #include "FirstLineEdit.h"
-#include "HousePrice.h"
 #include "PlannerFigures.h"
 #include "ScheduleReport.h"
+#include "base/HousePrice.h"
+#include "contract/ContractPlan.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

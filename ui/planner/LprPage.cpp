@@ -1,6 +1,5 @@
 #include "LprPage.h"
 
-#include "ContractPlan.h"
 #include "ContractQt.h"
 #include "DateTimePicker.h"
 #include "DisplayText.h"
@@ -11,6 +10,7 @@
 #include "MessageBoxes.h"
 #include "ScheduleReport.h"
 #include "StringGrid.h"
+#include "contract/ContractPlan.h"
 
 #include <QAction>
 #include <QDir>

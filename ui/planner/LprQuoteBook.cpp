@@ -1,10 +1,10 @@
 #include "LprQuoteBook.h"
 
 #include "ClerkError.h"
-#include "ContractPlan.h"
 #include "ContractQt.h"
 #include "FundRateStore.h"
 #include "LprStore.h"
+#include "contract/ContractPlan.h"
 
 #include <QDir>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ContractSchedule.h"
+#include "contract/ContractSchedule.h"
 
 #include <QString>
 

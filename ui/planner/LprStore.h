@@ -1,7 +1,7 @@
 #pragma once
 
 #include "ClerkDataFile.h"
-#include "ContractSchedule.h"
+#include "contract/ContractSchedule.h"
 
 #include <QString>
 

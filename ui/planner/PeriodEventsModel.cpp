@@ -1,13 +1,13 @@
 #include "PeriodEventsModel.h"
 
 #include "DisplayText.h"
-#include "DueDates.h"
 #include "EventCells.h"
-#include "LoanRules.h"
-#include "OleDate.h"
 #include "PlannerFigures.h"
 #include "ScheduleReport.h"
 #include "TypedDateEdit.h"
+#include "base/DueDates.h"
+#include "base/LoanRules.h"
+#include "base/OleDate.h"
 
 #include <algorithm>
 

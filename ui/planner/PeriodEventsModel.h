@@ -1,7 +1,7 @@
 #pragma once
 
-#include "Extended.h"
-#include "RepaymentPlan.h"
+#include "base/Extended.h"
+#include "schedule/RepaymentPlan.h"
 
 #include "EventTableModel.h"
 

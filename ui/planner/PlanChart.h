@@ -1,6 +1,6 @@
 #pragma once
 
-#include "PlanTable.h"
+#include "schedule/PlanTable.h"
 
 #include <QRect>
 #include <QWidget>

@@ -2,7 +2,7 @@
 
 #include "ContractQt.h"
 #include "EventCells.h"
-#include "LoanRules.h"
+#include "base/LoanRules.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "PagedReport.h"
-#include "RepaymentPlan.h"
+#include "schedule/RepaymentPlan.h"
 
 #include <QString>
 

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "DisplayText.h"
-#include "Extended.h"
-#include "TypedInput.h"
+#include "base/Extended.h"
+#include "base/TypedInput.h"
 
 #include <QString>
 

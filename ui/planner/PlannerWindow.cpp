@@ -1,6 +1,5 @@
 #include "PlannerWindow.h"
 
-#include "ComparisonTable.h"
 #include "ContractEventsModel.h"
 #include "ContractLoanForm.h"
 #include "ContractPlanner.h"
@@ -16,16 +15,11 @@
 #include "Fonts.h"
 #include "HousePriceFields.h"
 #include "LazyPage.h"
-#include "LoanRules.h"
 #include "LprPage.h"
 #include "MessageBoxes.h"
-#include "NumberText.h"
 #include "PeriodEventsModel.h"
-#include "PlanAnnualRate.h"
 #include "PlanChart.h"
 #include "PlanPrinting.h"
-#include "PlanSummary.h"
-#include "PlanTable.h"
 #include "PlannerFigures.h"
 #include "ReadErrorText.h"
 #include "ReconcilePage.h"
@@ -39,6 +33,12 @@
 #include "TermSpinBox.h"
 #include "TypedDateEdit.h"
 #include "WheelNeedsFocus.h"
+#include "base/LoanRules.h"
+#include "base/NumberText.h"
+#include "schedule/PlanTable.h"
+#include "summary/ComparisonTable.h"
+#include "summary/PlanAnnualRate.h"
+#include "summary/PlanSummary.h"
 
 #include <QCloseEvent>
 #include <QComboBox>

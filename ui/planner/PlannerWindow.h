@@ -1,13 +1,13 @@
 #pragma once
 
-#include "ContractSchedule.h"
-#include "Extended.h"
 #include "LprQuoteBook.h"
 #include "PlanFile.h"
-#include "PlanResults.h"
-#include "RepaymentPlan.h"
 #include "ScheduleExporter.h"
 #include "TermSpinBox.h"
+#include "base/Extended.h"
+#include "contract/ContractSchedule.h"
+#include "schedule/RepaymentPlan.h"
+#include "summary/PlanResults.h"
 
 #include <QDate>
 #include <QWidget>

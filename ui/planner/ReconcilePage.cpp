@@ -6,15 +6,15 @@
 #include "Fonts.h"
 #include "MessageBoxes.h"
 #include "ReconcileReport.h"
-#include "ReconcileTable.h"
 #include "ReportPages.h"
-#include "RuleChoices.h"
 #include "SaveFileDialog.h"
 #include "ScheduleExporter.h"
-#include "StatementLoan.h"
-#include "StatementReader.h"
-#include "StatementText.h"
 #include "StringGrid.h"
+#include "reconcile/ReconcileTable.h"
+#include "reconcile/RuleChoices.h"
+#include "reconcile/StatementLoan.h"
+#include "reconcile/StatementText.h"
+#include "statement/StatementReader.h"
 
 #include <QDate>
 #include <QDir>

@@ -1,10 +1,10 @@
 #pragma once
 
-#include "BankStatement.h"
 #include "ContractPlanner.h"
-#include "Reconciliation.h"
-#include "RuleSearch.h"
-#include "StatementLoan.h"
+#include "reconcile/Reconciliation.h"
+#include "reconcile/RuleSearch.h"
+#include "reconcile/StatementLoan.h"
+#include "statement/BankStatement.h"
 
 #include <QFutureWatcher>
 #include <QWidget>

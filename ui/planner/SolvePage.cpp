@@ -1,19 +1,19 @@
 #include "SolvePage.h"
 
-#include "CentRound.h"
 #include "ContractEventsModel.h"
 #include "ContractLoanForm.h"
-#include "ContractPlanInputs.h"
 #include "ContractPlanner.h"
 #include "ContractQt.h"
 #include "DateTimePicker.h"
 #include "DisplayText.h"
 #include "FirstLineEdit.h"
 #include "PeriodEventsModel.h"
-#include "PeriodSolve.h"
 #include "PlannerWindow.h"
 #include "ScheduleReport.h"
-#include "Solve.h"
+#include "base/CentRound.h"
+#include "contract/ContractPlanInputs.h"
+#include "contract/Solve.h"
+#include "summary/PeriodSolve.h"
 
 #include <QComboBox>
 #include <QGroupBox>

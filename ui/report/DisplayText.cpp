@@ -1,8 +1,8 @@
 #include "DisplayText.h"
 
-#include "CentRound.h"
-#include "NumberText.h"
-#include "OleDate.h"
+#include "base/CentRound.h"
+#include "base/NumberText.h"
+#include "base/OleDate.h"
 
 #include <QLocale>
 

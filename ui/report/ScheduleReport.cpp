@@ -1,9 +1,9 @@
 #include "ScheduleReport.h"
 
 #include "DisplayText.h"
-#include "NumberText.h"
-#include "ScheduleTable.h"
-#include "uDStruct.h"
+#include "base/NumberText.h"
+#include "base/ScheduleTable.h"
+#include "schedule/uDStruct.h"
 
 #include <string>
 

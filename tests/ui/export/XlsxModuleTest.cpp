@@ -1,9 +1,9 @@
 #include "XlsxModule.h"
 #include "ClerkError.h"
 #include "SaveErrorText.h"
-#include "ScheduleTable.h"
 #include "UiTestMain.h"
 #include "XlsxWriter.h"
+#include "base/ScheduleTable.h"
 
 #include <QFile>
 #include <QTemporaryDir>

@@ -17,12 +17,12 @@
 #include "ReconcilePage.h"
 #include "ScheduleExporter.h"
 #include "SpinEdit.h"
-#include "StatementText.h"
 #include "StringGrid.h"
 #include "TypedDateEdit.h"
 #include "UiTestMain.h"
 #include "WindowFixture.h"
 #include "mivo1.h"
+#include "reconcile/StatementText.h"
 
 #include <QApplication>
 #include <QClipboard>

@@ -5,16 +5,16 @@
 #include "DateTimePicker.h"
 #include "LabeledEdit.h"
 #include "PeriodEventsModel.h"
-#include "PeriodSolve.h"
 #include "PlanFile.h"
 #include "PlannerWindow.h"
 #include "RadioGroup.h"
-#include "Solve.h"
 #include "SpinEdit.h"
 #include "StringGrid.h"
 #include "UiTestMain.h"
 #include "WindowFixture.h"
+#include "contract/Solve.h"
 #include "mivo1.h"
+#include "summary/PeriodSolve.h"
 
 #include <QComboBox>
 #include <QJsonDocument>

@@ -1,4 +1,3 @@
-#include "ContractPlan.h"
 #include "ContractReport.h"
 #include "DateTimePicker.h"
 #include "DisplayText.h"
@@ -9,12 +8,13 @@
 #include "PlannerWindow.h"
 #include "RadioGroup.h"
 #include "ReconcilePage.h"
-#include "Reconciliation.h"
 #include "SpinEdit.h"
-#include "StatementReader.h"
 #include "UiTestMain.h"
 #include "WindowFixture.h"
 #include "XlsxWriter.h"
+#include "contract/ContractPlan.h"
+#include "reconcile/Reconciliation.h"
+#include "statement/StatementReader.h"
 
 #include <QBuffer>
 #include <QComboBox>

@@ -8,7 +8,7 @@
 #include "UiTestMain.h"
 #include "WindowFixture.h"
 #include "mivo1.h"
-#include "uDStruct.h"
+#include "schedule/uDStruct.h"
 
 #include <QDate>
 #include <QPushButton>

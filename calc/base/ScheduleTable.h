@@ -1,0 +1,56 @@
+#pragma once
+
+#include "base/Extended.h"
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+// A schedule as one table value for everything that hands it on (clipboard,
+// CSV, Excel): each cell's text exactly as the grid shows it, with the value
+// behind it, so that a figure can never differ between the outputs.
+
+struct TableCell
+{
+    enum class Kind
+    {
+        Text,
+        Integer, // a count, such as the period number
+        Number,  // an input as typed, e.g. the principal "2.5e2" worth 250
+        Money,   // an amount, worth the figure shown (ShownMoney)
+        Date,    // a day, worth its OLE Automation day number
+    };
+    Kind kind = Kind::Text;
+    std::string text; // UTF-8
+    double value = 0;
+};
+
+struct TableInput
+{
+    std::string label; // "按揭本金"
+    TableCell value;
+    std::string unit; // "元"; may be empty
+};
+
+struct ScheduleTable
+{
+    std::string sheetName = "月供表"; // the workbook's one sheet
+    std::string title;
+    std::vector<TableInput> inputs;
+    std::vector<std::string> header;
+    std::vector<std::vector<TableCell>> rows; // one a period
+    std::vector<TableCell> totals;
+};
+
+TableCell TextCell(std::string text);
+TableCell IntegerCell(long long number);
+TableCell NumberCell(std::string typed, Extended value);
+TableCell MoneyTableCell(Extended amount, std::string_view decimalSeparator);
+TableCell DateTableCell(TDateTime date);
+
+// The header's, the rows' and (with `withTotals`) the totals' texts, row by
+// row, as a grid takes them; they view into `table`.
+std::vector<std::string_view> GridTexts(const ScheduleTable &table, bool withTotals);
+
+// "按月等额还款" or "按月递减还款"; empty for any other code.
+std::string RepayMethodName(int repayMethod);

@@ -1,0 +1,244 @@
+#include "contract/ContractPlan.h"
+
+#include "base/LoanRules.h"
+#include "base/OleDate.h"
+#include "contract/ContractArithmetic.h"
+
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
+#include <utility>
+
+namespace ContractPlan {
+
+namespace {
+
+// The digits of a magnitude, without going through a signed negation that
+// could overflow at the type's least value.
+std::uint64_t Magnitude(std::int64_t value)
+{
+    return value < 0 ? 0 - static_cast<std::uint64_t>(value) : static_cast<std::uint64_t>(value);
+}
+
+std::string Digits(std::uint64_t value, int width)
+{
+    std::string text = std::to_string(value);
+    if (static_cast<int>(text.size()) < width)
+        text.insert(0, static_cast<std::size_t>(width) - text.size(), '0');
+    return text;
+}
+
+// A row two loans post together has neither rate nor segments; a row of one
+// loan always has segments but for a prepayment, which shows its rate.
+TableCell RateCell(const Contract::Posting &row)
+{
+    if (row.segments.empty() && row.rate == 0)
+        return TextCell({});
+    return TextCell(RateText(row.rate));
+}
+
+Extended Yuan(Cents amount)
+{
+    return static_cast<Extended>(amount) / 100;
+}
+
+} // namespace
+
+std::string RateText(RateUnits rate)
+{
+    const std::uint64_t units = Magnitude(rate);
+    std::string decimals = Digits(units % 10000, 4);
+    while (decimals.size() > 2 && decimals.back() == '0')
+        decimals.pop_back();
+    std::string text = rate < 0 ? "-" : "";
+    text += std::to_string(units / 10000);
+    return text + "." + decimals + "%";
+}
+
+std::string SegmentsText(const Contract::Posting &posting)
+{
+    std::string text;
+    for (const Contract::Segment &segment : posting.segments) {
+        if (!text.empty())
+            text += "＋";
+        text += std::to_string(segment.days) + "天×" + RateText(segment.rate);
+    }
+    return text;
+}
+
+// A posted amount's cell: its text exact from the cents, its value the
+// double nearest to it.
+TableCell CentsCell(Cents amount, std::string_view decimalSeparator)
+{
+    return {TableCell::Kind::Money, MoneyText(amount, decimalSeparator),
+            static_cast<double>(amount) / 100.0};
+}
+
+TDateTime DayNumber(Date date)
+{
+    return EncodeDate(static_cast<int>(date.year()), static_cast<unsigned>(date.month()),
+                      static_cast<unsigned>(date.day()));
+}
+
+TableCell DateCell(Date date)
+{
+    return DateTableCell(DayNumber(date));
+}
+
+std::string MoneyText(Cents amount, std::string_view decimalSeparator)
+{
+    const std::uint64_t cents = Magnitude(amount);
+    std::string text = amount < 0 ? "-" : "";
+    text += std::to_string(cents / 100);
+    text += decimalSeparator.empty() ? std::string_view(".") : decimalSeparator;
+    return text + Digits(cents % 100, 2);
+}
+
+std::string KindText(Contract::Kind kind)
+{
+    switch (kind) {
+    case Contract::Kind::Instalment:
+        return "月供";
+    case Contract::Kind::Prepayment:
+        return "提前还款";
+    case Contract::Kind::PayOff:
+        return "结清";
+    }
+    return {};
+}
+
+std::string MethodName(Contract::Method method)
+{
+    return LoanRules::PlannerMethodNames[method == Contract::Method::EqualInstalment ? 0 : 1];
+}
+
+ScheduleTable MakeContractTable(std::string title, std::vector<TableInput> inputs,
+                                const Contract::Schedule &schedule,
+                                std::string_view decimalSeparator)
+{
+    ScheduleTable table;
+    table.title = std::move(title);
+    table.inputs = std::move(inputs);
+    table.header.assign(LoanRules::ContractColumns.begin(), LoanRules::ContractColumns.end());
+    // 违约金 is shown only where a prepayment was charged it: after 利息,
+    // blank on the rows that charge nothing.
+    const bool penalty = schedule.totalPenalty != 0;
+    constexpr std::ptrdiff_t PenaltyColumn = 6;
+    if (penalty)
+        table.header.insert(table.header.begin() + PenaltyColumn, "违约金");
+    table.rows.reserve(schedule.rows.size());
+    for (const Contract::Posting &row : schedule.rows) {
+        // Only an instalment is one of the 期数: a prepayment or 结清 falls
+        // between two of them, and its row says what it is.
+        std::vector<TableCell> cells = {
+            row.kind == Contract::Kind::Instalment ? IntegerCell(row.period) : TextCell({}),
+            DateCell(row.date),
+            TextCell(KindText(row.kind)),
+            CentsCell(row.payment, decimalSeparator),
+            CentsCell(row.principal, decimalSeparator),
+            CentsCell(row.interest, decimalSeparator),
+            CentsCell(row.balance, decimalSeparator),
+            RateCell(row),
+            TextCell(SegmentsText(row))};
+        if (penalty) {
+            cells.insert(cells.begin() + PenaltyColumn,
+                         row.penalty != 0 ? CentsCell(row.penalty, decimalSeparator)
+                                          : TextCell({}));
+        }
+        table.rows.push_back(std::move(cells));
+    }
+    table.totals = {TextCell("合计"),
+                    TextCell({}),
+                    TextCell({}),
+                    CentsCell(schedule.totalPaid, decimalSeparator),
+                    CentsCell(schedule.totalPrincipal, decimalSeparator),
+                    CentsCell(schedule.totalInterest, decimalSeparator),
+                    TextCell({}),
+                    TextCell({}),
+                    TextCell({})};
+    if (penalty) {
+        table.totals.insert(table.totals.begin() + PenaltyColumn,
+                            CentsCell(schedule.totalPenalty, decimalSeparator));
+    }
+    return table;
+}
+
+std::vector<YearTotals> TotalsByYear(const Contract::Schedule &schedule)
+{
+    // Summed in cents, turned into yuan once a year: the chart's figures are
+    // the table's to the cent.
+    struct Sums
+    {
+        int year = 0;
+        Cents principal = 0, interest = 0, prepaid = 0, remaining = 0;
+    };
+    std::vector<Sums> sums;
+    for (const Contract::Posting &row : schedule.rows) {
+        const int year = static_cast<int>(row.date.year());
+        if (sums.empty() || sums.back().year != year)
+            sums.push_back({year});
+        Sums &totals = sums.back();
+        (row.kind == Contract::Kind::Instalment ? totals.principal : totals.prepaid) +=
+            row.principal;
+        totals.interest += row.interest;
+        totals.remaining = row.balance;
+    }
+    std::vector<YearTotals> years;
+    years.reserve(sums.size());
+    for (const Sums &s : sums)
+        years.push_back(
+            {s.year, Yuan(s.principal), Yuan(s.interest), Yuan(s.prepaid), Yuan(s.remaining)});
+    return years;
+}
+
+std::optional<std::string> AddQuote(std::vector<Contract::LprQuote> &quotes,
+                                    const Contract::LprQuote &quote)
+{
+    if (!quote.published.ok())
+        return "请正确输入LPR报价的日期！";
+    if (quote.fiveYear < 0 || quote.fiveYear > Contract::MaxRate || quote.oneYear < 0 ||
+        quote.oneYear > Contract::MaxRate)
+        return "请正确输入LPR报价（0～99.9999%）！";
+    const auto later = [&quote](const Contract::LprQuote &q) {
+        return quote.published < q.published;
+    };
+    for (const Contract::LprQuote &q : quotes) {
+        if (q.published == quote.published)
+            return Contract::chineseDate(quote.published) + " 已有LPR报价，请换一个日期！";
+    }
+    quotes.insert(std::find_if(quotes.begin(), quotes.end(), later), quote);
+    return std::nullopt;
+}
+
+void FillOneYear(std::vector<Contract::LprQuote> &quotes)
+{
+    RateUnits inForce = Contract::shippedLpr().front().oneYear;
+    for (Contract::LprQuote &quote : quotes) {
+        if (quote.oneYear == 0)
+            quote.oneYear = inForce;
+        inForce = quote.oneYear;
+    }
+}
+
+std::optional<std::string> AddFundRate(std::vector<Contract::FundRate> &rows,
+                                       const Contract::FundRate &row)
+{
+    if (!row.effective.ok())
+        return "请正确输入公积金利率的执行日期！";
+    for (const RateUnits rate :
+         {row.firstUpTo5, row.firstOver5, row.secondUpTo5, row.secondOver5}) {
+        if (rate < 0 || rate > Contract::MaxRate)
+            return "请正确输入公积金利率（0～99.9999%）！";
+    }
+    for (const Contract::FundRate &r : rows) {
+        if (r.effective == row.effective)
+            return Contract::chineseDate(row.effective) + " 已有公积金利率，请换一个日期！";
+    }
+    rows.insert(
+        std::find_if(rows.begin(), rows.end(),
+                     [&row](const Contract::FundRate &r) { return row.effective < r.effective; }),
+        row);
+    return std::nullopt;
+}
+
+} // namespace ContractPlan
