@@ -522,6 +522,8 @@ std::optional<Reconcile::StatementReading> ReconcilePage::readWhilePainting(cons
 
 void ReconcilePage::openFile()
 {
+    if (m_readingFile)
+        return; // one reading at a time
     QString path;
     {
         QFileDialog dialog(this, QStringLiteral("打开还款明细"), SaveFileDialog::startFolder());
