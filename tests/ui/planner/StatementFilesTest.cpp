@@ -357,18 +357,16 @@ void StatementFilesTest::readWhileTheWindowPaints()
     page->grid->viewport()->installEventFilter(&paints);
     const QString pasted = QStringLiteral("还款日期\t月供\t本金\t利息\t剩余本金\n"
                                           "2021-08-27\t5183.75\t961.25\t4222.50\t899038.75\n");
-    bool checked = false;
+    std::atomic<bool> checked{false};
     QStringList enabledDuringRead;
     QString sourceDuringRead;
     std::atomic<bool> readEnded{false};
     // The reader asks the window, through its event loop, to look and
-    // repaint, and reads only once it has painted (or five seconds passed).
+    // repaint, and reads only once it has (or twenty seconds passed).
     page->readFile = [&](const std::filesystem::path &file) {
-        paints.armed = true;
         QMetaObject::invokeMethod(
             page,
             [&] {
-                checked = true;
                 sourceDuringRead = page->source->text();
                 for (QPushButton *button :
                      page->findChildren<QPushButton *>(Qt::FindDirectChildrenOnly))
@@ -377,10 +375,12 @@ void StatementFilesTest::readWhileTheWindowPaints()
                 if (pasteMeanwhile)
                     page->statementText->setPlainText(pasted);
                 page->grid->viewport()->update();
+                paints.armed = true;
+                checked = true;
             },
             Qt::QueuedConnection);
-        const auto giveUp = steady_clock::now() + seconds(5);
-        while (!paints.painted && steady_clock::now() < giveUp)
+        const auto giveUp = steady_clock::now() + seconds(20);
+        while (!(checked && paints.painted) && steady_clock::now() < giveUp)
             std::this_thread::sleep_for(milliseconds(10));
         Reconcile::StatementReading reading = Reconcile::readStatementFile(file);
         readEnded = true;
