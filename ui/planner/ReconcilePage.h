@@ -5,11 +5,14 @@
 #include "reconcile/RuleSearch.h"
 #include "reconcile/StatementLoan.h"
 #include "statement/BankStatement.h"
+#include "statement/StatementReader.h"
 
 #include <QFutureWatcher>
 #include <QWidget>
 
 #include <atomic>
+#include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -50,6 +53,12 @@ public:
     QLabel *source; // the statement the grid shows: the file read, or the pasted text
     StringGrid *grid;
 
+    // How 打开文件… reads the file picked, on a thread of its own while the
+    // window paints (tests slow it down to watch the wait).
+    std::function<Reconcile::StatementReading(const std::filesystem::path &)> readFile =
+        Reconcile::readStatementFile;
+    bool readingFile() const;
+
     // Reads the pasted statement and holds it against the plan; the problem
     // when either cannot be had, shown in the summary line too.
     std::optional<QString> reconcile();
@@ -80,6 +89,7 @@ private:
     void rulesFound();
     void applyClosest();
     void openFile();
+    std::optional<Reconcile::StatementReading> readWhilePainting(const QString &path);
     void printClicked();
     void exportClicked();
     QStringList reportLines() const;
@@ -106,7 +116,8 @@ private:
     // is for the ones it started on.
     unsigned m_generation = 0;
     unsigned m_searchGeneration = 0;
-    bool m_searching = false; // from the click until its answer is shown
+    bool m_searching = false;   // from the click until its answer is shown
+    bool m_readingFile = false; // from the file picked until its reading is shown
     std::shared_ptr<std::atomic<bool>> m_stopSearch;
     QFutureWatcher<Reconcile::RuleSearchResult> *m_search;
     std::optional<Reconcile::RuleSearchResult> m_closest; // offered, not applied

@@ -494,6 +494,29 @@ TEST(SolveDefinitionTest, PrepaymentFinishesInTimeAndOneFenLessDoesNot)
     EXPECT_GT(answered, 50);
 }
 
+// Whether a monthly amount ends the loan in time does not grow with the
+// amount: on this loan 2 168.22 ends it on 2044-12-10, 2 185.41 only on
+// 2045-01-01, 2 185.43 again in time. The answer is the lowest edge (every
+// fen from 1 500.00 to 2 300.00 was tried), not another pair the search
+// could stop at.
+TEST(SolveMonthlyExtraTest, TheSmallestWhereLargerAmountsFailAgain)
+{
+    const Loan loan{
+        100'000'000, 35000, 360, on(2025, 1, 10), on(2025, 2, 10), Method::EqualInstalment, {}};
+    const Date first = on(2026, 3, 1), by = on(2044, 12, 31);
+    const auto endsBy = [&](Cents amount) {
+        Extras extras;
+        extras.recurring = {Solve::monthlyExtra(first, amount)};
+        return schedule(loan, {}, {}, extras).rows.back().date <= by;
+    };
+    EXPECT_EQ(Solve::monthlyExtraToFinishBy(loan, {}, {}, first, by), 216822);
+    EXPECT_TRUE(endsBy(216822));
+    EXPECT_FALSE(endsBy(216821));
+    EXPECT_FALSE(endsBy(218541));
+    EXPECT_FALSE(endsBy(218542));
+    EXPECT_TRUE(endsBy(218543));
+}
+
 TEST(SolveDefinitionTest, MonthlyExtraFinishesInTimeAndOneFenLessDoesNot)
 {
     std::mt19937_64 random(20240110);
