@@ -37,6 +37,7 @@ private slots:
 
     void spreadChangeIsOneRowWhoseOptionsCount_data();
     void spreadChangeIsOneRowWhoseOptionsCount();
+    void spreadChangeOnARepricingDayTakesTheClerksOptions();
 
 private:
     PlannerWindow *openFloatingPlanner();
@@ -193,6 +194,51 @@ void ContractEventsTest::spreadChangeIsOneRowWhoseOptionsCount()
         events->setData(events->index(0, ContractEventsModel::RecomputeColumn), 1, Qt::EditRole));
     QTRY_VERIFY2(!page->summary->text().contains(QStringLiteral("行不同")),
                  qPrintable(page->summary->text()));
+}
+
+// On 1 January the 加点 change and the repricing are one rate change: the
+// options the clerk sets last on the 加点 row are what the repricing row
+// shows and the schedule takes, not a choice left on the repricing's row.
+void ContractEventsTest::spreadChangeOnARepricingDayTakesTheClerksOptions()
+{
+    PlannerWindow *planner = openFloatingPlanner();
+    QVERIFY(planner);
+    ContractEventsModel *events = planner->contract->eventsModel;
+    QTest::mouseClick(planner->addRateChangeButton, Qt::LeftButton);
+    auto *amount = qobject_cast<QLineEdit *>(planner->contract->events()->indexWidget(
+        events->index(0, ContractEventsModel::AmountColumn)));
+    QVERIFY(amount);
+    QTest::keyClicks(amount, QStringLiteral("48"));
+    planner->contract->events()->setFocus();
+    QVERIFY(events->setData(events->index(0, ContractEventsModel::DateColumn), QDate(2024, 1, 1),
+                            Qt::EditRole));
+    QVERIFY2(planner->status->text().isEmpty(), qPrintable(planner->status->text()));
+    const auto repricingRow = [events] {
+        for (int row = 1; row < events->rowCount(); ++row) {
+            if (events->index(row, ContractEventsModel::DateColumn).data().toString() ==
+                QStringLiteral("2024年1月1日"))
+                return row;
+        }
+        return -1;
+    };
+    QVERIFY(repricingRow() > 0);
+    const auto cell = [events](int row, int column) {
+        return events->index(row, column).data().toString();
+    };
+
+    // A choice on the repricing's row, then the clerk's own on the 加点 row.
+    QVERIFY(events->setData(events->index(repricingRow(), ContractEventsModel::RecomputeColumn), 1,
+                            Qt::EditRole));
+    QTRY_COMPARE(cell(repricingRow(), ContractEventsModel::RecomputeColumn),
+                 QStringLiteral("按本期实计利息"));
+    const QString chosen = planner->reportLines().join(u'\n');
+    QVERIFY(
+        events->setData(events->index(0, ContractEventsModel::InstalmentColumn), 1, Qt::EditRole));
+    QTRY_COMPARE(cell(repricingRow(), ContractEventsModel::InstalmentColumn),
+                 QStringLiteral("下期调整"));
+    QCOMPARE(cell(repricingRow(), ContractEventsModel::RecomputeColumn),
+             cell(0, ContractEventsModel::RecomputeColumn));
+    QVERIFY(planner->reportLines().join(u'\n') != chosen);
 }
 
 MIVO_UI_TEST_MAIN(ContractEventsTest)
