@@ -11,6 +11,10 @@ namespace Contract {
 // month's last day where the month has no such day.
 Date monthsLater(Date day, int months);
 
+// A floating loan's repricing days after the 放款日 and before `end`, in
+// date order: each 1 January, or each anniversary of the 放款日.
+std::vector<Date> repricingDays(Date disbursed, Repricing repricing, Date end);
+
 // One recurring prepayment as it falls: a prepayment, and which series it
 // comes from (the order given, for one day's order).
 struct RecurringDue

@@ -49,20 +49,6 @@ Date anniversary(Date disbursed, int years)
     return monthsLater(disbursed, 12 * years);
 }
 
-// The repricing days after the 放款日 and before `end`, in date order.
-std::vector<Date> repricingDays(Date disbursed, Repricing repricing, Date end)
-{
-    std::vector<Date> days;
-    for (int years = 1;; ++years) {
-        const Date day = repricing == Repricing::EveryJanuaryFirst
-                             ? on(static_cast<int>(disbursed.year()) + years, 1, 1)
-                             : anniversary(disbursed, years);
-        if (!(day < end))
-            return days;
-        days.push_back(day);
-    }
-}
-
 // The 加点 changes in date order, those of one day in the order given.
 std::vector<SpreadChange> spreadChangesByDate(const Floating &floating)
 {
@@ -90,6 +76,19 @@ RateUnits spreadAtDisbursement(const Floating &floating, Date disbursed)
 }
 
 } // namespace
+
+std::vector<Date> repricingDays(Date disbursed, Repricing repricing, Date end)
+{
+    std::vector<Date> days;
+    for (int years = 1;; ++years) {
+        const Date day = repricing == Repricing::EveryJanuaryFirst
+                             ? on(static_cast<int>(disbursed.year()) + years, 1, 1)
+                             : anniversary(disbursed, years);
+        if (!(day < end))
+            return days;
+        days.push_back(day);
+    }
+}
 
 const std::vector<LprQuote> &shippedLpr()
 {

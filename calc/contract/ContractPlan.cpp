@@ -1,6 +1,7 @@
 #include "contract/ContractPlan.h"
 
 #include "contract/ContractArithmetic.h"
+#include "contract/ContractExtras.h"
 #include "contract/ContractPlanInputs.h"
 
 #include <algorithm>
@@ -146,7 +147,30 @@ Contract::Loan EngineLoan(const Plan &plan, std::size_t loan)
     return WithRate(plan, plan.loans[loan], FloatingOf(plan, loan));
 }
 
-std::vector<Contract::RateChange> RepricingsOf(const Plan &plan, std::size_t loan)
+namespace {
+
+// The days a loan's rate is set anew by the LPR or the 公积金 table; every
+// other day's change is a 加点 event's, the clerk's own row.
+std::vector<Date> RepricingDaysOf(const LoanTerms &terms, const Contract::Loan &engineLoan,
+                                  const std::vector<Contract::RateChange> &changes)
+{
+    if (terms.mode == RateMode::Fund) {
+        std::vector<Date> days;
+        for (const Contract::RateChange &change : changes)
+            days.push_back(change.effective);
+        return days;
+    }
+    return Contract::repricingDays(engineLoan.disbursed, terms.floating.repricing,
+                                   Contract::lastDueDate(engineLoan));
+}
+
+struct KeyedChanges
+{
+    std::vector<Contract::RateChange> changes;
+    std::vector<bool> onRepricingDay; // one for each change
+};
+
+KeyedChanges KeyedRepricingsOf(const Plan &plan, std::size_t loan)
 {
     const LoanTerms &terms = plan.loans[loan];
     if (terms.mode != RateMode::Floating && terms.mode != RateMode::Fund)
@@ -155,17 +179,22 @@ std::vector<Contract::RateChange> RepricingsOf(const Plan &plan, std::size_t loa
     const Contract::Loan engineLoan = WithRate(plan, terms, floating);
     if (!LoanFieldsValid(engineLoan))
         return {};
-    std::vector<Contract::RateChange> changes =
-        terms.mode == RateMode::Fund
-            ? Contract::fundRateChanges(engineLoan, terms.fund, plan.fundRates)
-            : Contract::rateChanges(engineLoan, floating, plan.quotes);
-    // The clerk's choice for a repricing wins; a change a 加点 event brings
-    // otherwise takes that event's options.
+    KeyedChanges keyed;
+    keyed.changes = terms.mode == RateMode::Fund
+                        ? Contract::fundRateChanges(engineLoan, terms.fund, plan.fundRates)
+                        : Contract::rateChanges(engineLoan, floating, plan.quotes);
+    const std::vector<Date> repricingDays = RepricingDaysOf(terms, engineLoan, keyed.changes);
+    // On a repricing day the clerk's choice for it wins, or else the options
+    // of a 加点 event of that day; a change on any other day is the 加点
+    // event's alone, so a choice left on such a day counts for nothing.
     const int index = static_cast<int>(loan);
     const std::vector<DayOptions> choices = ChoicesOf(plan, index);
     const std::vector<DayOptions> spreadEvents = SpreadEventsOf(plan, index);
-    for (Contract::RateChange &change : changes) {
-        const DayOptions *options = LastOn(choices, change.effective);
+    for (Contract::RateChange &change : keyed.changes) {
+        const bool repricing =
+            std::binary_search(repricingDays.begin(), repricingDays.end(), change.effective);
+        keyed.onRepricingDay.push_back(repricing);
+        const DayOptions *options = repricing ? LastOn(choices, change.effective) : nullptr;
         if (!options)
             options = LastOn(spreadEvents, change.effective);
         if (options) {
@@ -173,7 +202,14 @@ std::vector<Contract::RateChange> RepricingsOf(const Plan &plan, std::size_t loa
             change.recompute = options->recompute;
         }
     }
-    return changes;
+    return keyed;
+}
+
+} // namespace
+
+std::vector<Contract::RateChange> RepricingsOf(const Plan &plan, std::size_t loan)
+{
+    return KeyedRepricingsOf(plan, loan).changes;
 }
 
 EngineInputs InputsOf(const Plan &plan, std::size_t loan)
@@ -203,8 +239,11 @@ std::vector<Repricing> Repricings(const Plan &plan)
     std::vector<Repricing> repricings;
     for (std::size_t loan = 0; loan < plan.loans.size(); ++loan) {
         const bool fund = plan.loans[loan].mode == RateMode::Fund;
-        for (const Contract::RateChange &change : RepricingsOf(plan, loan))
-            repricings.push_back({static_cast<int>(loan), change, fund});
+        const KeyedChanges keyed = KeyedRepricingsOf(plan, loan);
+        for (std::size_t i = 0; i < keyed.changes.size(); ++i) {
+            if (keyed.onRepricingDay[i])
+                repricings.push_back({static_cast<int>(loan), keyed.changes[i], fund});
+        }
     }
     return repricings;
 }

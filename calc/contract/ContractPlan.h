@@ -77,8 +77,10 @@ struct Plan
 };
 
 // A repricing as the events table lists it: the rate change the LPR (and
-// any 加点 change on that day) or the 公积金 table brings, with the clerk's
-// choice applied where there is one.
+// any 加点 change on that day) or the 公积金 table brings on one of its
+// repricing days, with the clerk's choice applied where there is one. A
+// 加点 change on another day is not listed: it is the clerk's own event,
+// with its own options.
 struct Repricing
 {
     int loan = 0;

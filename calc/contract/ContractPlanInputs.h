@@ -38,8 +38,9 @@ Contract::Floating FloatingOf(const Plan &plan, std::size_t loan);
 // floating loan, the 公积金 table's for a 公积金 loan (0 before its first row).
 Contract::Loan EngineLoan(const Plan &plan, std::size_t loan);
 
-// A floating or 公积金 loan's repricings with the clerk's options; nothing
-// for a fixed loan or one whose fields are wrong.
+// Every rate change of a floating or 公积金 loan (its repricings and its
+// 加点 changes) with the clerk's options; nothing for a fixed loan or one
+// whose fields are wrong.
 std::vector<Contract::RateChange> RepricingsOf(const Plan &plan, std::size_t loan);
 
 EngineInputs InputsOf(const Plan &plan, std::size_t loan);

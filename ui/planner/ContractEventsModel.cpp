@@ -409,6 +409,19 @@ bool ContractEventsModel::setData(const QModelIndex &index, const QVariant &valu
                                                                index.column(), value);
     if (!done)
         return false;
+    // A 加点 change on a repricing day makes one rate change with the
+    // repricing; the options the clerk sets on the 加点 row are then that
+    // change's, replacing a choice left on the repricing's row.
+    if (row < m_events.size() &&
+        (index.column() == InstalmentColumn || index.column() == RecomputeColumn)) {
+        const Event &event = m_events[row];
+        if (event.kind == EventKind::SpreadChange && !event.refusedDate) {
+            const Contract::Date day = ToContractDate(event.date);
+            std::erase_if(m_choices, [&](const ContractPlan::RepricingChoice &choice) {
+                return choice.loan == event.loan && choice.date == day;
+            });
+        }
+    }
     emit dataChanged(index.siblingAtColumn(0), index.siblingAtColumn(ColumnCount - 1));
     emit edited();
     return true;

@@ -1,7 +1,6 @@
 #include "LprPage.h"
 
 #include "ContractQt.h"
-#include "DateTimePicker.h"
 #include "DisplayText.h"
 #include "EventCells.h"
 #include "FirstLineEdit.h"
@@ -10,6 +9,7 @@
 #include "MessageBoxes.h"
 #include "ScheduleReport.h"
 #include "StringGrid.h"
+#include "TypedDateEdit.h"
 #include "contract/ContractPlan.h"
 
 #include <QAction>
@@ -35,9 +35,8 @@ LprPage::LprPage(LprQuoteBook &book, QWidget *parent) : QWidget(parent), m_book(
 
     auto *adding = new QHBoxLayout;
     adding->addWidget(new QLabel(QStringLiteral("发布日期："), this));
-    date = new DateTimePicker(this);
-    // A quote is typed on the day it is published.
-    date->setDate(QDate::currentDate());
+    // A quote is typed on the day it is published: the box starts at today.
+    date = new TypedDateEdit(this);
     adding->addWidget(date);
     adding->addWidget(new QLabel(QStringLiteral("5年期以上LPR："), this));
     rate = new FirstLineEdit(this);
@@ -74,7 +73,7 @@ LprPage::LprPage(LprQuoteBook &book, QWidget *parent) : QWidget(parent), m_book(
     // figures keep room beside the grid's width.
     QHBoxLayout *addingFund[2] = {new QHBoxLayout, new QHBoxLayout};
     addingFund[0]->addWidget(new QLabel(QStringLiteral("执行日期："), this));
-    fundDate = new DateTimePicker(this);
+    fundDate = new TypedDateEdit(this);
     addingFund[0]->addWidget(fundDate);
     const QString captions[] = {
         QStringLiteral("首套五年以下（含）："), QStringLiteral("首套五年以上："),
@@ -145,6 +144,9 @@ std::optional<QString> LprPage::addTypedFundRate()
         status->setText(why);
         return std::optional<QString>(why);
     };
+    fundDate->confirm();
+    if (fundDate->isRefused())
+        return refuse(TypedDateEdit::wrongMessage(QStringLiteral("执行日期")));
     Contract::FundRate row;
     row.effective = ToContractDate(fundDate->date());
     Contract::RateUnits *fields[] = {&row.firstUpTo5, &row.firstOver5, &row.secondUpTo5,
@@ -212,6 +214,9 @@ std::optional<QString> LprPage::addTyped()
         status->setText(why);
         return std::optional<QString>(why);
     };
+    date->confirm();
+    if (date->isRefused())
+        return refuse(TypedDateEdit::wrongMessage(QStringLiteral("发布日期")));
     const std::optional<Contract::RateUnits> fiveYear = ContractPlan::ReadPercent(
         StrippedText(rate->text()).toStdString(), LocaleDecimalSeparator());
     if (!fiveYear)

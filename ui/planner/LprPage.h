@@ -4,12 +4,12 @@
 
 #include <optional>
 
-class DateTimePicker;
 class LprQuoteBook;
 class QLabel;
 class QLineEdit;
 class QPushButton;
 class StringGrid;
+class TypedDateEdit;
 
 // The "利率表" tab: the LPR quotes and the 公积金 rates the contracts are
 // priced from, and a quote or a row typed to add to them. A quote the clerk
@@ -23,7 +23,7 @@ public:
     explicit LprPage(LprQuoteBook &book, QWidget *parent = nullptr);
 
     StringGrid *grid;
-    DateTimePicker *date;
+    TypedDateEdit *date;    // starts at today
     QLineEdit *rate;        // 5年期以上
     QLineEdit *oneYearRate; // 1年期; blank repeats the one in force
     QPushButton *addButton;
@@ -32,7 +32,7 @@ public:
 
     // The 公积金 rates: 首套 up to / over five years, 二套 up to / over five.
     StringGrid *fundGrid;
-    DateTimePicker *fundDate;
+    TypedDateEdit *fundDate; // starts at today
     QLineEdit *fundRates[4];
     QPushButton *addFundButton;
 

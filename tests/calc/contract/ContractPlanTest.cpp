@@ -1,6 +1,8 @@
 #include "contract/ContractPlan.h"
 #include "PostingRows.h"
 #include "base/OleDate.h"
+#include "contract/ContractPlan.h"
+#include "contract/ContractPlanInputs.h"
 
 #include <gtest/gtest.h>
 
@@ -418,25 +420,26 @@ TEST(ContractPlanOptionsTest, SpreadEventsChangeTheRateFromTheirDay)
     plan.events = {cut, onRepricing};
     ASSERT_EQ(Check(plan), std::nullopt);
 
-    const std::vector<Repricing> r = Repricings(plan);
+    // The engine gets every rate change, the cut's among them.
+    const std::vector<Contract::RateChange> r = InputsOf(plan, 0).changes;
     ASSERT_GE(r.size(), 3U);
     // The cut takes the quote of the 放款日, 4.65, with its own options.
-    EXPECT_EQ(r[0].change.effective, on(2022, 5, 10));
-    EXPECT_EQ(r[0].change.rate, 53300);
-    EXPECT_EQ(r[0].change.recompute, Contract::Recompute::WithPeriodInterest);
-    EXPECT_FALSE(r[0].change.fromNextInstalment);
-    EXPECT_EQ(r[1].change.effective, on(2023, 1, 1));
-    EXPECT_EQ(r[1].change.rate, 49800); // 4.30 + 68 BP
-    EXPECT_EQ(r[1].change.recompute, Contract::Recompute::FromPeriodStart);
+    EXPECT_EQ(r[0].effective, on(2022, 5, 10));
+    EXPECT_EQ(r[0].rate, 53300);
+    EXPECT_EQ(r[0].recompute, Contract::Recompute::WithPeriodInterest);
+    EXPECT_FALSE(r[0].fromNextInstalment);
+    EXPECT_EQ(r[1].effective, on(2023, 1, 1));
+    EXPECT_EQ(r[1].rate, 49800); // 4.30 + 68 BP
+    EXPECT_EQ(r[1].recompute, Contract::Recompute::FromPeriodStart);
     // On a repricing day the two are one change.
-    EXPECT_EQ(r[2].change.effective, on(2024, 1, 1));
-    EXPECT_EQ(r[2].change.rate, 42000 + 3800);
-    EXPECT_TRUE(r[2].change.fromNextInstalment);
+    EXPECT_EQ(r[2].effective, on(2024, 1, 1));
+    EXPECT_EQ(r[2].rate, 42000 + 3800);
+    EXPECT_TRUE(r[2].fromNextInstalment);
 
     // The loan's own list is replaced by the events': none of its entries counts.
     Plan stale = plan;
     stale.loans[0].floating.spreadChanges = {{on(2022, 2, 1), 0, false}};
-    EXPECT_EQ(Repricings(stale).front().change.effective, on(2022, 5, 10));
+    EXPECT_EQ(InputsOf(stale, 0).changes.front().effective, on(2022, 5, 10));
 
     const Contract::Schedule s = Calculate(plan).combined;
     const Posting &may = instalmentOf(s, 10); // 2022-04-27 to 2022-05-27
@@ -469,6 +472,119 @@ Plan interleavedPlan()
     return planOf({statementLoan(), fund},
                   {prepay(0, on(2022, 3, 10), 10'000'000), prepay(1, on(2022, 3, 10), 2'000'000),
                    payOff(1, on(2023, 11, 20))});
+}
+
+// A 加点 change on a day the LPR does not reprice is the clerk's event and
+// nothing else: the repricing rows are the repricing days only, and the
+// event's own options are the ones the engine takes, whatever choice was
+// left keyed to that day.
+TEST(ContractPlanOptionsTest, SpreadChangeOffARepricingDayIsOnlyTheClerksEvent)
+{
+    using Contract::Recompute;
+    struct Case
+    {
+        const char *name;
+        Contract::Repricing repricing;
+        Date spreadDay;
+        std::vector<RepricingChoice> choices;
+        bool listedAsRepricing; // the spread day among Repricings
+        bool fromNext;          // what the engine takes on the spread day
+        Recompute recompute;
+    };
+    const Date sep25 = on(2023, 9, 25);
+    const Case cases[] = {
+        {"between two 1 January repricings",
+         Contract::Repricing::EveryJanuaryFirst,
+         sep25,
+         {},
+         false,
+         true,
+         Recompute::WithPeriodInterest},
+        {"a choice left on that day does not override the event",
+         Contract::Repricing::EveryJanuaryFirst,
+         sep25,
+         {{0, sep25, false, Recompute::FromPeriodStart}},
+         false,
+         true,
+         Recompute::WithPeriodInterest},
+        {"on 1 January it is also the repricing",
+         Contract::Repricing::EveryJanuaryFirst,
+         on(2024, 1, 1),
+         {},
+         true,
+         true,
+         Recompute::WithPeriodInterest},
+        {"on 1 January the repricing's choice wins",
+         Contract::Repricing::EveryJanuaryFirst,
+         on(2024, 1, 1),
+         {{0, on(2024, 1, 1), false, Recompute::FromPeriodStart}},
+         true,
+         false,
+         Recompute::FromPeriodStart},
+        {"1 January is no repricing day of an anniversary contract",
+         Contract::Repricing::EveryAnniversary,
+         on(2024, 1, 1),
+         {{0, on(2024, 1, 1), false, Recompute::FromPeriodStart}},
+         false,
+         true,
+         Recompute::WithPeriodInterest},
+        {"on the anniversary it is also the repricing",
+         Contract::Repricing::EveryAnniversary,
+         on(2023, 7, 27),
+         {},
+         true,
+         true,
+         Recompute::WithPeriodInterest},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        Plan plan = planOf({statementLoan()});
+        plan.loans[0].floating.repricing = c.repricing;
+        Event spread = spreadChange(0, c.spreadDay, 4800); // 98 → 48 BP
+        spread.fromNextInstalment = true;
+        spread.recompute = Recompute::WithPeriodInterest;
+        plan.events = {spread};
+        plan.repricingChoices = c.choices;
+        ASSERT_EQ(Check(plan), std::nullopt);
+
+        // Every listed row is on a repricing day of the contract.
+        const std::vector<Repricing> listed = Repricings(plan);
+        ASSERT_FALSE(listed.empty());
+        for (const Repricing &r : listed) {
+            const Date day = r.change.effective;
+            if (c.repricing == Contract::Repricing::EveryJanuaryFirst)
+                EXPECT_TRUE(day.month() == std::chrono::January && day.day() == std::chrono::day{1})
+                    << Contract::chineseDate(day);
+            else
+                EXPECT_TRUE(day.month() == std::chrono::July && day.day() == std::chrono::day{27})
+                    << Contract::chineseDate(day);
+        }
+        const bool listedOnSpreadDay =
+            std::any_of(listed.begin(), listed.end(),
+                        [&](const Repricing &r) { return r.change.effective == c.spreadDay; });
+        EXPECT_EQ(listedOnSpreadDay, c.listedAsRepricing);
+
+        // The engine still gets the change, with the options that count.
+        const std::vector<Contract::RateChange> changes = InputsOf(plan, 0).changes;
+        const auto onDay =
+            std::find_if(changes.begin(), changes.end(),
+                         [&](const Contract::RateChange &r) { return r.effective == c.spreadDay; });
+        ASSERT_NE(onDay, changes.end());
+        EXPECT_EQ(onDay->fromNextInstalment, c.fromNext);
+        EXPECT_EQ(onDay->recompute, c.recompute);
+        // Every repricing listed is among the engine's changes, alike.
+        for (const Repricing &r : listed) {
+            EXPECT_TRUE(std::any_of(changes.begin(), changes.end(),
+                                    [&](const Contract::RateChange &e) {
+                                        return e.effective == r.change.effective &&
+                                               e.rate == r.change.rate &&
+                                               e.fromNextInstalment ==
+                                                   r.change.fromNextInstalment &&
+                                               e.recompute == r.change.recompute;
+                                    }))
+                << Contract::chineseDate(r.change.effective);
+        }
+    }
 }
 
 TEST(ContractPlanCombinedTest, SameDayPostingsAreAddedIntoOneRow)

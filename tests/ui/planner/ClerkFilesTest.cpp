@@ -7,6 +7,7 @@
 #include "PlannerWindow.h"
 #include "SpinEdit.h"
 #include "StringGrid.h"
+#include "TypedDateEdit.h"
 #include "UiTestMain.h"
 #include "WindowFixture.h"
 #include "mivo1.h"
