@@ -197,8 +197,9 @@ void ContractRun::payOff(Period &period, Date day)
 void ContractRun::post(Date day, Kind kind, int number, Cents principal, Cents interest,
                        std::vector<Segment> &&segments)
 {
-    m_schedule.rows.emplace_back(day, kind, number, principal + interest, principal, interest,
-                                 m_balance, m_rate, std::move(segments));
+    // Braces, not emplace_back's parentheses: clang 14 cannot build an aggregate from them.
+    m_schedule.rows.push_back(Posting{day, kind, number, principal + interest, principal, interest,
+                                      m_balance, m_rate, std::move(segments)});
     m_schedule.totalPrincipal += principal;
     m_schedule.totalInterest += interest;
     m_schedule.totalPaid += principal + interest;

@@ -3,7 +3,7 @@
 #if defined(_WIN32)
 
 std::optional<std::string> runIsolated(const std::function<std::string()> &work,
-                                       std::chrono::milliseconds)
+                                       std::chrono::milliseconds, std::size_t)
 {
     return work();
 }
@@ -12,8 +12,10 @@ std::optional<std::string> runIsolated(const std::function<std::string()> &work,
 
 #include <cerrno>
 #include <csignal>
+#include <cstdio>
 #include <fcntl.h>
 #include <poll.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -56,10 +58,47 @@ bool readAll(int fd, std::string &bytes, std::chrono::steady_clock::time_point d
     }
 }
 
+// The data a process holds (Linux's VmData, in bytes); 0 when unknown.
+std::size_t dataBytes()
+{
+    std::FILE *status = std::fopen("/proc/self/status", "r");
+    if (!status)
+        return 0;
+    char line[256];
+    unsigned long kilobytes = 0;
+    while (std::fgets(line, sizeof line, status)) {
+        if (std::sscanf(line, "VmData: %lu kB", &kilobytes) == 1)
+            break;
+    }
+    std::fclose(status);
+    return static_cast<std::size_t>(kilobytes) * 1024;
+}
+
+// The child starts with its parent's data; beyond that it may take `growth`
+// bytes, so that a parser that makes room for what a damaged file declares
+// fails in the child instead of taking the machine's memory.
+void limitGrowth(std::size_t growth)
+{
+    const std::size_t inherited = dataBytes();
+    if (growth == 0 || inherited == 0)
+        return;
+    rlimit limit{};
+    limit.rlim_cur = limit.rlim_max = static_cast<rlim_t>(inherited + growth);
+    setrlimit(RLIMIT_DATA, &limit);
+}
+
+// A crash in the child is its own: handlers the parent set up (crash reports,
+// a fuzzer's) do not run there.
+void defaultCrashSignals()
+{
+    for (const int signal : {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT})
+        std::signal(signal, SIG_DFL);
+}
+
 } // namespace
 
 std::optional<std::string> runIsolated(const std::function<std::string()> &work,
-                                       std::chrono::milliseconds limit)
+                                       std::chrono::milliseconds limit, std::size_t growth)
 {
     int pipeEnds[2];
     if (pipe(pipeEnds) != 0)
@@ -76,7 +115,15 @@ std::optional<std::string> runIsolated(const std::function<std::string()> &work,
         const int nowhere = open("/dev/null", O_WRONLY);
         if (nowhere >= 0)
             dup2(nowhere, STDERR_FILENO);
-        writeAll(pipeEnds[1], work());
+        defaultCrashSignals();
+        limitGrowth(growth);
+        // An exception (bad_alloc past the limit) must not unwind into the
+        // parent's code, which the child shares.
+        try {
+            writeAll(pipeEnds[1], work());
+        } catch (...) {
+            _exit(3);
+        }
         // _exit: none of the parent's exit handlers or buffered output run twice.
         _exit(0);
     }

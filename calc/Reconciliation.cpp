@@ -2,6 +2,7 @@
 
 #include "ContractPlan.h"
 
+#include <algorithm>
 #include <cstdint>
 
 namespace Reconcile {
@@ -142,6 +143,38 @@ std::string differenceText(const ReconciledRow &row)
     return text;
 }
 
+// Each balance is the one before less the principal repaid: a statement whose
+// own figures break that was misread or misprinted. Across a prepayment of
+// the contract's that the statement does not list, the balance falls by more
+// than its rows show, and no break is named.
+std::optional<std::size_t> balanceBreak(const BankStatement &statement,
+                                        const Reconciliation &result)
+{
+    std::vector<Date> unlisted; // in date order, as the rows are
+    for (const ReconciledRow &row : result.rows) {
+        if (!row.bankRow && row.kind != Contract::Kind::Instalment)
+            unlisted.push_back(row.date);
+    }
+    for (std::size_t i = 1; i < statement.rows.size(); ++i) {
+        const StatementRow &before = statement.rows[i - 1], &row = statement.rows[i];
+        if (!before.balance || !row.balance || !row.principal ||
+            *before.balance - *row.principal == *row.balance)
+            continue;
+        const auto after = std::upper_bound(unlisted.begin(), unlisted.end(), before.date);
+        if (after == unlisted.end() || *after > row.date)
+            return i;
+    }
+    return std::nullopt;
+}
+
+std::string balanceBreakText(const BankStatement &statement, std::size_t i)
+{
+    const StatementRow &before = statement.rows[i - 1], &row = statement.rows[i];
+    return "；银行余额不接续：" + Contract::chineseDate(row.date) + " 上期余额 " +
+           centsText(*before.balance) + " 减本金 " + centsText(*row.principal) + " 应为 " +
+           centsText(*before.balance - *row.principal) + "，账单为 " + centsText(*row.balance);
+}
+
 } // namespace
 
 Reconciliation reconcile(const BankStatement &statement, const Contract::Schedule &schedule)
@@ -160,6 +193,9 @@ Reconciliation reconcile(const BankStatement &statement, const Contract::Schedul
     if (!result.differing.empty())
         result.summary += "；" + std::to_string(result.differing.size()) + " 行不同（首个不同：" +
                           firstDifferenceText(result) + "）";
+    result.balanceBreak = balanceBreak(statement, result);
+    if (result.balanceBreak)
+        result.summary += balanceBreakText(statement, *result.balanceBreak);
     return result;
 }
 

@@ -39,8 +39,14 @@ struct Reconciliation
     std::vector<ReconciledRow> rows;
     std::vector<std::size_t> differing; // indices into rows
     std::size_t agreeing = 0;
+    // The first statement row whose balance does not follow from the row
+    // before (its balance less this row's principal), with no prepayment of
+    // the contract's between them: index into the statement's rows.
+    std::optional<std::size_t> balanceBreak;
     // "共 64 行：64 行一致", or "共 64 行：61 行一致；3 行不同（首个不同：
-    // 2026年1月27日 月供，银行 3497.46／合同 3497.42）".
+    // 2026年1月27日 月供，银行 3497.46／合同 3497.42）", and then the balance's
+    // break, if any: "；银行余额不接续：2026年1月10日 上期余额 698997.00 减本金
+    // 50000.00 应为 648997.00，账单为 648996.98".
     std::string summary;
 };
 

@@ -25,7 +25,7 @@ constexpr std::size_t HeaderSearchLines = 100;
 constexpr std::size_t MaxLineBytes = 16 * 1024;
 // Lines below the header, totals and notes included.
 constexpr std::size_t MaxTextLines = 4 * MaxStatementRows;
-constexpr std::size_t MaxSheetRows = 65536; // what an .xls sheet can hold
+constexpr std::size_t MaxSheetRows = MaxTextLines;
 constexpr std::string_view OleSignature = "\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1";
 constexpr std::string_view ZipSignature = "PK\x03\x04";
 
@@ -93,11 +93,15 @@ std::optional<std::string> rowBelow(std::string_view line, Separator separator,
         return lineText(row.line) + "过长（超过 16 KB）：请检查粘贴或打开的是否是还款明细。";
     if (separator != Separator::Spaces) {
         row.cells = splitLine(line, separator);
-        // 3,497.46 unquoted in a CSV line would read as 3 and a stray 497.46.
+        // 3,497.46 unquoted in a CSV line would read as 3 and a stray 497.46:
+        // a cell past the header, or more filled cells than it has columns.
+        const auto filled = [](const Cell &cell) { return !isBlankCell(cell.text); };
         const bool overflows =
-            row.cells.size() > headerWidth &&
-            std::any_of(row.cells.begin() + static_cast<long>(headerWidth), row.cells.end(),
-                        [](const Cell &cell) { return !isBlankCell(cell.text); });
+            (row.cells.size() > headerWidth &&
+             std::any_of(row.cells.begin() + static_cast<long>(headerWidth), row.cells.end(),
+                         filled)) ||
+            static_cast<std::size_t>(std::count_if(row.cells.begin(), row.cells.end(), filled)) >
+                headerWidth;
         if (overflows && separator == Separator::Comma)
             return lineText(row.line) + "比表头多出几项：金额中的千位分隔符请加引号（如 "
                                         "\"3,497.46\"），或改用制表符分隔。";
@@ -196,6 +200,10 @@ StatementReading readStatementText(std::string_view text)
     const std::string_view headerLine = lines[header->line];
     const std::vector<Cell> headerCells = splitLine(headerLine, header->separator);
     const StatementColumns columns = columnsOf(headerCells);
+    // A spreadsheet's export pads the header with empty cells; they are no columns.
+    std::size_t headerWidth = headerCells.size();
+    while (headerWidth > 0 && isBlankCell(headerCells[headerWidth - 1].text))
+        --headerWidth;
     const std::vector<PlacedCell> placedHeader = header->separator == Separator::Spaces
                                                      ? placedCells(headerLine)
                                                      : std::vector<PlacedCell>{};
@@ -210,7 +218,7 @@ StatementReading readStatementText(std::string_view text)
             return refusal("还款记录超过 " + std::to_string(MaxStatementRows) +
                            " 行：请只粘贴或打开一笔贷款的还款明细。");
         TableRow &row = rows.emplace_back(TableRow{number, {}});
-        if (auto problem = rowBelow(line, header->separator, headerCells.size(), placedHeader, row))
+        if (auto problem = rowBelow(line, header->separator, headerWidth, placedHeader, row))
             return refusal(std::move(*problem));
     }
     return readRows(columns, rows);
@@ -225,17 +233,27 @@ StatementReading readStatementBytes(std::string_view bytes)
 
 StatementReading readStatementFile(const std::filesystem::path &path)
 {
+    // The cause in our words: the system's own text may be English.
     std::error_code error;
+    const std::filesystem::file_status status = std::filesystem::status(path, error);
+    if (!std::filesystem::exists(status))
+        return refusal("文件不存在（可能已被移走、改名或删除）：请重新选择文件。");
+    if (std::filesystem::is_directory(status))
+        return refusal("这是一个文件夹，不是文件：请打开其中的还款明细文件。");
+    if (!std::filesystem::is_regular_file(status))
+        return refusal("这不是普通文件：请打开银行导出的还款明细文件。");
     const std::uintmax_t size = std::filesystem::file_size(path, error);
     std::ifstream in(path, std::ios::binary);
     if (error || !in)
-        return refusal("无法读取文件“" + path.filename().string() +
-                       "”：请检查文件是否存在、是否有权限读取。");
+        return refusal(
+            "没有读取这个文件的权限：请把它复制到自己的文件夹，或请管理员开放读取权限。");
     if (size > MaxFileBytes)
         return refusal("文件过大（超过 64 MB）：请只打开一笔贷款的还款明细。");
     std::string bytes(static_cast<std::size_t>(size), '\0');
     in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
     bytes.resize(static_cast<std::size_t>(in.gcount()));
+    if (in.bad())
+        return refusal("文件读到一半出错（磁盘或网络故障）：请把它复制到本机后再打开。");
     if (bytes.substr(0, OleSignature.size()) == OleSignature)
         return readXls(path.string());
     return readDecoded(bytes);

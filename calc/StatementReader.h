@@ -18,7 +18,8 @@ StatementReading readStatementText(std::string_view text);
 // a byte-order mark), GB18030 or UTF-16, or an Excel 97–2003 (.xls) workbook.
 StatementReading readStatementBytes(std::string_view bytes);
 
-// The same, from a file on disk.
+// The same, from a file on disk. A problem with the file itself (missing, a
+// folder, not readable) is told by its cause; the window names the file.
 StatementReading readStatementFile(const std::filesystem::path &path);
 
 } // namespace Reconcile

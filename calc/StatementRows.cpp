@@ -85,6 +85,9 @@ std::optional<std::string> readDateCell(const StatementColumns &columns, const T
         read = dateFromSerial(*cell->number, system1904);
     if (!read)
         read = readDate(cell->text);
+    if (!read && hasImpossibleTime(cell->text))
+        return lineText(row.line) + "的" + quoted(title) + "无法识别：" + cell->text +
+               "（日期后的时间不是有效的时刻，时应在 0–23、分和秒应在 0–59 之间）。";
     if (!read)
         return lineText(row.line) + "的" + quoted(title) + "无法识别：" + cell->text +
                "（请写成 2026-01-27 或 2026年1月27日 这样的日期）。";
@@ -92,6 +95,7 @@ std::optional<std::string> readDateCell(const StatementColumns &columns, const T
     return std::nullopt;
 }
 
+// A figure as the bank signs it: negative where the cell is, and -0.00 is 0.
 std::optional<std::string> readAmountCell(const StatementColumns &columns, const TableRow &row,
                                           Column column, std::optional<Cents> &amount)
 {
@@ -99,17 +103,51 @@ std::optional<std::string> readAmountCell(const StatementColumns &columns, const
     if (!cell)
         return std::nullopt;
     const AmountReading read = cell->number ? readAmount(*cell->number) : readAmount(cell->text);
+    const bool negative = read.cents && read.negative && *read.cents != 0;
     std::string_view hint = read.hint;
-    // Some lists sign what leaves the account; a balance is never below 0.
-    if (read.cents && read.negative && column == Column::Balance)
+    // A balance is never below 0, whichever way a list signs its payments.
+    if (negative && column == Column::Balance)
         hint = "余额不能为负数";
     if (!read.cents || !hint.empty()) {
         const std::string_view title = columns.title[static_cast<std::size_t>(column)];
         return lineText(row.line) + "的" + quoted(title) + "无法识别：" + cell->text + "（" +
                std::string(hint) + "）。";
     }
-    amount = read.cents;
+    amount = negative ? -*read.cents : *read.cents;
     return std::nullopt;
+}
+
+std::string cellText(const StatementColumns &columns, const TableRow &row, Column column)
+{
+    const Cell *cell = cellAt(row, columns[column]);
+    return cell ? std::string(TrimBlanks(cell->text)) : std::string();
+}
+
+std::string titleOf(const StatementColumns &columns, Column column)
+{
+    return quoted(columns.title[static_cast<std::size_t>(column)]);
+}
+
+Cents magnitude(Cents cents)
+{
+    return cents < 0 ? -cents : cents;
+}
+
+// An instalment is its principal and its interest: where a row shows all
+// three, they add up to the cent, or some figure was misread (an unquoted
+// "3,497.46" in a CSV line shifts every cell after it).
+std::optional<std::string> checkSum(const StatementColumns &columns, const TableRow &row,
+                                    const StatementRow &read)
+{
+    if (!read.payment || !read.principal || !read.interest ||
+        magnitude(*read.payment) == magnitude(*read.principal) + magnitude(*read.interest))
+        return std::nullopt;
+    return lineText(row.line) + "的" + titleOf(columns, Column::Payment) + " " +
+           cellText(columns, row, Column::Payment) + " 不等于" +
+           titleOf(columns, Column::Principal) + " " + cellText(columns, row, Column::Principal) +
+           " 与" + titleOf(columns, Column::Interest) + " " +
+           cellText(columns, row, Column::Interest) +
+           " 之和：请核对这一行的金额（CSV 中带千位分隔符的金额须加引号，如 \"3,497.46\"）。";
 }
 
 RowKind kindOf(const StatementRow &row)
@@ -145,7 +183,54 @@ std::optional<std::string> readRow(const StatementColumns &columns, const TableR
         return lineText(row.line) + "没有金额：请补上这一期的月供、本金、利息或余额。";
     if (const Cell *summary = cellAt(row, columns[Column::Summary]))
         out.summary = summary->text;
-    out.kind = kindOf(out);
+    return checkSum(columns, row, out);
+}
+
+// A column whose every amount is negative lists what left the account, and
+// is read as paid. A column that mixes signs holds a reversal (冲正) or a
+// misprint: the row whose sign is the odd one out is refused, as no posting
+// of a loan is negative.
+std::optional<std::string> settleSigns(const StatementColumns &columns,
+                                       const std::vector<const TableRow *> &source,
+                                       std::vector<StatementRow> &rows)
+{
+    constexpr std::pair<Column, std::optional<Cents> StatementRow::*> Signed[] = {
+        {Column::Payment, &StatementRow::payment},
+        {Column::Principal, &StatementRow::principal},
+        {Column::Interest, &StatementRow::interest}};
+    for (const auto &[column, field] : Signed) {
+        std::size_t negatives = 0, positives = 0;
+        for (const StatementRow &row : rows) {
+            const Cents value = (row.*field).value_or(0);
+            negatives += value < 0;
+            positives += value > 0;
+        }
+        if (negatives == 0)
+            continue;
+        if (positives == 0) {
+            for (StatementRow &row : rows) {
+                if (row.*field)
+                    row.*field = -*(row.*field);
+            }
+            continue;
+        }
+        const bool oddOneNegative = negatives <= positives;
+        for (std::size_t i = 0; i < rows.size(); ++i) {
+            const Cents value = (rows[i].*field).value_or(0);
+            if (oddOneNegative ? value >= 0 : value <= 0)
+                continue;
+            const std::string figure =
+                titleOf(columns, column) + " " + cellText(columns, *source[i], column);
+            if (oddOneNegative)
+                return lineText(rows[i].line) + "的" + figure +
+                       " 是负数金额（可能是冲正记录）：请删去这笔冲正和被冲正的那一笔后再对账。";
+            return lineText(rows[i].line) + "的" + figure +
+                   " 是正数，而其他各行的这一列都是负数（可能是冲正记录）：请删去这笔冲正和被冲正"
+                   "的那一笔后再对账。";
+        }
+    }
+    for (StatementRow &row : rows)
+        row.kind = kindOf(row);
     return std::nullopt;
 }
 
@@ -206,6 +291,7 @@ StatementReading readRows(const StatementColumns &columns, const std::vector<Tab
         return refusal("表头中缺少金额列：请至少加上“月供”“本金”“利息”“剩余本金”中的一列。");
     BankStatement statement;
     statement.rows.reserve(std::min(rows.size(), MaxStatementRows));
+    std::vector<const TableRow *> source;
     for (const TableRow &row : rows) {
         if (std::all_of(row.cells.begin(), row.cells.end(),
                         [](const Cell &cell) { return isBlankCell(cell.text); }))
@@ -221,7 +307,10 @@ StatementReading readRows(const StatementColumns &columns, const std::vector<Tab
             return refusal("还款记录超过 " + std::to_string(MaxStatementRows) +
                            " 行：请只粘贴或打开一笔贷款的还款明细。");
         statement.rows.push_back(std::move(read));
+        source.push_back(&row);
     }
+    if (auto problem = settleSigns(columns, source, statement.rows))
+        return refusal(std::move(*problem));
     if (statement.rows.empty())
         return refusal("表头下没有还款记录：请连同各期的明细一起粘贴或导出。");
     putInDateOrder(statement.rows);

@@ -80,20 +80,27 @@ bool readNumber(std::string_view &text, std::size_t maxDigits, int &value)
 }
 
 // A time of day after the date, as transaction lists print it: " 10:23" or
-// "T10:23:45.120".
-std::string_view withoutTime(std::string_view text)
+// "T10:23:45.120". `text` is the date alone when its time is one; a time
+// that is none (25:99) leaves it whole, so the date is refused, and sets
+// `badTime`.
+std::string_view withoutTime(std::string_view text, bool &badTime)
 {
+    badTime = false;
     const std::size_t gap = text.find_first_of(" T");
     if (gap == std::string_view::npos)
         return text;
     std::string_view time = TrimBlanks(text.substr(gap + 1));
-    int part = 0;
-    if (!readNumber(time, 2, part) || !consumePrefix(time, ":") || !readNumber(time, 2, part))
+    int hour = 0, minute = 0, second = 0, fraction = 0;
+    if (!readNumber(time, 2, hour) || !consumePrefix(time, ":") || !readNumber(time, 2, minute))
         return text;
-    if (consumePrefix(time, ":") &&
-        (!readNumber(time, 2, part) || (consumePrefix(time, ".") && !readNumber(time, 9, part))))
+    if (consumePrefix(time, ":") && (!readNumber(time, 2, second) ||
+                                     (consumePrefix(time, ".") && !readNumber(time, 9, fraction))))
         return text;
-    return time.empty() ? TrimBlanks(text.substr(0, gap)) : text;
+    if (!time.empty())
+        return text;
+    // 23:59:59 is the last moment of a day; no bank prints a leap second.
+    badTime = hour > 23 || minute > 59 || second > 59;
+    return badTime ? text : TrimBlanks(text.substr(0, gap));
 }
 
 std::optional<Date> makeDate(int year, int month, int day)
@@ -208,7 +215,8 @@ AmountReading readAmount(double value)
 std::optional<Date> readDate(std::string_view text)
 {
     const std::string folded = foldWidth(text);
-    std::string_view rest = withoutTime(TrimBlanks(folded));
+    bool badTime = false;
+    std::string_view rest = withoutTime(TrimBlanks(folded), badTime);
     if (rest.size() == 8 && rest.find_first_not_of("0123456789") == std::string_view::npos) {
         const auto digits = [&](std::size_t from, std::size_t count) {
             int value = 0;
@@ -258,6 +266,16 @@ std::optional<Date> dateFromSerial(double serial, bool system1904)
     const Date date{base + days(whole)};
     return makeDate(static_cast<int>(date.year()), static_cast<int>(unsigned(date.month())),
                     static_cast<int>(unsigned(date.day())));
+}
+
+bool hasImpossibleTime(std::string_view text)
+{
+    const std::string folded = foldWidth(text);
+    const std::string_view trimmed = TrimBlanks(folded);
+    bool badTime = false;
+    withoutTime(trimmed, badTime);
+    // The date before the time must stand on its own.
+    return badTime && readDate(trimmed.substr(0, trimmed.find_first_of(" T"))).has_value();
 }
 
 } // namespace Reconcile

@@ -32,6 +32,9 @@ AmountReading readAmount(double value);
 // 2026-01-27, 2026/1/27, 2026.01.27, 2026年1月27日, 20260127, each optionally
 // followed by a time of day, from 1900 to 2199.
 std::optional<Date> readDate(std::string_view text);
+// A date followed by a time of day that no clock shows ("2026-01-27 25:99"),
+// which readDate refuses: for the message.
+bool hasImpossibleTime(std::string_view text);
 // A spreadsheet's day number in its 1900 or 1904 date system.
 std::optional<Date> dateFromSerial(double serial, bool system1904);
 

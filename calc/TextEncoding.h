@@ -6,7 +6,7 @@
 
 // The encodings statement files come in, turned into UTF-8: UTF-8 with or
 // without its byte-order mark, UTF-16 with a mark (a spreadsheet's "Unicode
-// text"), and otherwise GB18030, which also reads GBK and GB2312 files.
+// text") or without one, and otherwise GB18030, which also reads GBK and GB2312 files.
 // Nothing when the bytes are none of these.
 std::optional<std::string> decodeToUtf8(std::string_view bytes);
 

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <iconv.h>
 #include <random>
+#include <sys/resource.h>
 
 using namespace Reconcile;
 using namespace std::chrono;
@@ -135,6 +136,26 @@ void BM_ReadGb18030Csv(benchmark::State &state)
     }
 }
 BENCHMARK(BM_ReadGb18030Csv)->Name("ReadStatement365Gb18030Csv")->Unit(benchmark::kMicrosecond);
+
+// A 17 KB workbook of 32 sheets, each declaring 65 536 × 256 cells and
+// holding a few, the last a statement: read in its child process by the
+// cells present. childPeakMB is the largest the reading child grew.
+void BM_ReadDeclaredLargeXls(benchmark::State &state)
+{
+    const std::string path = std::string(MIVO_TEST_DATA_DIR) + "/declared-large.xls";
+    for (auto _ : state) {
+        const StatementReading reading = readStatementFile(path);
+        if (!reading.statement)
+            state.SkipWithError(reading.message.c_str());
+        benchmark::DoNotOptimize(reading.statement);
+    }
+    rusage usage{};
+    getrusage(RUSAGE_CHILDREN, &usage);
+    state.counters["childPeakMB"] = static_cast<double>(usage.ru_maxrss) / 1024;
+}
+BENCHMARK(BM_ReadDeclaredLargeXls)
+    ->Name("ReadXls32SheetsDeclared65536x256")
+    ->Unit(benchmark::kMillisecond);
 
 // 识别规则 over the whole 30 years: the five choices found from the
 // defaults; then the same statement with its last interest a cent off, which

@@ -4,6 +4,7 @@
 
 #include <csignal>
 #include <thread>
+#include <vector>
 
 using namespace std::chrono_literals;
 
@@ -37,6 +38,22 @@ TEST(IsolatedRunTest, OutlivesWorkThatCrashesOrHangs)
                   200ms),
               std::nullopt);
     EXPECT_LT(std::chrono::steady_clock::now() - start, 5s);
+}
+
+// Work that makes room for far more than it was allowed fails in its child;
+// within the allowance it runs.
+TEST(IsolatedRunTest, HoldsTheChildToItsMemory)
+{
+    const auto take = [](std::size_t bytes) {
+        return [bytes] {
+            const std::vector<char> block(bytes, 'x');
+            return std::string(block.begin(), block.begin() + 1);
+        };
+    };
+    constexpr std::size_t MB = 1024 * 1024;
+    EXPECT_EQ(runIsolated(take(16 * MB), 10s, 256 * MB), "x");
+    EXPECT_EQ(runIsolated(take(300 * MB), 10s, 256 * MB), std::nullopt);
+    EXPECT_EQ(runIsolated(take(300 * MB), 10s), "x");
 }
 #endif
 

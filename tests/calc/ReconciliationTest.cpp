@@ -108,8 +108,24 @@ INSTANTIATE_TEST_SUITE_P(
         SummaryCase{"BalanceBelowTheContracts",
                     [](BankStatement &s, Contract::Schedule &) { s.rows[1].balance = 64899698; },
                     "共 3 行：2 行一致；1 行不同（首个不同：2026年1月10日 余额，银行 "
-                    "648996.98／合同 648997.00）",
+                    "648996.98／合同 648997.00）；银行余额不接续：2026年1月10日 上期余额 "
+                    "698997.00 减本金 50000.00 应为 648997.00，账单为 648996.98",
                     3, 1, 2026y / 1 / 10},
+        // A misprinted principal beside a right balance (in a statement of
+        // principal and balance alone, as the reader checks the rest): its own
+        // figures do not run on, and the summary says where. A prepayment the
+        // statement leaves out, as below, is no break.
+        SummaryCase{
+            "BalanceThatDoesNotRunOn",
+            [](BankStatement &s, Contract::Schedule &) {
+                for (StatementRow &row : s.rows)
+                    row.payment.reset(), row.interest.reset();
+                s.rows[2].principal = 105001;
+            },
+            "共 3 行：2 行一致；1 行不同（首个不同：2026年1月27日 本金，银行 1050.01／合同 "
+            "1050.00）；银行余额不接续：2026年1月27日 上期余额 648997.00 减本金 1050.01 应为 "
+            "647946.99，账单为 647947.00",
+            3, 2, 2026y / 1 / 27},
         SummaryCase{
             "PrepaymentTheBankLacks",
             [](BankStatement &s, Contract::Schedule &) { s.rows.erase(s.rows.begin() + 1); },

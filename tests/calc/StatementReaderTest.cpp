@@ -1,14 +1,18 @@
 #include "StatementReader.h"
+#include "IsolatedRun.h"
 #include "StatementColumns.h"
 #include "StatementValues.h"
 
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <climits>
 #include <fstream>
+#include <functional>
 #include <random>
 #include <sstream>
 #include <string>
+#include <sys/resource.h>
 
 using namespace Reconcile;
 using namespace std::chrono;
@@ -156,6 +160,13 @@ INSTANTIATE_TEST_SUITE_P(
                  {{2021y / 9 / 15, Prepayment, 5000000, 5000000, 0, 84903875},
                   {2021y / 10 / 15, Prepayment, 100000, 100000, 0, 84803875},
                   {2021y / 11 / 3, PayOff, 84990012, 84803875, 186137, 0}}},
+        // A balance written -0.00 is 0, as is a -0.00 interest.
+        TextCase{"NegativeZero",
+                 "还款日期\t月供\t本金\t利息\t剩余本金\n"
+                 "2021-11-03\t849900.12\t848038.75\t1861.37\t-0.00\n"
+                 "2021-11-15\t0.00\t-0.00\t-0.00\t0.00\n",
+                 {{2021y / 11 / 3, Instalment, 84990012, 84803875, 186137, 0},
+                  {2021y / 11 / 15, Instalment, 0, 0, 0, 0}}},
         // Transaction lists sign what leaves the account and add the time.
         TextCase{"SignedWithTimes",
                  "交易日期\t实还金额\t归还本金\t归还利息\t剩余本金\n"
@@ -318,6 +329,45 @@ INSTANTIATE_TEST_SUITE_P(
             "分隔。"},
         RefusalCase{"StrayTab", Header + "2021-08-27\t5183.75\t961.25\t4222.50\t899038.75\t1\n",
                     "第 2 行比表头多出几项：请检查这一行的制表符。"},
+        // An unquoted "3,497.46" splits into 3 and 497.46 and shifts every
+        // figure after it; a spare column or a trailing comma takes the last.
+        RefusalCase{"ThousandsIntoASpareColumn",
+                    "还款日期,月供,本金,利息,剩余本金,备注\n"
+                    "2021-01-27,3,497.46,961.25,2536.21,899038.75\n",
+                    "第 2 行的“月供” 3 不等于“本金” 497.46 与“利息” 961.25 之和：请核对这一行的"
+                    "金额（CSV 中带千位分隔符的金额须加引号，如 \"3,497.46\"）。"},
+        RefusalCase{"ThousandsBeforeATrailingComma",
+                    "还款日期,月供,本金,利息,剩余本金\n"
+                    "2021-01-27,3497.46,961.25,2536.21,899038.75\n"
+                    "2021-02-27,3,497.46,965.76,2531.70,\n",
+                    "第 3 行的“月供” 3 不等于“本金” 497.46 与“利息” 965.76 之和：请核对这一行的"
+                    "金额（CSV 中带千位分隔符的金额须加引号，如 \"3,497.46\"）。"},
+        RefusalCase{"PaymentACentOffItsParts",
+                    Header + GoodRow + "2021-09-27\t4652.13\t901.50\t3750.62\t798137.25\n",
+                    "第 3 行的“月供” 4652.13 不等于“本金” 901.50 与“利息” 3750.62 之和：请核对这一"
+                    "行的金额（CSV 中带千位分隔符的金额须加引号，如 \"3,497.46\"）。"},
+        // A header padded with empty cells has no more columns than it names.
+        RefusalCase{"MoreFilledCellsThanTheHeaderNames",
+                    "日期,月供,余额,,\n2021-08-27,5,183.75,899038.75\n",
+                    "第 2 行比表头多出几项：金额中的千位分隔符请加引号（如 \"3,497.46\"），或改用制"
+                    "表符分隔。"},
+        // A reversal (冲正) among payments, and a payment among reversed signs.
+        RefusalCase{"LoneNegativeAmongPositives",
+                    Header + GoodRow + "2021-09-15\t-961.25\t-961.25\t0.00\t899038.75\n" +
+                        "2021-09-27\t5183.75\t965.76\t4217.99\t898072.99\n",
+                    "第 3 行的“月供” -961.25 是负数金额（可能是冲正记录）：请删去这笔冲正和被冲正"
+                    "的那一笔后再对账。"},
+        RefusalCase{
+            "LonePositiveAmongNegatives",
+            "交易日期\t实还金额\t归还利息\n2021-08-27\t-5183.75\t-4222.50\n"
+            "2021-09-27\t-5183.75\t4217.99\n2021-10-27\t-4610.80\t-3744.25\n",
+            "第 3 行的“归还利息” 4217.99 是正数，而其他各行的这一列都是负数（可能是冲正记录）"
+            "：请删去这笔冲正和被冲正的那一笔后再对账。"},
+        RefusalCase{
+            "ImpossibleTimeAfterTheDate",
+            Header + "2021-01-27 25:99\t5183.75\t961.25\t4222.50\t899038.75\n",
+            "第 2 行的“还款日期”无法识别：2021-01-27 25:99（日期后的时间不是有效的时刻，时应在 "
+            "0–23、分和秒应在 0–59 之间）。"},
         RefusalCase{"TwoCellsUnderOneColumn",
                     "还款日期        月供        本金\n"
                     "2021-08-27  5183.75 12 961.25\n",
@@ -384,6 +434,8 @@ TEST(StatementReaderTest, ReadsAnXlsWorkbook)
     EXPECT_EQ(fromFile.statement->rows.front().line, 4);
     EXPECT_EQ(fromFile.statement->rows.front().summary, "正常还款");
     expectRows(readStatementBytes(readBytes(path)), XlsRows);
+    // A workbook under 4096 bytes lies in the container's mini stream.
+    expectRows(readStatementFile(DataDir + "/mini-stream.xls"), XlsRows);
 }
 
 TEST(StatementReaderTest, RefusesBrokenWorkbooksAndMissingFiles)
@@ -405,9 +457,149 @@ TEST(StatementReaderTest, RefusesBrokenWorkbooksAndMissingFiles)
         EXPECT_NE(reading.statement.has_value(), !reading.message.empty());
     }
     EXPECT_GT(rowRecords, 4);
-    EXPECT_EQ(readStatementFile(DataDir + "/no-such-statement.csv").message,
-              "无法读取文件“no-such-statement.csv”：请检查文件是否存在、是否有权限读取。");
-    EXPECT_FALSE(readStatementFile(DataDir).statement);
+}
+
+// What is wrong with the file itself, in our words (the system's may be
+// English); the window names the file.
+TEST(StatementReaderTest, NamesTheCauseWhenAFileCannotBeRead)
+{
+    const std::pair<std::string, std::string> cases[] = {
+        {DataDir + "/no-such-statement.csv",
+         "文件不存在（可能已被移走、改名或删除）：请重新选择文件。"},
+        {DataDir, "这是一个文件夹，不是文件：请打开其中的还款明细文件。"},
+        {"/dev/null", "这不是普通文件：请打开银行导出的还款明细文件。"},
+    };
+    for (const auto &[path, message] : cases) {
+        const StatementReading reading = readStatementFile(path);
+        EXPECT_FALSE(reading.statement) << path;
+        EXPECT_EQ(reading.message, message) << path;
+    }
+}
+
+// UTF-16 as a spreadsheet's "Unicode text" saves it, with its mark or
+// without, in either byte order.
+TEST(StatementReaderTest, ReadsUtf16WithOrWithoutItsMark)
+{
+    const std::u32string text = U"还款日期\t月供\t本金\t利息\t剩余本金\r\n"
+                                U"2021-08-27\t5183.75\t961.25\t4222.50\t899038.75\r\n";
+    const auto utf16 = [&](bool bigEndian) {
+        std::string bytes;
+        for (const char32_t c : text) {
+            const char high = static_cast<char>(c >> 8), low = static_cast<char>(c & 0xFF);
+            bytes += bigEndian ? high : low;
+            bytes += bigEndian ? low : high;
+        }
+        return bytes;
+    };
+    const std::pair<const char *, std::string> files[] = {
+        {"LittleEndianWithMark", "\xFF\xFE" + utf16(false)},
+        {"BigEndianWithMark", "\xFE\xFF" + utf16(true)},
+        {"LittleEndianWithoutMark", utf16(false)},
+        {"BigEndianWithoutMark", utf16(true)},
+    };
+    for (const auto &[name, bytes] : files) {
+        SCOPED_TRACE(name);
+        expectRows(readStatementBytes(bytes), {TwoMonths[0]});
+    }
+}
+
+// The file's 961.25 (归还本金 of the first instalment) as a sheet keeps it: an
+// RK number of hundredths, 96125 shifted past its two flag bits.
+std::string withPrincipalNegated(std::string bytes)
+{
+    const auto rk = [](std::int32_t hundredths) {
+        const auto bits = static_cast<std::uint32_t>(hundredths) << 2 | 3;
+        return std::string{static_cast<char>(bits & 0xFF), static_cast<char>(bits >> 8 & 0xFF),
+                           static_cast<char>(bits >> 16 & 0xFF), static_cast<char>(bits >> 24)};
+    };
+    const std::size_t at = bytes.find(rk(96125));
+    EXPECT_NE(at, std::string::npos);
+    if (at != std::string::npos)
+        bytes.replace(at, 4, rk(-96125));
+    return bytes;
+}
+
+TEST(StatementReaderTest, RefusesALoneNegativeCellOfAWorkbook)
+{
+    EXPECT_EQ(
+        readStatementBytes(withPrincipalNegated(readBytes(DataDir + "/statement.xls"))).message,
+        "第 4 行的“归还本金” -961.25 是负数金额（可能是冲正记录）：请删去这笔冲正和被冲正的那"
+        "一笔后再对账。");
+}
+
+// How far the reading child grows beyond the process it was forked from
+// while `read` runs, in bytes: `read` runs in a fresh process of its own,
+// whose only children are its readers (getrusage keeps a process's largest
+// child ever).
+long childGrowthBytes(const std::function<void()> &read)
+{
+    const std::optional<std::string> growth = runIsolated(
+        [&] {
+            read();
+            rusage self{}, children{};
+            getrusage(RUSAGE_SELF, &self);
+            getrusage(RUSAGE_CHILDREN, &children);
+            // Linux counts kilobytes.
+            return std::to_string((children.ru_maxrss - self.ru_maxrss) * 1024L);
+        },
+        60s);
+    return growth ? std::stol(*growth) : LONG_MAX;
+}
+
+// declared-large.xls (made by data/make-large-xls.py) has 32 sheets that
+// each declare 65 536 × 256 cells and hold a few: reading it costs what its
+// cells cost, not gigabytes.
+TEST(StatementReaderTest, ReadsAWorkbookByItsCellsNotItsDeclaredSize)
+{
+    const StatementReading reading = readStatementFile(DataDir + "/declared-large.xls");
+    expectRows(reading,
+               {TwoMonths[0], {2021y / 9 / 27, Instalment, 518375, 96576, 421799, 89807299}});
+    EXPECT_LT(childGrowthBytes([] { readStatementFile(DataDir + "/declared-large.xls"); }),
+              100L * 1024 * 1024);
+    // Row heights and shaded empty cells far below hold nothing: no 表格过大.
+    expectRows(readStatementFile(DataDir + "/formatted-rows.xls"),
+               {TwoMonths[0], {2021y / 9 / 27, Instalment, 518375, 96576, 421799, 89807299}});
+}
+
+// A cell of statement.xls's totals row (row 8, column 3) moved elsewhere.
+std::string withTotalMovedTo(std::string bytes, std::uint16_t row, std::uint16_t column)
+{
+    const std::string record("\x7E\x02\x0A\x00\x07\x00\x02\x00", 8);
+    const std::size_t at = bytes.find(record);
+    EXPECT_NE(at, std::string::npos);
+    if (at != std::string::npos) {
+        bytes[at + 4] = static_cast<char>(row & 0xFF), bytes[at + 5] = static_cast<char>(row >> 8);
+        bytes[at + 6] = static_cast<char>(column), bytes[at + 7] = '\0';
+    }
+    return bytes;
+}
+
+TEST(StatementReaderTest, RefusesWorkbooksPastTheLimitsAsTooLarge)
+{
+    const std::string statement = readBytes(DataDir + "/statement.xls");
+    const std::pair<std::string, std::string> cases[] = {
+        {readBytes(DataDir + "/many-sheets.xls"),
+         "表格过大：这个 .xls 文件有 33 张工作表（最多读 32 张），超出了还款明细的读取范围：请只把"
+         "还款明细一张表另存为 .xls 或 CSV 文件后再打开。"},
+        {withTotalMovedTo(statement, 30000, 2),
+         "表格过大：这个 .xls 文件的第 2 张工作表有 30001 行（每张最多读 20000 行），超出了还款明细"
+         "的读取范围：请只把还款明细一张表另存为 .xls 或 CSV 文件后再打开。"},
+        {withTotalMovedTo(statement, 7, 100),
+         "表格过大：这个 .xls 文件的第 2 张工作表有 101 列（每张最多读 64 列），超出了还款明细的读"
+         "取范围：请只把还款明细一张表另存为 .xls 或 CSV 文件后再打开。"},
+        {withTotalMovedTo(statement, 19999, 60),
+         "表格过大：这个 .xls 文件的工作表共占 1220001 个单元格（最多读 1000000 "
+         "个），超出了还款明细"
+         "的读取范围：请只把还款明细一张表另存为 .xls 或 CSV 文件后再打开。"},
+    };
+    for (const auto &[bytes, message] : cases) {
+        const StatementReading reading = readStatementBytes(bytes);
+        EXPECT_FALSE(reading.statement);
+        EXPECT_EQ(reading.message, message);
+    }
+    // Within the limits a moved cell is read where it stands: a figure with no date.
+    EXPECT_EQ(readStatementBytes(withTotalMovedTo(statement, 19000, 40)).message,
+              "第 19001 行缺少“还款日期”：请补上这一期的日期。");
 }
 
 // Whatever the bytes, a statement or a message: damaged copies of a good

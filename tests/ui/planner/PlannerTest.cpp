@@ -79,6 +79,8 @@ private slots:
     void closestNoCloserThanThePlanIsNotOffered();
     void rulesSearchRunsAsideAndStops();
     void reconcileWorkbookSheetIsNamed();
+    void statementFileIsReadOrRefusedInWords_data();
+    void statementFileIsReadOrRefusedInWords();
     void planIsSavedAndOpened();
     void brokenPlanFileChangesNothing_data();
     void brokenPlanFileChangesNothing();
@@ -1257,6 +1259,67 @@ void PlannerTest::reconcileWorkbookSheetIsNamed()
          path + QStringLiteral(".xlsx")});
     QVERIFY(python.waitForFinished(30000));
     QCOMPARE(QString::fromUtf8(python.readAllStandardOutput()).trimmed(), QStringLiteral("对账"));
+}
+
+// Files the clerk opens: a workbook declaring far more cells than it holds
+// and UTF-16 without its mark are read; a workbook past the limits is
+// refused in a box that names the file and says why in our words.
+void PlannerTest::statementFileIsReadOrRefusedInWords_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QString>("refusal"); // after "无法读取“path”：", empty when read
+    const auto fixture = [](const char *name) {
+        QFile file(QStringLiteral(MIVO_CALC_TEST_DATA_DIR "/") + QLatin1String(name));
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    };
+    const QString text = QStringLiteral("还款日期\t月供\t本金\t利息\t剩余本金\r\n"
+                                        "2021-08-27\t5183.75\t961.25\t4222.50\t899038.75\r\n");
+    QByteArray utf16;
+    for (const QChar c : text)
+        utf16.append(char(c.unicode() & 0xFF)).append(char(c.unicode() >> 8));
+    QTest::newRow("32 sheets declaring 65536 x 256")
+        << QStringLiteral("还款明细.xls") << fixture("declared-large.xls") << QString();
+    QTest::newRow("UTF-16 without its mark")
+        << QStringLiteral("还款明细.txt") << utf16 << QString();
+    QTest::newRow("33 sheets")
+        << QStringLiteral("还款明细.xls") << fixture("many-sheets.xls")
+        << QStringLiteral("表格过大：这个 .xls 文件有 33 张工作表（最多读 32 张），超出了还款明细的"
+                          "读取范围：请只把还款明细一张表另存为 .xls 或 CSV 文件后再打开。");
+}
+
+void PlannerTest::statementFileIsReadOrRefusedInWords()
+{
+    QFETCH(QString, name);
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, refusal);
+    QVERIFY(!bytes.isEmpty());
+    PlannerWindow *planner = openContractPlanner();
+    QVERIFY(planner);
+    planner->tabs->setCurrentIndex(planner->tabs->count() - 2);
+    ReconcilePage *page = planner->reconcile();
+    QTemporaryDir folder;
+    const QString path = folder.filePath(name);
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+    file.close();
+    if (!refusal.isEmpty())
+        m_ui.boxes->expect({QMessageBox::Ok});
+    {
+        const FileDialogAnswer answer(path);
+        QTest::mouseClick(page->openButton, Qt::LeftButton);
+    }
+    const QList<ModalBoxWatcher::Box> boxes = m_ui.boxes->takeBoxes();
+    if (refusal.isEmpty()) {
+        QVERIFY2(boxes.isEmpty(), boxes.isEmpty() ? "" : qPrintable(boxes[0].text));
+        QVERIFY2(page->summary->text().startsWith(QStringLiteral("共 ")),
+                 qPrintable(page->summary->text()));
+    } else {
+        QCOMPARE(boxes.size(), 1);
+        QCOMPARE(boxes[0].text,
+                 QStringLiteral("无法读取“%1”：%2").arg(QDir::toNativeSeparators(path), refusal));
+    }
 }
 
 // A plan saved and opened again is the same plan: inputs, events and the
