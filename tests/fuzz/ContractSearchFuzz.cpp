@@ -430,19 +430,21 @@ void searchHiddenChoices(PlanDecoder &bytes, const LoanPlan &planted,
     if (from == 0 && shown == 15 && given.rateChanges.size() + given.prepayments.size() <= 12)
         require(found.schedulesRun <= WholeStatementSchedules,
                 "识别规则 ran more schedules than a whole statement needs");
-    // The most work so far, and MIVO_FUZZ_MOST=N keeps an input that needs
-    // more than N schedules as a finding, to look at.
-    static int mostSchedules = 0;
+    // The most work so far, of any statement and of a whole one; and
+    // MIVO_FUZZ_MOST=N keeps an input that needs more than N schedules as a
+    // finding, to look at.
+    static int most[2] = {0, 0};
     static const int keepPast =
         std::getenv("MIVO_FUZZ_MOST") ? std::atoi(std::getenv("MIVO_FUZZ_MOST")) : MaxSchedulesRun;
-    if (found.schedulesRun > mostSchedules) {
-        mostSchedules = found.schedulesRun;
+    const bool whole = from == 0 && shown == 15;
+    if (found.schedulesRun > most[whole]) {
+        most[whole] = found.schedulesRun;
         std::fprintf(stderr,
-                     "识别规则: %d schedules (%zu of %zu rows from %zu, %zu rate changes, %zu "
-                     "prepayments, columns %d)\n",
-                     mostSchedules, statement.rows.size(), count, from, given.rateChanges.size(),
-                     given.prepayments.size(), shown);
-        require(mostSchedules <= keepPast, "识别规则 past MIVO_FUZZ_MOST");
+                     "识别规则, %s statement: %d schedules (%zu of %zu rows from %zu, %zu rate "
+                     "changes, %zu prepayments, columns %d)\n",
+                     whole ? "a whole" : "any", found.schedulesRun, statement.rows.size(), count,
+                     from, given.rateChanges.size(), given.prepayments.size(), shown);
+        require(found.schedulesRun <= keepPast, "识别规则 past MIVO_FUZZ_MOST");
     }
     checkOnlyChoicesChanged(given, found.plan, last);
     require(!Contract::check(found.plan.loan, found.plan.rateChanges, found.plan.prepayments),
@@ -471,6 +473,25 @@ void searchHiddenChoices(PlanDecoder &bytes, const LoanPlan &planted,
         require(found.reproduced || !found.complete, "识别规则 missed the bank's choices");
         if (from == 0 && shown == 15)
             require(found.complete, "识别规则 stopped short on a whole statement");
+    }
+    // Stopped by the clerk after a few schedules: it says so, hands back
+    // only a plan check takes, and left to run it answers as before.
+    if (bytes.pick(0, 7) == 7) {
+        const int stopAfter = bytes.pick(0, 60);
+        int asked = 0;
+        const RuleSearchResult stopped =
+            findRules(given, statement, [&] { return ++asked > stopAfter; });
+        require(!stopped.cancelled || !stopped.complete, "a stopped search called complete");
+        checkOnlyChoicesChanged(given, stopped.plan, last);
+        require(
+            !Contract::check(stopped.plan.loan, stopped.plan.rateChanges, stopped.plan.prepayments),
+            "a stopped search handed back a plan check refuses");
+        if (stopped.cancelled)
+            require(stopped.schedulesRun <= stopAfter + 1, "a search that ran on after its stop");
+        else
+            require(stopped.reproduced == found.reproduced && stopped.choices == found.choices &&
+                        stopped.schedulesRun == found.schedulesRun,
+                    "the same search answered otherwise");
     }
 }
 
