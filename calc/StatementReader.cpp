@@ -96,12 +96,13 @@ std::optional<std::string> rowBelow(std::string_view line, Separator separator,
         // 3,497.46 unquoted in a CSV line would read as 3 and a stray 497.46:
         // a cell past the header, or more filled cells than it has columns.
         const auto filled = [](const Cell &cell) { return !isBlankCell(cell.text); };
+        // (No more filled cells than cells: a row as wide as the header holds.)
         const bool overflows =
-            (row.cells.size() > headerWidth &&
-             std::any_of(row.cells.begin() + static_cast<long>(headerWidth), row.cells.end(),
-                         filled)) ||
-            static_cast<std::size_t>(std::count_if(row.cells.begin(), row.cells.end(), filled)) >
-                headerWidth;
+            row.cells.size() > headerWidth &&
+            (std::any_of(row.cells.begin() + static_cast<long>(headerWidth), row.cells.end(),
+                         filled) ||
+             static_cast<std::size_t>(std::count_if(row.cells.begin(), row.cells.end(), filled)) >
+                 headerWidth);
         if (overflows && separator == Separator::Comma)
             return lineText(row.line) + "比表头多出几项：金额中的千位分隔符请加引号（如 "
                                         "\"3,497.46\"），或改用制表符分隔。";

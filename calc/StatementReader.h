@@ -14,8 +14,10 @@ namespace Reconcile {
 // lines.
 StatementReading readStatementText(std::string_view text);
 
-// The bytes of a file the clerk opened: CSV or text in UTF-8 (with or without
-// a byte-order mark), GB18030 or UTF-16, or an Excel 97–2003 (.xls) workbook.
+// The bytes of a file the clerk opened: CSV or text in UTF-8 or UTF-16 (with
+// or without a byte-order mark) or GB18030, or an Excel 97–2003 (.xls)
+// workbook. Wherever a row shows 月供, 本金 and 利息 they add up to the cent,
+// and no figure used is negative, or the statement is refused.
 StatementReading readStatementBytes(std::string_view bytes);
 
 // The same, from a file on disk. A problem with the file itself (missing, a
