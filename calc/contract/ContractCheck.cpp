@@ -191,6 +191,11 @@ std::optional<std::string> checkAgainstBalance(const Loan &loan,
 
 } // namespace
 
+bool loanFieldsInRange(const Loan &loan)
+{
+    return !checkLoanFields(loan);
+}
+
 std::optional<std::string> check(const Loan &loan, const std::vector<RateChange> &changes,
                                  const std::vector<Prepayment> &prepayments)
 {

@@ -28,12 +28,16 @@ ContractRun::ContractRun(const Loan &loan, const std::vector<RateChange> &change
       m_dueMonth(static_cast<unsigned>(loan.firstDue.month())),
       m_dueDay(static_cast<unsigned>(loan.firstDue.day()))
 {
-    if (loan.periods >= 1) {
-        m_instalment = loan.method == Method::EqualInstalment
-                           ? annuityInstalment(loan.principal, loan.rate, loan.periods,
-                                               loan.rounding.instalment)
-                           : equalPrincipalPart(loan.principal, loan.periods);
+    // Past the ranges check holds a loan to, a period's accrual would not
+    // fit 64 bits: such a loan posts nothing.
+    if (!loanFieldsInRange(loan)) {
+        m_lastPeriod = 0;
+        return;
     }
+    m_instalment =
+        loan.method == Method::EqualInstalment
+            ? annuityInstalment(loan.principal, loan.rate, loan.periods, loan.rounding.instalment)
+            : equalPrincipalPart(loan.principal, loan.periods);
     if (extras) {
         // Only a loan whose last due date can be told has recurring days.
         if (loan.periods >= 1 && loan.periods <= MaxPeriods && loan.disbursed.ok() &&
@@ -69,8 +73,8 @@ void ContractRun::sortEvents()
 
 Schedule ContractRun::run()
 {
-    m_schedule.rows.reserve(static_cast<std::size_t>(std::max(m_loan.periods, 0)) +
-                            m_prepayments.size() + m_recurring.size());
+    m_schedule.rows.reserve(static_cast<std::size_t>(m_lastPeriod) + m_prepayments.size() +
+                            m_recurring.size());
     for (int number = 1; number <= m_lastPeriod && !m_ended; ++number)
         runPeriod(number);
     findLatePrepayment();

@@ -27,6 +27,9 @@ struct RunProblem
     Date paidOff{};             // AfterPayOff: the day the loan was paid off
 };
 
+// The loan's own fields as check takes them (its events apart).
+bool loanFieldsInRange(const Loan &loan);
+
 // The walk's state just before it applies one event, which with the rows
 // posted so far decides every row after it: two walks in the same state go
 // on alike whatever the events still to come choose. For searching the

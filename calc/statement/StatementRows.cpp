@@ -156,7 +156,13 @@ RowKind kindOf(const StatementRow &row)
         return RowKind::PayOff;
     if (row.summary.find("提前") != std::string::npos)
         return RowKind::Prepayment;
-    // Paid straight off the principal, with no interest: a prepayment.
+    // A row the bank names an instalment is one, with no interest too (a
+    // loan at 0 %).
+    for (const char *instalment : {"正常", "按期", "月供", "期供"}) {
+        if (row.summary.find(instalment) != std::string::npos)
+            return RowKind::Instalment;
+    }
+    // Otherwise, paid straight off the principal with no interest: a prepayment.
     const bool noInterest = row.interest.value_or(0) == 0 && (row.interest || row.payment);
     if (noInterest && row.principal && *row.principal > 0 &&
         row.payment.value_or(*row.principal) == *row.principal)

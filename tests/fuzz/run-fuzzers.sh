@@ -1,11 +1,18 @@
 #!/bin/bash
-# Builds the statement reader's fuzz drivers with clang under AddressSanitizer
-# and UndefinedBehaviorSanitizer, and runs each for SECONDS (default 300),
-# four at a time. Corpora grow in build-fuzz/corpus/<driver>, findings are
-# written to build-fuzz/findings/. Needs Debian's clang (apt-get install clang).
-#     bash tests/fuzz/run-fuzzers.sh [SECONDS]
+# Builds the fuzz drivers with clang under AddressSanitizer and
+# UndefinedBehaviorSanitizer, and runs each (or those named) for SECONDS
+# (default 300), JOBS (default 4) at a time. Corpora grow in
+# build-fuzz/corpus/<driver>, findings are written to build-fuzz/findings/.
+# Needs Debian's clang (apt-get install clang).
+#     bash tests/fuzz/run-fuzzers.sh [SECONDS [DRIVER...]]
 set -euo pipefail
 seconds=${1:-300}
+shift || true
+drivers=("$@")
+[ ${#drivers[@]} -gt 0 ] ||
+    drivers=(StatementTextFuzz StatementBytesFuzz StatementCellsFuzz XlsFuzz XlsExtentFuzz
+        ContractSearchFuzz)
+jobs=${JOBS:-4}
 here=$(cd "$(dirname "$0")/../.." && pwd)
 build=$here/build-fuzz
 cmake -S "$here" -B "$build" -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo \
@@ -17,19 +24,30 @@ seeds() {
     StatementTextFuzz) echo "$here/tests/fuzz/seeds/text" ;;
     StatementBytesFuzz) echo "$here/tests/fuzz/seeds/text" ;;
     StatementCellsFuzz) echo "$here/tests/fuzz/seeds/cells" ;;
+    ContractSearchFuzz) echo "$here/tests/fuzz/seeds/contract" ;;
     *) echo "$here/tests/calc/data" ;;
+    esac
+}
+
+# A reading may use 512 MB at most in this process and has 10 s; a search
+# over a plan (its bytes are only the plan's choices) runs up to 20 000
+# schedules of 999 periods, slow under the sanitizers, which also keep
+# what it freed for a while.
+limits() {
+    case $1 in
+    ContractSearchFuzz) echo "-rss_limit_mb=2560 -timeout=60 -max_len=4096" ;;
+    *) echo "-rss_limit_mb=1024 -malloc_limit_mb=512 -timeout=10 -max_len=65536" ;;
     esac
 }
 
 mkdir -p "$build/findings"
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1
-for driver in StatementTextFuzz StatementBytesFuzz StatementCellsFuzz XlsFuzz XlsExtentFuzz; do
-    while [ "$(jobs -rp | wc -l)" -ge 4 ]; do sleep 5; done
+for driver in "${drivers[@]}"; do
+    while [ "$(jobs -rp | wc -l)" -ge "$jobs" ]; do sleep 5; done
     mkdir -p "$build/corpus/$driver"
-    # A reading may use 512 MB at most in this process; every input has 10 s.
+    # shellcheck disable=SC2046 # the limits are words
     "$build/tests/fuzz/$driver" "$build/corpus/$driver" "$(seeds $driver)" \
-        -max_total_time="$seconds" -rss_limit_mb=1024 -malloc_limit_mb=512 -timeout=10 \
-        -max_len=65536 -artifact_prefix="$build/findings/$driver-" \
+        -max_total_time="$seconds" $(limits $driver) -artifact_prefix="$build/findings/$driver-" \
         >"$build/findings/$driver.log" 2>&1 &
 done
 wait

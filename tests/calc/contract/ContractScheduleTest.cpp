@@ -1315,6 +1315,38 @@ TEST(ContractCheckTest, AcceptsTheEdgesOfEveryRange)
     }
 }
 
+// A loan check refuses for its own fields, scheduled all the same by a caller
+// that did not check: at the largest principal and rate, a first period
+// past 60 days (or counted from a day that is no date) would overflow the
+// accrual's 64 bits, so nothing is posted rather than figures that wrapped.
+TEST(ContractCheckTest, LoanOutOfItsRangesPostsNothing)
+{
+    const auto largest = [](Loan &l) { l.principal = 99'999'999'999, l.rate = 999'999; };
+    const auto loan = [&](void (*change)(Loan &)) {
+        Loan l = statementLoan();
+        largest(l);
+        change(l);
+        return l;
+    };
+    const std::pair<const char *, Loan> cases[] = {
+        {"放款日 not a date", loan([](Loan &l) {
+             l.disbursed = std::chrono::year(1995) / 2 / 30, l.firstDue = on(1995, 10, 24);
+         })},
+        {"first period of 330 days", loan([](Loan &l) { l.firstDue = on(2022, 6, 27); })},
+        {"principal past its range", loan([](Loan &l) { l.principal = 1'000'000'000'000; })},
+        {"rate past its range", loan([](Loan &l) { l.rate = 100'000'000; })},
+        {"negative rate", with(statementLoan(), [](Loan &l) { l.rate = -1; })},
+        {"1000 periods", with(statementLoan(), [](Loan &l) { l.periods = 1000; })},
+    };
+    for (const auto &[name, bad] : cases) {
+        SCOPED_TRACE(name);
+        ASSERT_NE(check(bad, {}, {prepayment(Sept1, 100)}), std::nullopt);
+        const Schedule result = schedule(bad, {}, {prepayment(Sept1, 100)});
+        EXPECT_EQ(result.rows.size(), 0U);
+        EXPECT_EQ(result.totalPaid, 0);
+    }
+}
+
 // ---------------------------------------------------------------- LPR
 
 TEST(ContractLprTest, ShippedTableIsInDateOrder)

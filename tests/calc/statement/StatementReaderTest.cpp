@@ -160,6 +160,18 @@ INSTANTIATE_TEST_SUITE_P(
                  {{2021y / 9 / 15, Prepayment, 5000000, 5000000, 0, 84903875},
                   {2021y / 10 / 15, Prepayment, 100000, 100000, 0, 84803875},
                   {2021y / 11 / 3, PayOff, 84990012, 84803875, 186137, 0}}},
+        // A loan at 0 %: the rows the 摘要 names as instalments are, though
+        // they pay no interest.
+        TextCase{"InstalmentsWithoutInterestBySummary",
+                 "还款日期\t月供\t本金\t利息\t剩余本金\t摘要\n"
+                 "2021-08-27\t2500.00\t2500.00\t0.00\t97500.00\t正常还款\n"
+                 "2021-09-15\t10000.00\t10000.00\t0.00\t87500.00\t\n"
+                 "2021-09-27\t2243.59\t2243.59\t0.00\t85256.41\t按期还款\n"
+                 "2021-10-27\t2243.59\t2243.59\t0.00\t83012.82\t月供\n",
+                 {{2021y / 8 / 27, Instalment, 250000, 250000, 0, 9750000},
+                  {2021y / 9 / 15, Prepayment, 1000000, 1000000, 0, 8750000},
+                  {2021y / 9 / 27, Instalment, 224359, 224359, 0, 8525641},
+                  {2021y / 10 / 27, Instalment, 224359, 224359, 0, 8301282}}},
         // A balance written -0.00 is 0, as is a -0.00 interest.
         TextCase{"NegativeZero",
                  "还款日期\t月供\t本金\t利息\t剩余本金\n"

@@ -298,8 +298,11 @@ void PlannerWorkTest::firstRowTakesWhatItCanTell()
     QFETCH(QString, start);
     QFETCH(QString, refusal);
     using namespace std::chrono;
+    // The engine posts nothing for a principal past its range: the bank's
+    // figures for twice the largest are those of the largest, doubled.
+    const Contract::Cents scale = principal > 99999999999 ? 2 : 1;
     Contract::Loan loan;
-    loan.principal = principal;
+    loan.principal = principal / scale;
     loan.rate = 56300;
     loan.periods = 360;
     loan.disbursed = 2021y / 7 / 27;
@@ -309,17 +312,18 @@ void PlannerWorkTest::firstRowTakesWhatItCanTell()
     const Contract::Schedule bank =
         Contract::schedule(loan, Contract::rateChanges(loan, floating, Contract::shippedLpr()), {});
     QString text = QStringLiteral("还款日期\t应还金额\t归还本金\t归还利息\t剩余本金\n");
-    Contract::Cents before = loan.principal;
+    Contract::Cents before = principal;
     for (const Contract::Posting &row : bank.rows) {
         if (row.period < firstPeriod) {
-            before = row.balance;
+            before = row.balance * scale;
             continue;
         }
         if (row.period >= firstPeriod + 24)
             break;
         text += QString::fromStdString(Contract::chineseDate(row.date)) + QLatin1Char('\t') +
-                Money(row.payment) + QLatin1Char('\t') + Money(row.principal) + QLatin1Char('\t') +
-                Money(row.interest) + QLatin1Char('\t') + Money(row.balance) + QLatin1Char('\n');
+                Money(row.payment * scale) + QLatin1Char('\t') + Money(row.principal * scale) +
+                QLatin1Char('\t') + Money(row.interest * scale) + QLatin1Char('\t') +
+                Money(row.balance * scale) + QLatin1Char('\n');
     }
 
     m_ui.window->LabeledEdit1->setText(QStringLiteral("900000"));
