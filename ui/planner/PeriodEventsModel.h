@@ -11,10 +11,10 @@
 #include <string>
 #include <vector>
 
-// The 按期试算 planner's events: prepayments and rate resets, each after a
-// period of one loan, with the due date of that period shown beside it; a
-// date typed there sets the period the event follows.
-// Plain rows behind a table model; EventTableDelegate edits the cells.
+// The 按期试算 planner's events: prepayments, rate resets and 定期提前还款
+// (the first after a period, then every so many periods), each of one loan, with the due date of
+// that period shown beside it; a date typed there sets the period the event follows. Plain rows
+// behind a table model; EventTableDelegate edits the cells.
 class PeriodEventsModel : public EventTableModel
 {
     Q_OBJECT
@@ -28,6 +28,8 @@ public:
         DateColumn,
         AmountColumn,
         AdjustmentColumn,
+        EveryColumn, // 定期提前还款: every so many periods
+        CountColumn, // 定期提前还款: at most so many times
         ColumnCount,
     };
 
@@ -35,6 +37,7 @@ public:
     {
         Prepayment,
         RateChange,
+        Recurring, // 定期提前还款: afterPeriod is the first one's
     };
 
     // A prepayment's choice, in the order the choice box lists them.
@@ -55,6 +58,8 @@ public:
         // A date typed for the event that is not one, or falls before the
         // first due date: kept as typed for the clerk to correct.
         std::optional<QString> refusedDate;
+        int everyPeriods = 12; // Recurring
+        int count = 1;         // Recurring
     };
 
     explicit PeriodEventsModel(QObject *parent = nullptr);
@@ -84,6 +89,7 @@ public:
 
     static QStringList loanNames();
     static QStringList choiceNames();
+    static QStringList kindNames();
 
 private:
     QString dueDateText(int afterPeriod) const;

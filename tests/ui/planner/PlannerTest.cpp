@@ -109,6 +109,7 @@ private slots:
     void termInYearsAndLoanFromHousePrice();
     void prepaymentGivenByDate_data();
     void prepaymentGivenByDate();
+    void periodSeriesAndPenaltyInTheScheduleAndComparison();
 
 private:
     PlannerWindow *openPlanner(const QString &principal, const QString &rate, int periods,
@@ -2314,3 +2315,126 @@ void PlannerTest::prepaymentGivenByDate()
 
 MIVO_UI_TEST_MAIN(PlannerTest)
 #include "PlannerTest.moc"
+
+namespace {
+
+QString ComparisonRow(const StringGrid *grid, const QString &label, int column)
+{
+    for (int row = 0; row < grid->rowCount(); ++row) {
+        if (grid->cell(0, row) == label)
+            return grid->cell(column, row);
+    }
+    return QStringLiteral("(no row %1)").arg(label);
+}
+
+} // namespace
+
+// 按期试算's 定期提前还款 counted in periods pays the loan off with the one
+// that is at least the balance; each loan's 违约金 shows as a column of the
+// schedule and as the 违约金 and 净节省 of the comparison, and both are
+// kept by a plan file, which opens as before without them.
+void PlannerTest::periodSeriesAndPenaltyInTheScheduleAndComparison()
+{
+    PlannerWindow *planner = openPlanner(QStringLiteral("1000000"), QStringLiteral("3.5"), 360);
+    QVERIFY(planner);
+    PeriodEventsModel *model = planner->eventsModel;
+    const int row = model->addEvent(PeriodEventsModel::Kind::Prepayment);
+    const auto set = [&](int column, const QVariant &value) {
+        QVERIFY(model->setData(model->index(row, column), value, Qt::EditRole));
+    };
+    set(PeriodEventsModel::KindColumn, int(PeriodEventsModel::Kind::Recurring));
+    set(PeriodEventsModel::PeriodColumn, 12);
+    set(PeriodEventsModel::AmountColumn, QStringLiteral("10万"));
+    set(PeriodEventsModel::EveryColumn, 12);
+    set(PeriodEventsModel::CountColumn, 30);
+    set(PeriodEventsModel::AdjustmentColumn, int(PeriodEventsModel::ShortenChoice));
+    QCOMPARE(eventCell(row, PeriodEventsModel::KindColumn), QStringLiteral("定期提前还款"));
+    QCOMPARE(eventCell(row, PeriodEventsModel::EveryColumn), QStringLiteral("12期"));
+    QCOMPARE(eventCell(row, PeriodEventsModel::CountColumn), QStringLiteral("30次"));
+    // A series is no 结清: its choice stops at 减少月供.
+    set(PeriodEventsModel::AdjustmentColumn, int(PeriodEventsModel::PayOffChoice));
+    QCOMPARE(eventCell(row, PeriodEventsModel::AdjustmentColumn), QStringLiteral("减少月供"));
+    set(PeriodEventsModel::AdjustmentColumn, int(PeriodEventsModel::ShortenChoice));
+    QVERIFY2(planner->status->text().isEmpty(), qPrintable(planner->status->text()));
+
+    // Without 违约金 there is no such column; the last row pays the loan off
+    // after a period of the series with what is left.
+    StringGrid *grid = planner->scheduleGrid;
+    QCOMPARE(grid->cell(6, 0), QStringLiteral("剩余本金"));
+    const int last = grid->rowCount() - 2;
+    QCOMPARE(last % 12, 0);
+    QCOMPARE(gridCell(5, 12), QStringLiteral("100000.00"));
+    QCOMPARE(gridCell(6, last), QStringLiteral("0.00"));
+    QVERIFY(gridCell(5, last).toDouble() < 100000);
+    QCOMPARE(ComparisonRow(planner->comparison(), QStringLiteral("违约金"), 1),
+             QStringLiteral("(no row 违约金)"));
+
+    // One month's interest, within the first 25 periods: after periods 12
+    // and 24, 100 000 × 3.50 % / 12 each.
+    PeriodPenaltyFields *penalty = planner->penaltyFields[0];
+    penalty->kind->setCurrentIndex(2);
+    penalty->within->setValue(25);
+    QVERIFY2(planner->status->text().isEmpty(), qPrintable(planner->status->text()));
+    QCOMPARE(grid->cell(6, 0), QStringLiteral("违约金"));
+    QCOMPARE(gridCell(6, 12), QStringLiteral("291.67"));
+    QCOMPARE(gridCell(6, 24), QStringLiteral("291.67"));
+    QCOMPARE(gridCell(6, 36), QString());
+    QCOMPARE(gridCell(6, grid->rowCount() - 1), QStringLiteral("583.34"));
+    const StringGrid *comparison = planner->comparison();
+    QCOMPARE(ComparisonRow(comparison, QStringLiteral("违约金"), 1), QStringLiteral("583.34"));
+    const QString saved = ComparisonRow(comparison, QStringLiteral("节省利息"), 1);
+    QCOMPARE(ComparisonRow(comparison, QStringLiteral("净节省"), 1),
+             QString::number(saved.toDouble() - 583.34, 'f', 2));
+
+    // A minimum larger than the charge, then a refusal naming the field.
+    penalty->minimum->setText(QStringLiteral("500"));
+    QCOMPARE(gridCell(6, 12), QStringLiteral("500.00"));
+    penalty->minimum->setText(QStringLiteral("abc"));
+    QCOMPARE(planner->status->text(),
+             QStringLiteral("商业贷款违约金：请正确输入最低金额（0～999999999.00元）！"));
+    penalty->minimum->setText(QStringLiteral("500"));
+    const int rows = grid->rowCount();
+
+    const QString path = m_dataHome->filePath(QStringLiteral("series.mivoplan"));
+    planner->savePlan(path);
+    planner->prefill({200000, 4.1L, QDate(2025, 3, 1), 120, 1});
+    QCOMPARE(penalty->kind->currentIndex(), 0);
+    QVERIFY(!planner->openPlan(path));
+    QCOMPARE(penalty->kind->currentIndex(), 2);
+    QCOMPARE(penalty->within->value(), 25);
+    QCOMPARE(penalty->minimum->text(), QStringLiteral("500"));
+    QCOMPARE(eventCell(0, PeriodEventsModel::KindColumn), QStringLiteral("定期提前还款"));
+    QCOMPARE(eventCell(0, PeriodEventsModel::EveryColumn), QStringLiteral("12期"));
+    QCOMPARE(eventCell(0, PeriodEventsModel::CountColumn), QStringLiteral("30次"));
+    QCOMPARE(grid->rowCount(), rows);
+    QCOMPARE(gridCell(6, 12), QStringLiteral("500.00"));
+
+    // Saved before the series and the 违约金 were: a one-off prepayment,
+    // nothing charged.
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QJsonObject root = QJsonDocument::fromJson(file.readAll()).object();
+    file.close();
+    QJsonObject periods = root.value(QStringLiteral("periods")).toObject();
+    periods.remove(QStringLiteral("penalties"));
+    QJsonArray oldEvents;
+    for (const QJsonValue &value : periods.value(QStringLiteral("events")).toArray()) {
+        QJsonObject event = value.toObject();
+        event.remove(QStringLiteral("everyPeriods"));
+        event.remove(QStringLiteral("count"));
+        event.insert(QStringLiteral("kind"), 0);
+        oldEvents.append(event);
+    }
+    periods.insert(QStringLiteral("events"), oldEvents);
+    root.insert(QStringLiteral("periods"), periods);
+    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write(QJsonDocument(root).toJson());
+    file.close();
+    const std::optional<QString> problem = planner->openPlan(path);
+    QVERIFY2(!problem, qPrintable(problem.value_or(QString())));
+    QCOMPARE(penalty->kind->currentIndex(), 0);
+    QCOMPARE(eventCell(0, PeriodEventsModel::KindColumn), QStringLiteral("提前还款"));
+    QCOMPARE(grid->cell(6, 0), QStringLiteral("剩余本金"));
+    QCOMPARE(gridCell(5, 12), QStringLiteral("100000.00"));
+    QCOMPARE(gridCell(5, 24), QStringLiteral("0.00"));
+}
