@@ -143,15 +143,17 @@ void PeriodEventsModel::addTo(RepaymentPlan::Plan &plan) const
 QString PeriodEventsModel::describe(int row) const
 {
     const Event &event = m_events[static_cast<std::size_t>(row)];
+    const bool recurring = event.kind == Kind::Recurring;
     QString line = KindName(event.kind) + QStringLiteral("  ") + loanNames().value(event.loan) +
-                   QStringLiteral("  第%1期后（").arg(event.afterPeriod) +
+                   (recurring ? QStringLiteral("  首次") : QStringLiteral("  ")) +
+                   QStringLiteral("第%1期后（").arg(event.afterPeriod) +
                    dueDateText(event.afterPeriod) + QStringLiteral("）  ");
     if (event.kind == Kind::RateChange)
         return line + QStringLiteral("新年利率") + Plain(event.amount, Figure::Percent) +
                QStringLiteral("%");
-    if (event.kind == Kind::Recurring)
+    if (recurring)
         return line +
-               QStringLiteral("起每隔%1期  %2次  每次").arg(event.everyPeriods).arg(event.count) +
+               QStringLiteral("每隔%1期  %2次  每次").arg(event.everyPeriods).arg(event.count) +
                Plain(event.amount, Figure::Amount) + QStringLiteral("元  ") +
                choiceNames().value(event.choice);
     if (event.choice != PayOffChoice)

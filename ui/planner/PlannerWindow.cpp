@@ -278,6 +278,13 @@ QWidget *PlannerWindow::buildPeriodInputs()
                          QStringLiteral("违约金："),
                      penaltyFields[loan]);
     }
+    // The 公积金 loan's 违约金 only where there is one: the planner keeps to
+    // a laptop's screen.
+    const auto showFundPenalty = [this, form] {
+        form->setRowVisible(penaltyFields[1], !Blank(fundPrincipal->text()));
+    };
+    connect(fundPrincipal, &QLineEdit::textChanged, this, showFundPenalty);
+    showFundPenalty();
     return loans;
 }
 

@@ -2395,6 +2395,15 @@ void PlannerTest::periodSeriesAndPenaltyInTheScheduleAndComparison()
     penalty->minimum->setText(QStringLiteral("500"));
     const int rows = grid->rowCount();
 
+    // The copy names the series, and its schedule and summary the 违约金.
+    const QStringList copy = planner->reportLines();
+    const QString all = copy.join(u'\n');
+    QVERIFY2(all.contains(QStringLiteral("定期提前还款  商业贷款  首次第12期后（2026年12月20日）  "
+                                         "每隔12期  30次  每次100000元  缩短期限")),
+             qPrintable(all));
+    QVERIFY(all.contains(QStringLiteral("提前还款       违约金     剩余本金")));
+    QVERIFY(all.contains(QStringLiteral("净节省")));
+
     const QString path = m_dataHome->filePath(QStringLiteral("series.mivoplan"));
     planner->savePlan(path);
     planner->prefill({200000, 4.1L, QDate(2025, 3, 1), 120, 1});
