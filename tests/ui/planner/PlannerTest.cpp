@@ -110,6 +110,7 @@ private slots:
     void prepaymentGivenByDate_data();
     void prepaymentGivenByDate();
     void periodSeriesAndPenaltyInTheScheduleAndComparison();
+    void periodPlanFileKeepsEveryField();
 
 private:
     PlannerWindow *openPlanner(const QString &principal, const QString &rate, int periods,
@@ -2446,4 +2447,61 @@ void PlannerTest::periodSeriesAndPenaltyInTheScheduleAndComparison()
     QCOMPARE(grid->cell(6, 0), QStringLiteral("剩余本金"));
     QCOMPARE(gridCell(5, 12), QStringLiteral("100000.00"));
     QCOMPARE(gridCell(5, 24), QStringLiteral("0.00"));
+}
+
+// 按期试算's series and 违约金 fields come back as saved, through the file
+// and through the window, over random plans.
+void PlannerTest::periodPlanFileKeepsEveryField()
+{
+    PlannerWindow *planner = openPlanner(QStringLiteral("300000"), QStringLiteral("4.9"), 360);
+    QVERIFY(planner);
+    std::mt19937 random(2026);
+    const auto pick = [&random](int from, int to) {
+        return std::uniform_int_distribution<int>(from, to)(random);
+    };
+    const auto same = [](const PlanFile::PeriodInputs &a, const PlanFile::PeriodInputs &b) {
+        if (a.events.size() != b.events.size())
+            return false;
+        for (std::size_t i = 0; i < a.events.size(); ++i) {
+            const PeriodEventsModel::Event &x = a.events[i], &y = b.events[i];
+            if (x.kind != y.kind || x.loan != y.loan || x.afterPeriod != y.afterPeriod ||
+                x.amount != y.amount || x.choice != y.choice || x.everyPeriods != y.everyPeriods ||
+                x.count != y.count)
+                return false;
+        }
+        for (int i = 0; i < 2; ++i) {
+            const PeriodPenaltyFields::Inputs &x = a.penalties[i], &y = b.penalties[i];
+            if (x.kind != y.kind || x.percent != y.percent || x.months != y.months ||
+                x.within != y.within || x.minimum != y.minimum)
+                return false;
+        }
+        return true;
+    };
+    for (int plan = 0; plan < 20; ++plan) {
+        PlanFile::State state = planner->state();
+        PlanFile::PeriodInputs &p = state.periods;
+        p.fundPrincipal = QStringLiteral("200000");
+        p.fundRate = QStringLiteral("3.1");
+        p.events.clear();
+        for (int e = pick(1, 4); e > 0; --e) {
+            PeriodEventsModel::Event event;
+            event.kind = PeriodEventsModel::Kind(pick(0, 2));
+            event.loan = pick(0, 1);
+            event.afterPeriod = pick(1, 300);
+            event.amount = QString::number(pick(1, 50000));
+            event.choice =
+                event.kind == PeriodEventsModel::Kind::Recurring ? pick(0, 1) : pick(0, 2);
+            event.everyPeriods = pick(1, 120);
+            event.count = pick(1, 999);
+            p.events.push_back(event);
+        }
+        for (PeriodPenaltyFields::Inputs &penalty : p.penalties)
+            penalty = {pick(0, 2), QString::number(pick(0, 300) / 100.0), pick(1, 24), pick(0, 999),
+                       pick(0, 1) ? QString() : QString::number(pick(1, 9999))};
+        const PlanFile::Reading reading = PlanFile::fromJson(PlanFile::toJson(state));
+        QVERIFY2(reading.state, qPrintable(reading.problem));
+        QVERIFY(same(reading.state->periods, p));
+        planner->setState(*reading.state);
+        QVERIFY(same(planner->state().periods, p));
+    }
 }
