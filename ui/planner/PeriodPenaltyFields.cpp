@@ -40,18 +40,25 @@ PeriodPenaltyFields::PeriodPenaltyFields(QWidget *parent) : QWidget(parent)
     row->addWidget(months, 1);
     layout->addLayout(row);
 
+    // The terms on two lines of their own: beside the kind the least amount
+    // would be cut to nothing in a laptop's width.
     m_terms = new QWidget(this);
-    auto *terms = new QHBoxLayout(m_terms);
-    terms->setContentsMargins(0, 0, 0, 0);
+    auto *termLines = new QVBoxLayout(m_terms);
+    termLines->setContentsMargins(0, 0, 0, 0);
     within = new QSpinBox(m_terms);
     within->setRange(0, 999);
     minimum = AmountBox(m_terms);
     minimum->setPlaceholderText(QStringLiteral("不限"));
+    auto *terms = new QHBoxLayout;
     terms->addWidget(new QLabel(QStringLiteral("仅在放款后"), m_terms));
     terms->addWidget(within);
-    terms->addWidget(new QLabel(QStringLiteral("期内收取（0为不限），最低"), m_terms));
-    terms->addWidget(minimum, 1);
-    terms->addWidget(new QLabel(QStringLiteral("元"), m_terms));
+    terms->addWidget(new QLabel(QStringLiteral("期内收取（0为不限）"), m_terms), 1);
+    termLines->addLayout(terms);
+    auto *least = new QHBoxLayout;
+    least->addWidget(new QLabel(QStringLiteral("最低"), m_terms));
+    least->addWidget(minimum, 1);
+    least->addWidget(new QLabel(QStringLiteral("元"), m_terms));
+    termLines->addLayout(least);
     layout->addWidget(m_terms);
 
     for (QLineEdit *edit : {percent, minimum})
