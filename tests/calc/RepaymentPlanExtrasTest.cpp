@@ -1,5 +1,8 @@
 #include "CentRound.h"
 #include "OleDate.h"
+#include "PlanResults.h"
+#include "PlanSummary.h"
+#include "PlanTable.h"
 #include "RepaymentPlan.h"
 
 #include <gtest/gtest.h>
@@ -208,6 +211,30 @@ TEST(RepaymentPlanExtrasTest, PenaltyInTheScheduleChangesNothingElse)
     EXPECT_EQ(MoneyText(payOff.penalty), MoneyText(CentRound(payOff.prepaid * 2 / 100)));
     EXPECT_EQ(MoneyText(charged.combined.totalPenalty),
               MoneyText(583.33L + 145.83L + payOff.penalty));
+}
+
+// The compared figures take the 违约金 as the schedule shows it, and the
+// plan without events charges none; the table gives the column only then.
+TEST(RepaymentPlanExtrasTest, ComparisonAndTableGiveThePenalty)
+{
+    Plan plan = OneLoan(1000000, 3.5L, 360, 0);
+    plan.recurring = {{0, 12, 12, 3, 100000, Adjustment::ShortenTerm}};
+    plan.loans[0].penalty = {K::MonthsOfInterest, 0, 1, 0, 0};
+    PlanResults<Result> results;
+    CalculateResults(plan, results);
+    const PlanSummary::Comparison c = PlanSummary::CompareResults(plan, results);
+    EXPECT_EQ(c.with.penalty, 3 * 29167);
+    EXPECT_EQ(c.without.penalty, 0);
+    EXPECT_EQ(c.netSaved, c.savedInterest - 3 * 29167);
+    EXPECT_GT(c.savedInterest, 0);
+
+    const ScheduleTable charged = MakePlanTable({}, {}, results.plan.combined, ".");
+    ASSERT_EQ(charged.header.size(), 8U);
+    EXPECT_EQ(charged.header[6], "违约金");
+    EXPECT_EQ(charged.rows[11][6].text, "291.67");
+    EXPECT_EQ(charged.rows[12][6].text, "");
+    EXPECT_EQ(charged.totals[6].text, "875.01");
+    EXPECT_EQ(MakePlanTable({}, {}, results.withoutEvents.combined, ".").header.size(), 7U);
 }
 
 struct Refusal
