@@ -13,14 +13,27 @@ ScheduleTable MakePlanTable(std::string title, std::vector<TableInput> inputs,
     table.title = std::move(title);
     table.inputs = std::move(inputs);
     table.header.assign(LoanRules::PlanColumns.begin(), LoanRules::PlanColumns.end());
+    // 违约金 is shown only where a prepayment was charged it: after 提前还款,
+    // blank on the rows that charge nothing.
+    const bool penalty = schedule.totalPenalty != 0;
+    constexpr std::ptrdiff_t PenaltyColumn = 6;
+    if (penalty)
+        table.header.insert(table.header.begin() + PenaltyColumn, "违约金");
     table.rows.reserve(schedule.rows.size());
     for (const RepaymentPlan::Row &row : schedule.rows) {
-        table.rows.push_back({IntegerCell(row.periodNo), DateTableCell(row.dueDate),
-                              MoneyTableCell(row.principalPart, decimalSeparator),
-                              MoneyTableCell(row.interestPart, decimalSeparator),
-                              MoneyTableCell(row.payment, decimalSeparator),
-                              MoneyTableCell(row.prepaid, decimalSeparator),
-                              MoneyTableCell(row.remaining, decimalSeparator)});
+        std::vector<TableCell> cells = {IntegerCell(row.periodNo),
+                                        DateTableCell(row.dueDate),
+                                        MoneyTableCell(row.principalPart, decimalSeparator),
+                                        MoneyTableCell(row.interestPart, decimalSeparator),
+                                        MoneyTableCell(row.payment, decimalSeparator),
+                                        MoneyTableCell(row.prepaid, decimalSeparator),
+                                        MoneyTableCell(row.remaining, decimalSeparator)};
+        if (penalty) {
+            cells.insert(cells.begin() + PenaltyColumn,
+                         row.penalty != 0 ? MoneyTableCell(row.penalty, decimalSeparator)
+                                          : TextCell({}));
+        }
+        table.rows.push_back(std::move(cells));
     }
     table.totals = {TextCell("合计"),
                     TextCell({}),
@@ -29,6 +42,10 @@ ScheduleTable MakePlanTable(std::string title, std::vector<TableInput> inputs,
                     MoneyTableCell(schedule.totalPayment, decimalSeparator),
                     MoneyTableCell(schedule.totalPrepaid, decimalSeparator),
                     TextCell({})};
+    if (penalty) {
+        table.totals.insert(table.totals.begin() + PenaltyColumn,
+                            MoneyTableCell(schedule.totalPenalty, decimalSeparator));
+    }
     return table;
 }
 

@@ -21,6 +21,11 @@ constexpr Extended RelativeTolerance = 1e-12L;
 
 using LoanRules::InRange;
 
+constexpr int MaxEveryPeriods = 120;
+constexpr int MaxRecurringCount = 999;
+constexpr int MaxPenaltyMonths = 24;
+constexpr int MaxWithinPeriods = 999;
+
 // A fresh level annuity of `balance` over `months` at monthly `rate`, in the
 // same form as the main window's generator; its share then grows by 1 + r.
 LoanRules::Annuity Amortise(Extended balance, int months, Extended rate)
@@ -99,13 +104,15 @@ struct LoanRun
     bool level = true;
     Extended balance = 0;
     Extended rate = 0;
+    Extended annualRate = 0; // percent, for the 违约金's months of interest
     int monthsLeft = 0;
     LoanRules::Annuity annuity;
     Extended share = 0;
 
     LoanRun(const Plan &plan, const Loan &loan)
         : level(plan.repayMethod == 0), balance(loan.principal),
-          rate(LoanRules::MonthlyRate(loan.annualRate)), monthsLeft(std::max(plan.periodCount, 0))
+          rate(LoanRules::MonthlyRate(loan.annualRate)), annualRate(loan.annualRate),
+          monthsLeft(std::max(plan.periodCount, 0))
     {
         if (monthsLeft > 0) {
             if (level)
@@ -122,6 +129,7 @@ struct LoanRun
         row.dueDate = due;
         row.interestPart = balance * rate;
         row.prepaid = 0; // the rows' memory may hold an earlier plan
+        row.penalty = 0;
         if (level) {
             row.principalPart = annuity.share;
             row.payment = annuity.instalment;
@@ -138,17 +146,21 @@ struct LoanRun
     void changeRate(const RateChange &change)
     {
         rate = LoanRules::MonthlyRate(change.annualRate);
+        annualRate = change.annualRate;
         if (level)
             annuity = Amortise(balance, monthsLeft, rate);
     }
 
-    // Paid on the due date, after its instalment.
-    void prepay(Row &row, const Prepayment &p)
+    // Paid on the due date, after its instalment and any earlier prepayment
+    // of the same day; 违约金 on what it repays, at the rate from then on.
+    void prepay(Row &row, const Prepayment &p, const Penalty &penalty)
     {
         Extended paid = std::min(p.amount, balance);
         if (balance - paid < HalfCent)
             paid = balance;
-        row.prepaid = paid;
+        row.prepaid += paid;
+        if (penalty.kind != Penalty::Kind::None)
+            row.penalty += PenaltyOn(penalty, p.afterPeriod, paid, annualRate);
         if (paid == balance) {
             balance = 0; // 结清
             monthsLeft = 0;
@@ -183,13 +195,18 @@ void SumRows(Schedule &schedule)
     schedule.totalInterest = totalInterest;
     schedule.totalPayment = totalPayment;
     schedule.totalPrepaid = totalPrepaid;
+    Extended totalPenalty = 0;
+    for (const Row &row : schedule.rows)
+        totalPenalty += row.penalty;
+    schedule.totalPenalty = totalPenalty;
 }
 
 bool HasEvents(const Plan &plan, int loan)
 {
     const auto ofLoan = [loan](const auto &event) { return event.loan == loan; };
     return std::any_of(plan.prepayments.begin(), plan.prepayments.end(), ofLoan) ||
-           std::any_of(plan.rateChanges.begin(), plan.rateChanges.end(), ofLoan);
+           std::any_of(plan.rateChanges.begin(), plan.rateChanges.end(), ofLoan) ||
+           std::any_of(plan.recurring.begin(), plan.recurring.end(), ofLoan);
 }
 
 // A figure written into every row alike, copied as its bytes: an 80-bit x87
@@ -218,6 +235,7 @@ template <bool Level> void SumPlainRows(Schedule &schedule, Extended instalment)
     schedule.totalInterest = totalInterest;
     schedule.totalPayment = totalPayment;
     schedule.totalPrepaid = 0;
+    schedule.totalPenalty = 0;
 }
 
 // The short path for a loan without events: a row per period, each figure by
@@ -270,6 +288,7 @@ void RunPlainRows(const Plan &plan, const Loan &loan, Schedule &schedule, const 
             row.payment = changing;
         }
         nothing.writeTo(row.prepaid); // the rows' memory may hold an earlier plan
+        nothing.writeTo(row.penalty);
         balance -= principal;
         row.remaining = balance;
         if (combined) {
@@ -284,6 +303,7 @@ void RunPlainRows(const Plan &plan, const Loan &loan, Schedule &schedule, const 
             else
                 whole.payment = part.payment + changing;
             nothing.writeTo(whole.prepaid);
+            nothing.writeTo(whole.penalty);
             whole.remaining = part.remaining + balance;
         }
     }
@@ -310,9 +330,18 @@ std::optional<std::string> RunLoanInto(const Plan &plan, int loanIndex, Schedule
 {
     const std::vector<const RateChange *> changes = EventsOf(plan.rateChanges, loanIndex);
     const std::vector<const Prepayment *> prepayments = EventsOf(plan.prepayments, loanIndex);
+    std::vector<Prepayment> series;
+    if (!plan.recurring.empty()) {
+        for (const Prepayment &p : ExpandRecurring(plan)) {
+            if (p.loan == loanIndex)
+                series.push_back(p);
+        }
+    }
     auto change = changes.begin();
     auto prepayment = prepayments.begin();
-    LoanRun run(plan, plan.loans[static_cast<std::size_t>(loanIndex)]);
+    auto recurring = series.cbegin();
+    const Loan &loan = plan.loans[static_cast<std::size_t>(loanIndex)];
+    LoanRun run(plan, loan);
 
     // Sized once, zeroed in one sweep, cut to the loan's own length at the end.
     schedule.rows.resize(static_cast<std::size_t>(run.monthsLeft));
@@ -340,7 +369,14 @@ std::optional<std::string> RunLoanInto(const Plan &plan, int loanIndex, Schedule
                 (*prepayment)->amount - run.balance >= HalfCent)
                 return Describe(**prepayment) + "：金额超过该期后的剩余本金" +
                        MoneyText(run.balance) + "元，请改小金额，或选择结清！";
-            run.prepay(row, **prepayment++);
+            run.prepay(row, **prepayment++, loan.penalty);
+        }
+        // A series' prepayment follows the day's one-off one; one that is at
+        // least the balance pays the loan off, and the later ones, like those
+        // after the last period, are dropped.
+        for (; recurring != series.cend() && recurring->afterPeriod == k; ++recurring) {
+            if (run.monthsLeft > 0)
+                run.prepay(row, *recurring, loan.penalty);
         }
         row.remaining = run.balance;
         rowsUsed = static_cast<std::size_t>(k);
@@ -353,6 +389,57 @@ std::optional<std::string> RunLoanInto(const Plan &plan, int loanIndex, Schedule
         return NoPeriodLeft(Describe(**change));
     if (prepayment != prepayments.end())
         return NoPeriodLeft(Describe(**prepayment));
+    return std::nullopt;
+}
+
+std::string Describe(const RecurringPrepayment &r, bool loanExists = true)
+{
+    return std::string("定期提前还款（") + (loanExists ? LoanName(r.loan) + "，" : std::string()) +
+           "首次" + PeriodText(r.firstAfterPeriod) + "）";
+}
+
+std::optional<std::string> CheckRecurring(const Plan &plan, const RecurringPrepayment &r,
+                                          bool loanExists)
+{
+    const std::string name = Describe(r, loanExists);
+    if (!loanExists)
+        return name + "：所选贷款不存在，请选择已输入的贷款！";
+    if (r.firstAfterPeriod < 1)
+        return name + "：请正确输入首次在第几期后（至少为1）！";
+    if (r.firstAfterPeriod >= plan.periodCount) {
+        return name + "：首次不在最后一期（第" + std::to_string(plan.periodCount) +
+               "期）之前，请改小首次在第几期后或删除该事项！";
+    }
+    if (r.everyPeriods < 1 || r.everyPeriods > MaxEveryPeriods)
+        return name + "：请正确输入间隔期数（1～120）！";
+    if (r.count < 1 || r.count > MaxRecurringCount)
+        return name + "：请正确输入次数（1～999）！";
+    if (!(r.amount > 0) || r.amount > LoanRules::MaxPrincipal)
+        return name + "：请正确输入每次金额（须大于0元）！";
+    if (r.adjustment != Adjustment::LowerInstalment && r.adjustment != Adjustment::ShortenTerm)
+        return name + "：请选择减少月供或缩短期限！";
+    return std::nullopt;
+}
+
+// Each field of the 违约金 is checked only where its kind reads it.
+std::optional<std::string> CheckPenalty(const Penalty &penalty, const std::string &loan)
+{
+    using K = Penalty::Kind;
+    const std::string name = loan + "违约金";
+    if (penalty.kind != K::None && penalty.kind != K::PercentOfAmount &&
+        penalty.kind != K::MonthsOfInterest)
+        return name + "：请选择收取方式（无、按提前还款金额的百分比或按N个月利息）！";
+    if (penalty.kind == K::None)
+        return std::nullopt;
+    if (penalty.kind == K::PercentOfAmount && !InRange(penalty.percent, 0, 100))
+        return name + "：请正确输入提前还款金额的百分比（0～100%）！";
+    if (penalty.kind == K::MonthsOfInterest &&
+        (penalty.months < 1 || penalty.months > MaxPenaltyMonths))
+        return name + "：请正确输入利息月数（1～24个月）！";
+    if (penalty.onlyWithinPeriods < 0 || penalty.onlyWithinPeriods > MaxWithinPeriods)
+        return name + "：请正确输入收取期限（放款后0～999期，0为不限）！";
+    if (!InRange(penalty.minimum, 0, LoanRules::MaxPrincipal))
+        return name + "：请正确输入最低金额（0～999999999.00元）！";
     return std::nullopt;
 }
 
@@ -393,6 +480,15 @@ std::optional<std::string> CheckFields(const Plan &plan)
         if (!(p.amount > 0))
             return Describe(p) + "：" + LoanRules::WrongMessage("提前还款金额");
     }
+    for (const RecurringPrepayment &r : plan.recurring) {
+        if (std::optional<std::string> problem = CheckRecurring(plan, r, loanExists(r.loan)))
+            return problem;
+    }
+    for (std::size_t i = 0; i < plan.loans.size(); ++i) {
+        if (std::optional<std::string> problem =
+                CheckPenalty(plan.loans[i].penalty, LoanName(static_cast<int>(i))))
+            return problem;
+    }
 
     // Two events of one kind for one loan and period.
     for (std::size_t i = 0; i < plan.rateChanges.size(); ++i) {
@@ -417,12 +513,13 @@ void SumLoans(Result &result)
 {
     Schedule &combined = result.combined;
     combined.totalPrincipal = combined.totalInterest = 0;
-    combined.totalPayment = combined.totalPrepaid = 0;
+    combined.totalPayment = combined.totalPrepaid = combined.totalPenalty = 0;
     for (const Schedule &loan : result.perLoan) {
         combined.totalPrincipal += loan.totalPrincipal;
         combined.totalInterest += loan.totalInterest;
         combined.totalPayment += loan.totalPayment;
         combined.totalPrepaid += loan.totalPrepaid;
+        combined.totalPenalty += loan.totalPenalty;
     }
 }
 
@@ -456,6 +553,7 @@ void Combine(Result &result)
             out[k].payment = a.payment + b.payment;
             out[k].prepaid = a.prepaid + b.prepaid;
             out[k].remaining = a.remaining + b.remaining;
+            out[k].penalty = a.penalty + b.penalty;
         }
         std::copy(rows.begin() + static_cast<std::ptrdiff_t>(other.size()), rows.end(),
                   out + other.size());
@@ -473,6 +571,7 @@ void Combine(Result &result)
             row.payment += part.payment;
             row.prepaid += part.prepaid;
             row.remaining += part.remaining;
+            row.penalty += part.penalty;
         }
     }
 }
@@ -481,8 +580,8 @@ void CalculateInto(const Plan &plan, Result &result, bool shortPaths)
 {
     const std::size_t loans = plan.loans.size();
     result.perLoan.resize(loans);
-    const bool plain =
-        shortPaths && plan.periodCount > 0 && plan.prepayments.empty() && plan.rateChanges.empty();
+    const bool plain = shortPaths && plan.periodCount > 0 && plan.prepayments.empty() &&
+                       plan.rateChanges.empty() && plan.recurring.empty();
     if (plain && loans == 2) {
         // Both loans run their full term: the second one's pass writes the
         // whole too.
@@ -507,6 +606,43 @@ void CalculateInto(const Plan &plan, Result &result, bool shortPaths)
 std::string LoanName(int loan)
 {
     return loan == 1 ? "公积金贷款" : "商业贷款";
+}
+
+std::vector<Prepayment> ExpandRecurring(const Plan &plan)
+{
+    std::vector<Prepayment> expanded;
+    for (const RecurringPrepayment &r : plan.recurring) {
+        if (r.firstAfterPeriod < 1 || r.everyPeriods < 1 || !(r.amount > 0))
+            continue;
+        const int count = std::min(r.count, MaxRecurringCount);
+        for (std::int64_t k = 0; k < count; ++k) {
+            const std::int64_t period = r.firstAfterPeriod + k * r.everyPeriods;
+            if (period >= plan.periodCount)
+                break;
+            expanded.push_back({r.loan, static_cast<int>(period), r.amount, r.adjustment});
+        }
+    }
+    std::stable_sort(
+        expanded.begin(), expanded.end(),
+        [](const Prepayment &a, const Prepayment &b) { return a.afterPeriod < b.afterPeriod; });
+    return expanded;
+}
+
+// 违约金 is charged on the principal a prepayment repays when it follows a
+// period before the one it is limited to (none: always): a percentage of
+// it, or months of interest on it at the rate from then on, rounded to the
+// cent as shown, then at least the minimum.
+Extended PenaltyOn(const Penalty &penalty, int afterPeriod, Extended repaid, Extended annualRate)
+{
+    if (penalty.kind != Penalty::Kind::PercentOfAmount &&
+        penalty.kind != Penalty::Kind::MonthsOfInterest)
+        return 0;
+    if (penalty.onlyWithinPeriods > 0 && afterPeriod >= penalty.onlyWithinPeriods)
+        return 0;
+    const Extended charged = penalty.kind == Penalty::Kind::PercentOfAmount
+                                 ? repaid * penalty.percent / 100
+                                 : repaid * annualRate / 100 / 12 * penalty.months;
+    return std::max<Extended>(CentRound(charged), CentRound(penalty.minimum));
 }
 
 std::optional<std::string> Check(const Plan &plan)

@@ -57,6 +57,12 @@ Plan loanAlone(const Plan &plan, int loan, bool withEvents)
             alone.rateChanges.push_back(change);
         }
     }
+    for (RepaymentPlan::RecurringPrepayment series : plan.recurring) {
+        if (series.loan == loan) {
+            series.loan = 0;
+            alone.recurring.push_back(series);
+        }
+    }
     return alone;
 }
 

@@ -8,6 +8,7 @@ RepaymentPlan::Plan WithoutEvents(RepaymentPlan::Plan plan)
 {
     plan.prepayments.clear();
     plan.rateChanges.clear();
+    plan.recurring.clear();
     return plan;
 }
 

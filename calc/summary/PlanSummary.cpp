@@ -24,6 +24,11 @@ int LastEventPeriod(const RepaymentPlan::Plan &plan)
         last = std::max(last, p.afterPeriod);
     for (const RepaymentPlan::RateChange &c : plan.rateChanges)
         last = std::max(last, c.afterPeriod);
+    // A series' last prepayment that falls within the term.
+    if (!plan.recurring.empty()) {
+        for (const RepaymentPlan::Prepayment &p : RepaymentPlan::ExpandRecurring(plan))
+            last = std::max(last, p.afterPeriod);
+    }
     return last;
 }
 
@@ -48,6 +53,7 @@ Figures FiguresOf(const RepaymentPlan::Schedule &schedule, int lastEventPeriod)
     // saving in interest to the cent.
     figures.totalPaid =
         ShownCents(schedule.totalPrincipal + schedule.totalPrepaid) + figures.totalInterest;
+    figures.penalty = ShownCents(schedule.totalPenalty);
     figures.instalments = static_cast<int>(schedule.rows.size());
     figures.lastDue = schedule.rows.back().dueDate;
     return figures;

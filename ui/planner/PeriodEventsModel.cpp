@@ -17,6 +17,9 @@ namespace {
 
 using TypedInput::Figure;
 
+constexpr int MaxEveryPeriods = 120;
+constexpr int MaxRecurringCount = 999;
+
 // The figure as the plan reads it, for the copy: "900000" for "90万".
 QString Plain(const QString &typed, Figure figure)
 {
@@ -26,8 +29,14 @@ QString Plain(const QString &typed, Figure figure)
 
 QString KindName(PeriodEventsModel::Kind kind)
 {
-    return kind == PeriodEventsModel::Kind::Prepayment ? QStringLiteral("提前还款")
-                                                       : QStringLiteral("利率调整");
+    return PeriodEventsModel::kindNames().value(int(kind));
+}
+
+// A prepayment that brings the choice of 减少月供 or 缩短期限; only a
+// one-off one is also a 结清.
+bool Adjusts(PeriodEventsModel::Kind kind)
+{
+    return kind != PeriodEventsModel::Kind::RateChange;
 }
 
 } // namespace
@@ -35,7 +44,8 @@ QString KindName(PeriodEventsModel::Kind kind)
 PeriodEventsModel::PeriodEventsModel(QObject *parent)
     : EventTableModel({QStringLiteral("类型"), QStringLiteral("贷款"), QStringLiteral("第几期后"),
                        QStringLiteral("还款日期"), QStringLiteral("金额/新年利率"),
-                       QStringLiteral("方式")},
+                       QStringLiteral("方式"), QStringLiteral("每隔（期）"),
+                       QStringLiteral("次数")},
                       parent)
 {}
 
@@ -43,6 +53,11 @@ QStringList PeriodEventsModel::loanNames()
 {
     return {QString::fromStdString(RepaymentPlan::LoanName(0)),
             QString::fromStdString(RepaymentPlan::LoanName(1))};
+}
+
+QStringList PeriodEventsModel::kindNames()
+{
+    return {QStringLiteral("提前还款"), QStringLiteral("利率调整"), QStringLiteral("定期提前还款")};
 }
 
 QStringList PeriodEventsModel::choiceNames()
@@ -108,6 +123,14 @@ void PeriodEventsModel::addTo(RepaymentPlan::Plan &plan) const
                 {event.loan, event.afterPeriod, FigureOrNaN(event.amount, Figure::Percent)});
             continue;
         }
+        if (event.kind == Kind::Recurring) {
+            plan.recurring.push_back({event.loan, event.afterPeriod, event.everyPeriods,
+                                      event.count, FigureOrNaN(event.amount, Figure::Amount),
+                                      event.choice == LowerChoice
+                                          ? RepaymentPlan::Adjustment::LowerInstalment
+                                          : RepaymentPlan::Adjustment::ShortenTerm});
+            continue;
+        }
         const bool payOff = event.choice == PayOffChoice;
         plan.prepayments.push_back(
             {event.loan, event.afterPeriod,
@@ -120,12 +143,19 @@ void PeriodEventsModel::addTo(RepaymentPlan::Plan &plan) const
 QString PeriodEventsModel::describe(int row) const
 {
     const Event &event = m_events[static_cast<std::size_t>(row)];
+    const bool recurring = event.kind == Kind::Recurring;
     QString line = KindName(event.kind) + QStringLiteral("  ") + loanNames().value(event.loan) +
-                   QStringLiteral("  第%1期后（").arg(event.afterPeriod) +
+                   (recurring ? QStringLiteral("  首次") : QStringLiteral("  ")) +
+                   QStringLiteral("第%1期后（").arg(event.afterPeriod) +
                    dueDateText(event.afterPeriod) + QStringLiteral("）  ");
     if (event.kind == Kind::RateChange)
         return line + QStringLiteral("新年利率") + Plain(event.amount, Figure::Percent) +
                QStringLiteral("%");
+    if (recurring)
+        return line +
+               QStringLiteral("每隔%1期  %2次  每次").arg(event.everyPeriods).arg(event.count) +
+               Plain(event.amount, Figure::Amount) + QStringLiteral("元  ") +
+               choiceNames().value(event.choice);
     if (event.choice != PayOffChoice)
         line += Plain(event.amount, Figure::Amount) + QStringLiteral("元  ");
     return line + choiceNames().value(event.choice);
@@ -183,10 +213,14 @@ int PeriodEventsModel::rowCount(const QModelIndex &parent) const
 QVariant PeriodEventsModel::editorOf(const Event &event, int column) const
 {
     switch (column) {
+    case KindColumn:
     case LoanColumn:
     case AdjustmentColumn:
-        return int(event.kind == Kind::RateChange && column == AdjustmentColumn ? Editor::None
-                                                                                : Editor::Choice);
+        return int(!Adjusts(event.kind) && column == AdjustmentColumn ? Editor::None
+                                                                      : Editor::Choice);
+    case EveryColumn:
+    case CountColumn:
+        return int(event.kind == Kind::Recurring ? Editor::Integer : Editor::None);
     case PeriodColumn:
         return int(Editor::Integer);
     case DateColumn:
@@ -205,23 +239,42 @@ QVariant PeriodEventsModel::data(const QModelIndex &index, int role) const
         return {};
     const Event &event = m_events[static_cast<std::size_t>(index.row())];
     const bool prepayment = event.kind == Kind::Prepayment;
+    const bool recurring = event.kind == Kind::Recurring;
     switch (role) {
     case EventCells::EditorRole:
         return editorOf(event, index.column());
     case EventCells::ChoicesRole:
-        return index.column() == LoanColumn ? loanNames() : choiceNames();
+        if (index.column() == KindColumn)
+            return kindNames();
+        if (index.column() == LoanColumn)
+            return loanNames();
+        // A series pays what it says each time; it is not a 结清.
+        return recurring ? choiceNames().mid(0, PayOffChoice) : choiceNames();
     case EventCells::MinimumRole:
         return LoanRules::MinPeriods;
     case EventCells::MaximumRole:
+        if (index.column() == EveryColumn)
+            return MaxEveryPeriods;
+        if (index.column() == CountColumn)
+            return MaxRecurringCount;
         return LoanRules::MaxPeriods;
     case Qt::ToolTipRole:
-        if (index.column() == AmountColumn)
+        if (index.column() == AmountColumn) {
+            if (recurring)
+                return QStringLiteral("每次金额（元）；第几期后为首次");
             return prepayment ? QStringLiteral("金额（元）") : QStringLiteral("新年利率（%）");
+        }
         return {};
     case Qt::EditRole:
         switch (index.column()) {
+        case KindColumn:
+            return int(event.kind);
         case LoanColumn:
             return event.loan;
+        case EveryColumn:
+            return event.everyPeriods;
+        case CountColumn:
+            return event.count;
         case PeriodColumn:
             return event.afterPeriod;
         case DateColumn: {
@@ -253,7 +306,11 @@ QVariant PeriodEventsModel::data(const QModelIndex &index, int role) const
                 return QStringLiteral("全部余额");
             return event.amount;
         case AdjustmentColumn:
-            return prepayment ? choiceNames().value(event.choice) : QString();
+            return Adjusts(event.kind) ? choiceNames().value(event.choice) : QString();
+        case EveryColumn:
+            return recurring ? QStringLiteral("%1期").arg(event.everyPeriods) : QString();
+        case CountColumn:
+            return recurring ? QStringLiteral("%1次").arg(event.count) : QString();
         default:
             return {};
         }
@@ -268,8 +325,29 @@ bool PeriodEventsModel::setData(const QModelIndex &index, const QVariant &value,
         return false;
     Event &event = m_events[static_cast<std::size_t>(index.row())];
     switch (index.column()) {
+    case KindColumn: {
+        const auto kind = Kind(std::clamp(value.toInt(), 0, int(Kind::Recurring)));
+        // A rate is not an amount: the figure typed for the other goes.
+        if ((kind == Kind::RateChange) != (event.kind == Kind::RateChange))
+            event.amount.clear();
+        event.kind = kind;
+        if (kind == Kind::Recurring && event.choice == PayOffChoice)
+            event.choice = ShortenChoice;
+        emit dataChanged(index.siblingAtColumn(0), index.siblingAtColumn(ColumnCount - 1));
+        break;
+    }
     case LoanColumn:
         event.loan = std::clamp(value.toInt(), 0, 1);
+        break;
+    case EveryColumn:
+        if (event.kind != Kind::Recurring)
+            return false;
+        event.everyPeriods = std::clamp(value.toInt(), 1, MaxEveryPeriods);
+        break;
+    case CountColumn:
+        if (event.kind != Kind::Recurring)
+            return false;
+        event.count = std::clamp(value.toInt(), 1, MaxRecurringCount);
         break;
     case PeriodColumn:
         event.afterPeriod = std::clamp(value.toInt(), LoanRules::MinPeriods, LoanRules::MaxPeriods);
@@ -299,9 +377,10 @@ bool PeriodEventsModel::setData(const QModelIndex &index, const QVariant &value,
         event.amount = value.toString().left(EventCells::AmountMaxLength);
         break;
     case AdjustmentColumn:
-        if (event.kind != Kind::Prepayment)
+        if (!Adjusts(event.kind))
             return false;
-        event.choice = std::clamp(value.toInt(), int(ShortenChoice), int(PayOffChoice));
+        event.choice = std::clamp(value.toInt(), int(ShortenChoice),
+                                  int(event.kind == Kind::Recurring ? LowerChoice : PayOffChoice));
         // 结清 needs no amount: it is the whole balance.
         emit dataChanged(index.siblingAtColumn(AmountColumn), index.siblingAtColumn(AmountColumn));
         break;

@@ -11,10 +11,10 @@
 #include <string>
 #include <vector>
 
-// The 按期试算 planner's events: prepayments and rate resets, each after a
-// period of one loan, with the due date of that period shown beside it; a
-// date typed there sets the period the event follows.
-// Plain rows behind a table model; EventTableDelegate edits the cells.
+// The 按期试算 planner's events: prepayments, rate resets and 定期提前还款
+// (the first after a period, then every so many periods), each of one loan, with the due date of
+// that period shown beside it; a date typed there sets the period the event follows. Plain rows
+// behind a table model; EventTableDelegate edits the cells.
 class PeriodEventsModel : public EventTableModel
 {
     Q_OBJECT
@@ -28,6 +28,8 @@ public:
         DateColumn,
         AmountColumn,
         AdjustmentColumn,
+        EveryColumn, // 定期提前还款: every so many periods
+        CountColumn, // 定期提前还款: at most so many times
         ColumnCount,
     };
 
@@ -35,6 +37,7 @@ public:
     {
         Prepayment,
         RateChange,
+        Recurring, // 定期提前还款: afterPeriod is the first one's
     };
 
     // A prepayment's choice, in the order the choice box lists them.
@@ -55,6 +58,8 @@ public:
         // A date typed for the event that is not one, or falls before the
         // first due date: kept as typed for the clerk to correct.
         std::optional<QString> refusedDate;
+        int everyPeriods = 12; // Recurring
+        int count = 1;         // Recurring
     };
 
     explicit PeriodEventsModel(QObject *parent = nullptr);
@@ -73,6 +78,8 @@ public:
     // become NaN, which its check refuses.
     void addTo(RepaymentPlan::Plan &plan) const;
     // "提前还款  商业贷款  第36期后（2028年12月20日）  100000元  减少月供"
+    // "定期提前还款  商业贷款  首次第12期后（2026年12月20日）  每隔12期  30次  每次100000元
+    // 缩短期限"
     QString describe(int row) const;
     // What to correct in a date typed for an event, naming its row; nothing
     // when every event stands after a period.
@@ -84,6 +91,7 @@ public:
 
     static QStringList loanNames();
     static QStringList choiceNames();
+    static QStringList kindNames();
 
 private:
     QString dueDateText(int afterPeriod) const;

@@ -39,7 +39,17 @@ QJsonObject PeriodsJson(const PeriodInputs &p)
                                   {QStringLiteral("loan"), e.loan},
                                   {QStringLiteral("afterPeriod"), e.afterPeriod},
                                   {QStringLiteral("amount"), e.amount},
-                                  {QStringLiteral("choice"), e.choice}});
+                                  {QStringLiteral("choice"), e.choice},
+                                  {QStringLiteral("everyPeriods"), e.everyPeriods},
+                                  {QStringLiteral("count"), e.count}});
+    }
+    QJsonArray penalties;
+    for (const PeriodPenaltyFields::Inputs &l : p.penalties) {
+        penalties.append(QJsonObject{{QStringLiteral("kind"), l.kind},
+                                     {QStringLiteral("percent"), l.percent},
+                                     {QStringLiteral("months"), l.months},
+                                     {QStringLiteral("within"), l.within},
+                                     {QStringLiteral("minimum"), l.minimum}});
     }
     return {{QStringLiteral("commercialPrincipal"), p.commercialPrincipal},
             {QStringLiteral("commercialRate"), p.commercialRate},
@@ -48,7 +58,8 @@ QJsonObject PeriodsJson(const PeriodInputs &p)
             {QStringLiteral("startDate"), Iso(p.startDate)},
             {QStringLiteral("periodCount"), p.periodCount},
             {QStringLiteral("repayMethod"), p.repayMethod},
-            {QStringLiteral("events"), events}};
+            {QStringLiteral("events"), events},
+            {QStringLiteral("penalties"), penalties}};
 }
 
 QJsonObject ContractJson(const ContractInputs &c)
@@ -177,16 +188,41 @@ PeriodInputs ReadPeriods(const QJsonObject &o)
     p.repayMethod = Integer(o, "repayMethod", 0, 1, where);
     const QJsonArray events = Array(o, "events", where);
     for (qsizetype i = 0; i < events.size(); ++i) {
-        const QJsonObject e = events[i].toObject();
+        // A plan saved before the 定期提前还款 has none of its fields.
+        const PeriodEventsModel::Event before;
+        const QJsonObject e =
+            WithDefault(WithDefault(events[i].toObject(), "everyPeriods", before.everyPeriods),
+                        "count", before.count);
         const QString at = where + Nth(int(i));
         PeriodEventsModel::Event event;
-        event.kind = PeriodEventsModel::Kind(Integer(e, "kind", 0, 1, at));
+        event.kind = PeriodEventsModel::Kind(Integer(e, "kind", 0, 2, at));
         event.loan = Integer(e, "loan", 0, 1, at);
         event.afterPeriod =
             Integer(e, "afterPeriod", LoanRules::MinPeriods, LoanRules::MaxPeriods, at);
         event.amount = Text(e, "amount", at);
         event.choice = Integer(e, "choice", 0, 2, at);
+        event.everyPeriods = Integer(e, "everyPeriods", 1, 120, at);
+        event.count = Integer(e, "count", 1, 999, at);
+        if (event.kind == PeriodEventsModel::Kind::Recurring &&
+            event.choice == PeriodEventsModel::PayOffChoice)
+            throw Broken(at + QStringLiteral("的“choice”有误"));
         p.events.push_back(event);
+    }
+    // A plan saved before the 违约金 charges none.
+    if (o.contains(QLatin1String("penalties"))) {
+        const QJsonArray penalties = Array(o, "penalties", where);
+        if (penalties.size() != 2)
+            throw Broken(where + QStringLiteral("的违约金有误"));
+        for (int i = 0; i < 2; ++i) {
+            const QJsonObject l = penalties[i].toObject();
+            const QString at = where + QStringLiteral("第%1笔贷款的违约金").arg(i + 1);
+            PeriodPenaltyFields::Inputs &penalty = p.penalties[i];
+            penalty.kind = Integer(l, "kind", 0, 2, at);
+            penalty.percent = Text(l, "percent", at);
+            penalty.months = Integer(l, "months", 1, 24, at);
+            penalty.within = Integer(l, "within", 0, 999, at);
+            penalty.minimum = Text(l, "minimum", at);
+        }
     }
     return p;
 }

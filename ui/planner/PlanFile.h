@@ -2,6 +2,7 @@
 
 #include "ContractEventsModel.h"
 #include "PeriodEventsModel.h"
+#include "PeriodPenaltyFields.h"
 
 #include <QByteArray>
 #include <QDate>
@@ -23,6 +24,7 @@ struct PeriodInputs
     int periodCount = 1;
     int repayMethod = 0;
     std::vector<PeriodEventsModel::Event> events;
+    PeriodPenaltyFields::Inputs penalties[2]; // 商业贷款, 公积金贷款
 };
 
 struct ContractLoanInputs

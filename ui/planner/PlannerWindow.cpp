@@ -272,6 +272,19 @@ QWidget *PlannerWindow::buildPeriodInputs()
     repayMethod = new QComboBox(loans);
     repayMethod->addItems({MethodName(0), MethodName(1)});
     form->addRow(QStringLiteral("还款方式："), repayMethod);
+    for (int loan = 0; loan < 2; ++loan) {
+        penaltyFields[loan] = new PeriodPenaltyFields(loans);
+        form->addRow(QString::fromStdString(RepaymentPlan::LoanName(loan)) +
+                         QStringLiteral("违约金："),
+                     penaltyFields[loan]);
+    }
+    // The 公积金 loan's 违约金 only where there is one: the planner keeps to
+    // a laptop's screen.
+    const auto showFundPenalty = [this, form] {
+        form->setRowVisible(penaltyFields[1], !Blank(fundPrincipal->text()));
+    };
+    connect(fundPrincipal, &QLineEdit::textChanged, this, showFundPenalty);
+    showFundPenalty();
     return loans;
 }
 
@@ -280,7 +293,7 @@ QWidget *PlannerWindow::buildEvents()
     auto *box = new QGroupBox(QStringLiteral("提前还款和利率调整"), this);
     auto *layout = new QVBoxLayout(box);
     eventsModel = new PeriodEventsModel(this);
-    events = new EventTableView(eventsModel, {76, 104, 68, 124, 106, 96}, box);
+    events = new EventTableView(eventsModel, {100, 104, 68, 124, 106, 96, 76, 56}, box);
     m_eventPages = new QStackedWidget(box);
     m_eventPages->addWidget(events);
     m_eventPages->addWidget(
@@ -501,6 +514,8 @@ void PlannerWindow::connectSignals()
     connect(periodCount, &QSpinBox::valueChanged, this, &PlannerWindow::changed);
     connect(repayMethod, &QComboBox::currentIndexChanged, this, &PlannerWindow::changed);
     connect(eventsModel, &PeriodEventsModel::edited, this, &PlannerWindow::changed);
+    for (PeriodPenaltyFields *penalty : penaltyFields)
+        connect(penalty, &PeriodPenaltyFields::changed, this, &PlannerWindow::changed);
     connect(contract, &ContractPlanner::inputsChanged, this, &PlannerWindow::changed);
     connect(basis, &QComboBox::currentIndexChanged, this, [this] {
         if (contractMode() && !m_contractStarted && !m_filling) {
@@ -554,6 +569,8 @@ void PlannerWindow::prefill(const Inputs &inputs)
     periodCount->setValue(inputs.periodCount);
     repayMethod->setCurrentIndex(inputs.repayMethod);
     eventsModel->removeAll();
+    for (PeriodPenaltyFields *penalty : penaltyFields)
+        penalty->setInputs({});
     customerName->clear(); // the copy of the next customer must not carry this one's name
     fee->setText(QStringLiteral("0"));
     // 按合同入账 starts from this loan when it is first shown: now, if it is.
@@ -608,10 +625,12 @@ Plan PlannerWindow::readPlan() const
     if (!Blank(commercialPrincipal->text())) {
         using TypedInput::Figure;
         plan.loans.push_back({FigureOrNaN(commercialPrincipal->text(), Figure::Amount),
-                              FigureOrNaN(commercialRate->text(), Figure::Percent)});
+                              FigureOrNaN(commercialRate->text(), Figure::Percent),
+                              penaltyFields[0]->penalty()});
         if (!Blank(fundPrincipal->text()))
             plan.loans.push_back({FigureOrNaN(fundPrincipal->text(), Figure::Amount),
-                                  FigureOrNaN(fundRate->text(), Figure::Percent)});
+                                  FigureOrNaN(fundRate->text(), Figure::Percent),
+                                  penaltyFields[1]->penalty()});
     }
     plan.startDate = startDate->oleDateTime();
     plan.periodCount = periodCount->value();
@@ -874,6 +893,8 @@ PlanFile::State PlannerWindow::state() const
     p.periodCount = periodCount->value();
     p.repayMethod = repayMethod->currentIndex();
     p.events = eventsModel->events();
+    for (int i = 0; i < 2; ++i)
+        p.penalties[i] = penaltyFields[i]->inputs();
     PlanFile::ContractInputs &c = s.contract;
     for (int i = 0; i < 2; ++i)
         c.loans[i] = contract->form()->loanInputs(i);
@@ -900,6 +921,10 @@ void PlannerWindow::setState(const PlanFile::State &s)
         periodCount->setValue(p.periodCount);
         repayMethod->setCurrentIndex(p.repayMethod);
         eventsModel->setEvents(p.events);
+        for (int i = 0; i < 2; ++i) {
+            const QSignalBlocker quietPenalty(penaltyFields[i]);
+            penaltyFields[i]->setInputs(p.penalties[i]);
+        }
         const PlanFile::ContractInputs &c = s.contract;
         // The term first: it presets the tenors, which the plan's then replace.
         contract->form()->periodCount->setValue(c.periodCount);

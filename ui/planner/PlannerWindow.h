@@ -109,6 +109,7 @@ public:
     QLineEdit *commercialRate;
     QLineEdit *fundPrincipal;
     QLineEdit *fundRate;
+    PeriodPenaltyFields *penaltyFields[2]; // 商业贷款, 公积金贷款
     TypedDateEdit *startDate;
     TermSpinBox *periodCount; // the periods, typed in 期 or in 年
     QComboBox *periodUnit;    // 期 or 年

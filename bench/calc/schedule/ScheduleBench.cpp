@@ -130,6 +130,25 @@ void BM_PlanOneLoanReused(benchmark::State &state)
 }
 BENCHMARK(BM_PlanOneLoanReused)->Name("PlanOneLoan999Reused");
 
+// 360 periods, a 定期提前还款 every 12 periods and one month's 违约金 on each:
+// what the window recomputes for a series.
+void BM_PlanSeriesWithPenalty(benchmark::State &state)
+{
+    RepaymentPlan::Plan plan;
+    plan.loans = {{1000000, 3.5L}};
+    plan.loans[0].penalty.kind = RepaymentPlan::Penalty::Kind::MonthsOfInterest;
+    plan.loans[0].penalty.months = 1;
+    plan.startDate = 46000;
+    plan.periodCount = 360;
+    plan.recurring = {{0, 12, 12, 29, 20000, RepaymentPlan::Adjustment::ShortenTerm}};
+    RepaymentPlan::Result result;
+    for (auto _ : state) {
+        RepaymentPlan::Calculate(plan, result);
+        benchmark::DoNotOptimize(result.combined.totalPenalty);
+    }
+}
+BENCHMARK(BM_PlanSeriesWithPenalty)->Name("PlanSeries360WithPenalty");
+
 // The same two loans through the main window's generator, one after the other.
 void BM_TwoGenerators(benchmark::State &state)
 {

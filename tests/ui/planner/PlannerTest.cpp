@@ -109,6 +109,8 @@ private slots:
     void termInYearsAndLoanFromHousePrice();
     void prepaymentGivenByDate_data();
     void prepaymentGivenByDate();
+    void periodSeriesAndPenaltyInTheScheduleAndComparison();
+    void periodPlanFileKeepsEveryField();
 
 private:
     PlannerWindow *openPlanner(const QString &principal, const QString &rate, int periods,
@@ -2314,3 +2316,192 @@ void PlannerTest::prepaymentGivenByDate()
 
 MIVO_UI_TEST_MAIN(PlannerTest)
 #include "PlannerTest.moc"
+
+namespace {
+
+QString ComparisonRow(const StringGrid *grid, const QString &label, int column)
+{
+    for (int row = 0; row < grid->rowCount(); ++row) {
+        if (grid->cell(0, row) == label)
+            return grid->cell(column, row);
+    }
+    return QStringLiteral("(no row %1)").arg(label);
+}
+
+} // namespace
+
+// 按期试算's 定期提前还款 counted in periods pays the loan off with the one
+// that is at least the balance; each loan's 违约金 shows as a column of the
+// schedule and as the 违约金 and 净节省 of the comparison, and both are
+// kept by a plan file, which opens as before without them.
+void PlannerTest::periodSeriesAndPenaltyInTheScheduleAndComparison()
+{
+    PlannerWindow *planner = openPlanner(QStringLiteral("1000000"), QStringLiteral("3.5"), 360);
+    QVERIFY(planner);
+    PeriodEventsModel *model = planner->eventsModel;
+    const int row = model->addEvent(PeriodEventsModel::Kind::Prepayment);
+    const auto set = [&](int column, const QVariant &value) {
+        QVERIFY(model->setData(model->index(row, column), value, Qt::EditRole));
+    };
+    set(PeriodEventsModel::KindColumn, int(PeriodEventsModel::Kind::Recurring));
+    set(PeriodEventsModel::PeriodColumn, 12);
+    set(PeriodEventsModel::AmountColumn, QStringLiteral("10万"));
+    set(PeriodEventsModel::EveryColumn, 12);
+    set(PeriodEventsModel::CountColumn, 30);
+    set(PeriodEventsModel::AdjustmentColumn, int(PeriodEventsModel::ShortenChoice));
+    QCOMPARE(eventCell(row, PeriodEventsModel::KindColumn), QStringLiteral("定期提前还款"));
+    QCOMPARE(eventCell(row, PeriodEventsModel::EveryColumn), QStringLiteral("12期"));
+    QCOMPARE(eventCell(row, PeriodEventsModel::CountColumn), QStringLiteral("30次"));
+    // A series is no 结清: its choice stops at 减少月供.
+    set(PeriodEventsModel::AdjustmentColumn, int(PeriodEventsModel::PayOffChoice));
+    QCOMPARE(eventCell(row, PeriodEventsModel::AdjustmentColumn), QStringLiteral("减少月供"));
+    set(PeriodEventsModel::AdjustmentColumn, int(PeriodEventsModel::ShortenChoice));
+    QVERIFY2(planner->status->text().isEmpty(), qPrintable(planner->status->text()));
+
+    // Without 违约金 there is no such column; the last row pays the loan off
+    // after a period of the series with what is left.
+    StringGrid *grid = planner->scheduleGrid;
+    QCOMPARE(grid->cell(6, 0), QStringLiteral("剩余本金"));
+    const int last = grid->rowCount() - 2;
+    QCOMPARE(last % 12, 0);
+    QCOMPARE(gridCell(5, 12), QStringLiteral("100000.00"));
+    QCOMPARE(gridCell(6, last), QStringLiteral("0.00"));
+    QVERIFY(gridCell(5, last).toDouble() < 100000);
+    QCOMPARE(ComparisonRow(planner->comparison(), QStringLiteral("违约金"), 1),
+             QStringLiteral("(no row 违约金)"));
+
+    // One month's interest, within the first 25 periods: after periods 12
+    // and 24, 100 000 × 3.50 % / 12 each.
+    PeriodPenaltyFields *penalty = planner->penaltyFields[0];
+    penalty->kind->setCurrentIndex(2);
+    penalty->within->setValue(25);
+    QVERIFY2(planner->status->text().isEmpty(), qPrintable(planner->status->text()));
+    QCOMPARE(grid->cell(6, 0), QStringLiteral("违约金"));
+    QCOMPARE(gridCell(6, 12), QStringLiteral("291.67"));
+    QCOMPARE(gridCell(6, 24), QStringLiteral("291.67"));
+    QCOMPARE(gridCell(6, 36), QString());
+    QCOMPARE(gridCell(6, grid->rowCount() - 1), QStringLiteral("583.34"));
+    const StringGrid *comparison = planner->comparison();
+    QCOMPARE(ComparisonRow(comparison, QStringLiteral("违约金"), 1), QStringLiteral("583.34"));
+    const QString saved = ComparisonRow(comparison, QStringLiteral("节省利息"), 1);
+    QCOMPARE(ComparisonRow(comparison, QStringLiteral("净节省"), 1),
+             QString::number(saved.toDouble() - 583.34, 'f', 2));
+
+    // A minimum larger than the charge, then a refusal naming the field.
+    penalty->minimum->setText(QStringLiteral("500"));
+    QCOMPARE(gridCell(6, 12), QStringLiteral("500.00"));
+    penalty->minimum->setText(QStringLiteral("abc"));
+    QCOMPARE(planner->status->text(),
+             QStringLiteral("商业贷款违约金：请正确输入最低金额（0～999999999.00元）！"));
+    penalty->minimum->setText(QStringLiteral("500"));
+    const int rows = grid->rowCount();
+
+    // The copy names the series, and its schedule and summary the 违约金.
+    const QStringList copy = planner->reportLines();
+    const QString all = copy.join(u'\n');
+    QVERIFY2(all.contains(QStringLiteral("定期提前还款  商业贷款  首次第12期后（2026年12月20日）  "
+                                         "每隔12期  30次  每次100000元  缩短期限")),
+             qPrintable(all));
+    QVERIFY(all.contains(QStringLiteral("提前还款       违约金     剩余本金")));
+    QVERIFY(all.contains(QStringLiteral("净节省")));
+
+    const QString path = m_dataHome->filePath(QStringLiteral("series.mivoplan"));
+    planner->savePlan(path);
+    planner->prefill({200000, 4.1L, QDate(2025, 3, 1), 120, 1});
+    QCOMPARE(penalty->kind->currentIndex(), 0);
+    QVERIFY(!planner->openPlan(path));
+    QCOMPARE(penalty->kind->currentIndex(), 2);
+    QCOMPARE(penalty->within->value(), 25);
+    QCOMPARE(penalty->minimum->text(), QStringLiteral("500"));
+    QCOMPARE(eventCell(0, PeriodEventsModel::KindColumn), QStringLiteral("定期提前还款"));
+    QCOMPARE(eventCell(0, PeriodEventsModel::EveryColumn), QStringLiteral("12期"));
+    QCOMPARE(eventCell(0, PeriodEventsModel::CountColumn), QStringLiteral("30次"));
+    QCOMPARE(grid->rowCount(), rows);
+    QCOMPARE(gridCell(6, 12), QStringLiteral("500.00"));
+
+    // Saved before the series and the 违约金 were: a one-off prepayment,
+    // nothing charged.
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QJsonObject root = QJsonDocument::fromJson(file.readAll()).object();
+    file.close();
+    QJsonObject periods = root.value(QStringLiteral("periods")).toObject();
+    periods.remove(QStringLiteral("penalties"));
+    QJsonArray oldEvents;
+    for (const QJsonValue &value : periods.value(QStringLiteral("events")).toArray()) {
+        QJsonObject event = value.toObject();
+        event.remove(QStringLiteral("everyPeriods"));
+        event.remove(QStringLiteral("count"));
+        event.insert(QStringLiteral("kind"), 0);
+        oldEvents.append(event);
+    }
+    periods.insert(QStringLiteral("events"), oldEvents);
+    root.insert(QStringLiteral("periods"), periods);
+    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write(QJsonDocument(root).toJson());
+    file.close();
+    const std::optional<QString> problem = planner->openPlan(path);
+    QVERIFY2(!problem, qPrintable(problem.value_or(QString())));
+    QCOMPARE(penalty->kind->currentIndex(), 0);
+    QCOMPARE(eventCell(0, PeriodEventsModel::KindColumn), QStringLiteral("提前还款"));
+    QCOMPARE(grid->cell(6, 0), QStringLiteral("剩余本金"));
+    QCOMPARE(gridCell(5, 12), QStringLiteral("100000.00"));
+    QCOMPARE(gridCell(5, 24), QStringLiteral("0.00"));
+}
+
+// 按期试算's series and 违约金 fields come back as saved, through the file
+// and through the window, over random plans.
+void PlannerTest::periodPlanFileKeepsEveryField()
+{
+    PlannerWindow *planner = openPlanner(QStringLiteral("300000"), QStringLiteral("4.9"), 360);
+    QVERIFY(planner);
+    std::mt19937 random(2026);
+    const auto pick = [&random](int from, int to) {
+        return std::uniform_int_distribution<int>(from, to)(random);
+    };
+    const auto same = [](const PlanFile::PeriodInputs &a, const PlanFile::PeriodInputs &b) {
+        if (a.events.size() != b.events.size())
+            return false;
+        for (std::size_t i = 0; i < a.events.size(); ++i) {
+            const PeriodEventsModel::Event &x = a.events[i], &y = b.events[i];
+            if (x.kind != y.kind || x.loan != y.loan || x.afterPeriod != y.afterPeriod ||
+                x.amount != y.amount || x.choice != y.choice || x.everyPeriods != y.everyPeriods ||
+                x.count != y.count)
+                return false;
+        }
+        for (int i = 0; i < 2; ++i) {
+            const PeriodPenaltyFields::Inputs &x = a.penalties[i], &y = b.penalties[i];
+            if (x.kind != y.kind || x.percent != y.percent || x.months != y.months ||
+                x.within != y.within || x.minimum != y.minimum)
+                return false;
+        }
+        return true;
+    };
+    for (int plan = 0; plan < 20; ++plan) {
+        PlanFile::State state = planner->state();
+        PlanFile::PeriodInputs &p = state.periods;
+        p.fundPrincipal = QStringLiteral("200000");
+        p.fundRate = QStringLiteral("3.1");
+        p.events.clear();
+        for (int e = pick(1, 4); e > 0; --e) {
+            PeriodEventsModel::Event event;
+            event.kind = PeriodEventsModel::Kind(pick(0, 2));
+            event.loan = pick(0, 1);
+            event.afterPeriod = pick(1, 300);
+            event.amount = QString::number(pick(1, 50000));
+            event.choice =
+                event.kind == PeriodEventsModel::Kind::Recurring ? pick(0, 1) : pick(0, 2);
+            event.everyPeriods = pick(1, 120);
+            event.count = pick(1, 999);
+            p.events.push_back(event);
+        }
+        for (PeriodPenaltyFields::Inputs &penalty : p.penalties)
+            penalty = {pick(0, 2), QString::number(pick(0, 300) / 100.0), pick(1, 24), pick(0, 999),
+                       pick(0, 1) ? QString() : QString::number(pick(1, 9999))};
+        const PlanFile::Reading reading = PlanFile::fromJson(PlanFile::toJson(state));
+        QVERIFY2(reading.state, qPrintable(reading.problem));
+        QVERIFY(same(reading.state->periods, p));
+        planner->setState(*reading.state);
+        QVERIFY(same(planner->state().periods, p));
+    }
+}
