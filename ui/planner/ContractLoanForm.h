@@ -1,6 +1,6 @@
 #pragma once
 
-#include "PlanFile.h"
+#include "ContractLoanInputs.h"
 #include "TermSpinBox.h"
 #include "contract/ContractPlan.h"
 

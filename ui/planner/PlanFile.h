@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ContractEventsModel.h"
+#include "ContractLoanInputs.h"
 #include "PeriodEventsModel.h"
 #include "PeriodPenaltyFields.h"
 
@@ -25,21 +26,6 @@ struct PeriodInputs
     int repayMethod = 0;
     std::vector<PeriodEventsModel::Event> events;
     PeriodPenaltyFields::Inputs penalties[2]; // 商业贷款, 公积金贷款
-};
-
-struct ContractLoanInputs
-{
-    QString principal, rate, spread;
-    int rateMode = 0; // 0 固定利率, 1 LPR＋加点, 2 公积金利率
-    int repricing = 0;
-    QDate disbursed, firstDue;
-    int tenor = 1;   // 0 1年期, 1 5年期以上: a plan saved before the choice was on the 5-year
-    int home = 0;    // 0 首套, 1 二套
-    int penalty = 0; // 违约金: 0 无, 1 按提前还款金额的百分比, 2 按N个月利息
-    QString penaltyPercent;
-    int penaltyMonths = 1;
-    int penaltyWithin = 0;
-    QString penaltyMinimum;
 };
 
 struct ContractInputs
