@@ -1,4 +1,4 @@
-#include "LazyPage.h"
+#include "planner/LazyPage.h"
 
 #include <QVBoxLayout>
 

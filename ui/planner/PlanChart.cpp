@@ -1,4 +1,4 @@
-#include "PlanChart.h"
+#include "planner/PlanChart.h"
 
 #include <QLocale>
 #include <QPainter>

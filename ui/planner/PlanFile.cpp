@@ -1,8 +1,8 @@
-#include "PlanFile.h"
+#include "planner/PlanFile.h"
 
-#include "ContractQt.h"
-#include "EventCells.h"
 #include "base/LoanRules.h"
+#include "planner/events/ContractQt.h"
+#include "planner/events/EventCells.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "ContractEventsModel.h"
-#include "ContractLoanInputs.h"
-#include "PeriodEventsModel.h"
-#include "PeriodPenaltyFields.h"
+#include "planner/contract/ContractEventsModel.h"
+#include "planner/contract/ContractLoanInputs.h"
+#include "planner/period/PeriodEventsModel.h"
+#include "planner/period/PeriodPenaltyFields.h"
 
 #include <QByteArray>
 #include <QDate>

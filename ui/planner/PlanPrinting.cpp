@@ -1,4 +1,4 @@
-#include "PlanPrinting.h"
+#include "planner/PlanPrinting.h"
 
 #include "ClerkError.h"
 #include "PagedReportLayout.h"

@@ -1,11 +1,11 @@
 #pragma once
 
-#include "LprQuoteBook.h"
-#include "PlanFile.h"
 #include "ScheduleExporter.h"
 #include "TermSpinBox.h"
 #include "base/Extended.h"
 #include "contract/ContractSchedule.h"
+#include "planner/PlanFile.h"
+#include "planner/rates/LprQuoteBook.h"
 #include "schedule/RepaymentPlan.h"
 #include "summary/PlanResults.h"
 

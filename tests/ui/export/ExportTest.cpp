@@ -1,12 +1,7 @@
 #include "ClerkError.h"
-#include "ContractEventsModel.h"
-#include "ContractLoanForm.h"
-#include "ContractPlanner.h"
 #include "DateTimePicker.h"
 #include "FileDialogAnswer.h"
 #include "LabeledEdit.h"
-#include "PeriodEventsModel.h"
-#include "PlannerWindow.h"
 #include "RadioGroup.h"
 #include "RichEdit.h"
 #include "ScheduleExporter.h"
@@ -15,6 +10,11 @@
 #include "UiTestMain.h"
 #include "WindowFixture.h"
 #include "mivo1.h"
+#include "planner/PlannerWindow.h"
+#include "planner/contract/ContractEventsModel.h"
+#include "planner/contract/ContractLoanForm.h"
+#include "planner/contract/ContractPlanner.h"
+#include "planner/period/PeriodEventsModel.h"
 
 #include <QAbstractItemView>
 #include <QApplication>

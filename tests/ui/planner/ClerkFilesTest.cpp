@@ -1,16 +1,16 @@
-#include "ContractPlanner.h"
 #include "DateTimePicker.h"
 #include "LabeledEdit.h"
-#include "LprPage.h"
-#include "LprQuoteBook.h"
-#include "LprStore.h"
-#include "PlannerWindow.h"
 #include "SpinEdit.h"
 #include "StringGrid.h"
 #include "TypedDateEdit.h"
 #include "UiTestMain.h"
 #include "WindowFixture.h"
 #include "mivo1.h"
+#include "planner/PlannerWindow.h"
+#include "planner/contract/ContractPlanner.h"
+#include "planner/rates/LprPage.h"
+#include "planner/rates/LprQuoteBook.h"
+#include "planner/rates/LprStore.h"
 
 #include <QDir>
 #include <QFile>

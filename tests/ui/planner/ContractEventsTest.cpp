@@ -1,15 +1,15 @@
-#include "ContractEventsModel.h"
-#include "ContractLoanForm.h"
-#include "ContractPlanner.h"
 #include "DateTimePicker.h"
 #include "LabeledEdit.h"
-#include "PlannerWindow.h"
 #include "RadioGroup.h"
-#include "ReconcilePage.h"
 #include "SpinEdit.h"
 #include "UiTestMain.h"
 #include "WindowFixture.h"
 #include "mivo1.h"
+#include "planner/PlannerWindow.h"
+#include "planner/contract/ContractEventsModel.h"
+#include "planner/contract/ContractLoanForm.h"
+#include "planner/contract/ContractPlanner.h"
+#include "planner/reconcile/ReconcilePage.h"
 
 #include <QComboBox>
 #include <QLabel>

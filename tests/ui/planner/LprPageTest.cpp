@@ -1,8 +1,8 @@
-#include "LprPage.h"
-#include "LprQuoteBook.h"
+#include "planner/rates/LprPage.h"
 #include "StringGrid.h"
 #include "TypedDateEdit.h"
 #include "UiTestMain.h"
+#include "planner/rates/LprQuoteBook.h"
 
 #include <QLabel>
 #include <QLineEdit>

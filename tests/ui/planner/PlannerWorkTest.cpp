@@ -1,11 +1,6 @@
-#include "ContractEventsModel.h"
-#include "ContractLoanForm.h"
-#include "ContractPlanner.h"
 #include "DateTimePicker.h"
 #include "FileDialogAnswer.h"
 #include "LabeledEdit.h"
-#include "PlannerWindow.h"
-#include "ReconcilePage.h"
 #include "SpinEdit.h"
 #include "StringGrid.h"
 #include "TermSpinBox.h"
@@ -13,6 +8,11 @@
 #include "UiTestMain.h"
 #include "WindowFixture.h"
 #include "mivo1.h"
+#include "planner/PlannerWindow.h"
+#include "planner/contract/ContractEventsModel.h"
+#include "planner/contract/ContractLoanForm.h"
+#include "planner/contract/ContractPlanner.h"
+#include "planner/reconcile/ReconcilePage.h"
 
 #include <QComboBox>
 #include <QFile>

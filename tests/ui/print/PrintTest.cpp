@@ -1,7 +1,5 @@
 #include "DateTimePicker.h"
 #include "LabeledEdit.h"
-#include "PeriodEventsModel.h"
-#include "PlannerWindow.h"
 #include "PrintPreviewDialog.h"
 #include "RadioGroup.h"
 #include "RichEdit.h"
@@ -10,6 +8,8 @@
 #include "UiTestMain.h"
 #include "WindowFixture.h"
 #include "mivo1.h"
+#include "planner/PlannerWindow.h"
+#include "planner/period/PeriodEventsModel.h"
 
 #include <QApplication>
 #include <QDate>

@@ -1,4 +1,4 @@
-#include "ReconcileReport.h"
+#include "planner/reconcile/ReconcileReport.h"
 
 #include "DisplayText.h"
 #include "ScheduleReport.h"

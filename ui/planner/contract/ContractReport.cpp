@@ -1,9 +1,9 @@
-#include "ContractReport.h"
+#include "planner/contract/ContractReport.h"
 
-#include "ContractQt.h"
 #include "DisplayText.h"
 #include "ScheduleReport.h"
 #include "contract/ContractPlan.h"
+#include "planner/events/ContractQt.h"
 
 namespace {
 

@@ -1,8 +1,8 @@
-#include "EventTableView.h"
+#include "planner/events/EventTableView.h"
 
-#include "EventCells.h"
-#include "EventTableDelegate.h"
-#include "EventTableHeader.h"
+#include "planner/events/EventCells.h"
+#include "planner/events/EventTableDelegate.h"
+#include "planner/events/EventTableHeader.h"
 
 #include <QHeaderView>
 #include <QScrollBar>

@@ -1,13 +1,13 @@
-#include "PeriodEventsModel.h"
+#include "planner/period/PeriodEventsModel.h"
 
 #include "DisplayText.h"
-#include "EventCells.h"
-#include "PlannerFigures.h"
 #include "ScheduleReport.h"
 #include "TypedDateEdit.h"
 #include "base/DueDates.h"
 #include "base/LoanRules.h"
 #include "base/OleDate.h"
+#include "planner/events/EventCells.h"
+#include "planner/events/PlannerFigures.h"
 
 #include <algorithm>
 

@@ -1,12 +1,12 @@
-#include "HousePriceFields.h"
+#include "planner/events/HousePriceFields.h"
 
 #include "DisplayText.h"
-#include "EventCells.h"
 #include "FirstLineEdit.h"
-#include "PlannerFigures.h"
 #include "ScheduleReport.h"
 #include "base/HousePrice.h"
 #include "contract/ContractPlan.h"
+#include "planner/events/EventCells.h"
+#include "planner/events/PlannerFigures.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

@@ -3,7 +3,7 @@
 #include "base/Extended.h"
 #include "schedule/RepaymentPlan.h"
 
-#include "EventTableModel.h"
+#include "planner/events/EventTableModel.h"
 
 #include <QStringList>
 

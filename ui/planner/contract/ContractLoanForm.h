@@ -1,8 +1,8 @@
 #pragma once
 
-#include "ContractLoanInputs.h"
 #include "TermSpinBox.h"
 #include "contract/ContractPlan.h"
+#include "planner/contract/ContractLoanInputs.h"
 
 #include <QWidget>
 

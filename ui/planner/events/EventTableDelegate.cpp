@@ -1,8 +1,8 @@
-#include "EventTableDelegate.h"
+#include "planner/events/EventTableDelegate.h"
 
-#include "EventCells.h"
 #include "FirstLineEdit.h"
 #include "TypedDateEdit.h"
+#include "planner/events/EventCells.h"
 
 #include <QComboBox>
 #include <QSpinBox>

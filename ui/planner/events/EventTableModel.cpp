@@ -1,6 +1,6 @@
-#include "EventTableModel.h"
+#include "planner/events/EventTableModel.h"
 
-#include "EventCells.h"
+#include "planner/events/EventCells.h"
 
 EventTableModel::EventTableModel(QStringList headers, QObject *parent)
     : QAbstractTableModel(parent), m_headers(std::move(headers))

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ContractPlanner.h"
+#include "planner/contract/ContractPlanner.h"
 #include "reconcile/Reconciliation.h"
 #include "reconcile/RuleSearch.h"
 #include "reconcile/StatementLoan.h"

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "ClerkDataFile.h"
 #include "contract/ContractSchedule.h"
+#include "planner/rates/ClerkDataFile.h"
 
 #include <QString>
 

@@ -1,7 +1,7 @@
-#include "LprStore.h"
+#include "planner/rates/LprStore.h"
 
-#include "ContractQt.h"
 #include "contract/ContractPlan.h"
+#include "planner/events/ContractQt.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>

@@ -1,4 +1,4 @@
-#include "EventTableHeader.h"
+#include "planner/events/EventTableHeader.h"
 
 #include <QStyleOptionHeaderV2>
 

@@ -1,10 +1,10 @@
-#include "LprQuoteBook.h"
+#include "planner/rates/LprQuoteBook.h"
 
 #include "ClerkError.h"
-#include "ContractQt.h"
-#include "FundRateStore.h"
-#include "LprStore.h"
 #include "contract/ContractPlan.h"
+#include "planner/events/ContractQt.h"
+#include "planner/rates/FundRateStore.h"
+#include "planner/rates/LprStore.h"
 
 #include <QDir>
 

@@ -1,12 +1,12 @@
-#include "ContractPlanner.h"
+#include "planner/contract/ContractPlanner.h"
 
-#include "ContractEventsModel.h"
-#include "ContractLoanForm.h"
-#include "ContractQt.h"
 #include "DisplayText.h"
-#include "EventTableView.h"
 #include "TypedDateEdit.h"
 #include "contract/ContractPlanInputs.h"
+#include "planner/contract/ContractEventsModel.h"
+#include "planner/contract/ContractLoanForm.h"
+#include "planner/events/ContractQt.h"
+#include "planner/events/EventTableView.h"
 
 #include <QComboBox>
 #include <QHeaderView>

@@ -2,7 +2,7 @@
 
 #include "contract/ContractPlan.h"
 
-#include "EventTableModel.h"
+#include "planner/events/EventTableModel.h"
 
 #include <QDate>
 #include <QStringList>

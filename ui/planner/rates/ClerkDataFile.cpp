@@ -1,4 +1,4 @@
-#include "ClerkDataFile.h"
+#include "planner/rates/ClerkDataFile.h"
 
 #include "ClerkError.h"
 #include "ReadErrorText.h"

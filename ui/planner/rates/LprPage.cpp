@@ -1,16 +1,16 @@
-#include "LprPage.h"
+#include "planner/rates/LprPage.h"
 
-#include "ContractQt.h"
 #include "DisplayText.h"
-#include "EventCells.h"
 #include "FirstLineEdit.h"
 #include "Fonts.h"
-#include "LprQuoteBook.h"
 #include "MessageBoxes.h"
 #include "ScheduleReport.h"
 #include "StringGrid.h"
 #include "TypedDateEdit.h"
 #include "contract/ContractPlan.h"
+#include "planner/events/ContractQt.h"
+#include "planner/events/EventCells.h"
+#include "planner/rates/LprQuoteBook.h"
 
 #include <QAction>
 #include <QDir>

@@ -1,10 +1,10 @@
-#include "PeriodPenaltyFields.h"
+#include "planner/period/PeriodPenaltyFields.h"
 
 #include "DisplayText.h"
-#include "EventCells.h"
 #include "FirstLineEdit.h"
-#include "PlannerFigures.h"
 #include "ScheduleReport.h"
+#include "planner/events/EventCells.h"
+#include "planner/events/PlannerFigures.h"
 
 #include <QComboBox>
 #include <QHBoxLayout>

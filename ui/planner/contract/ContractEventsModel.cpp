@@ -1,12 +1,12 @@
-#include "ContractEventsModel.h"
+#include "planner/contract/ContractEventsModel.h"
 
-#include "ContractQt.h"
 #include "DisplayText.h"
-#include "EventCells.h"
-#include "PlannerFigures.h"
 #include "ScheduleReport.h"
 #include "TypedDateEdit.h"
 #include "base/LoanRules.h"
+#include "planner/events/ContractQt.h"
+#include "planner/events/EventCells.h"
+#include "planner/events/PlannerFigures.h"
 
 #include <algorithm>
 

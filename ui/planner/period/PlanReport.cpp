@@ -1,4 +1,4 @@
-#include "PlanReport.h"
+#include "planner/period/PlanReport.h"
 
 #include "ScheduleReport.h"
 

@@ -1,15 +1,15 @@
-#include "ContractLoanForm.h"
+#include "planner/contract/ContractLoanForm.h"
 
-#include "ContractQt.h"
 #include "DisplayText.h"
-#include "EventCells.h"
 #include "FirstLineEdit.h"
-#include "HousePriceFields.h"
-#include "PlannerFigures.h"
 #include "ScheduleReport.h"
 #include "TermSpinBox.h"
 #include "TypedDateEdit.h"
 #include "base/LoanRules.h"
+#include "planner/events/ContractQt.h"
+#include "planner/events/EventCells.h"
+#include "planner/events/HousePriceFields.h"
+#include "planner/events/PlannerFigures.h"
 
 #include <QComboBox>
 #include <QFormLayout>

@@ -1,7 +1,7 @@
-#include "FundRateStore.h"
+#include "planner/rates/FundRateStore.h"
 
-#include "ContractQt.h"
 #include "contract/ContractPlan.h"
+#include "planner/events/ContractQt.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
