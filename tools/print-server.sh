@@ -177,9 +177,17 @@ if [ -n "$queue" ]; then
         write_ppd "$paper" >"$dir/etc/$queue.ppd"
         model=(-P "$dir/etc/$queue.ppd")
     fi
-    lpadmin -p "$queue" -E -v "mivo-test:$dir/jobs" "${model[@]}" 2>"$dir/log/lpadmin.out" || {
+    # A scheduler that has just answered may still drop the next connection
+    # now and then ("Bad file descriptor"): each call is tried again a few
+    # times before the server counts as broken.
+    client() {
+        for _ in $(seq 20); do
+            "$@" 2>"$dir/log/lpadmin.out" && return 0
+            sleep 0.2
+        done
         cat "$dir/log/lpadmin.out" >&2
-        exit 1
+        return 1
     }
-    lpadmin -d "$queue"
+    client lpadmin -p "$queue" -E -v "mivo-test:$dir/jobs" "${model[@]}" || exit 1
+    client lpadmin -d "$queue" || exit 1
 fi

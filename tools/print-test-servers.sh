@@ -39,5 +39,12 @@ for entry in "${servers[@]}"; do
 done
 wait
 if [ "$action" = start ]; then
-    CUPS_SERVER="$root/rejecting/cups.sock" CUPS_SERVERROOT="$root/rejecting/client" cupsreject mivo-test
+    # Tried again a few times, as print-server.sh does its own calls: a
+    # scheduler just started may drop a connection now and then.
+    for try in $(seq 20); do
+        CUPS_SERVER="$root/rejecting/cups.sock" CUPS_SERVERROOT="$root/rejecting/client" \
+            cupsreject mivo-test && break
+        [ "$try" -lt 20 ] || exit 1
+        sleep 0.2
+    done
 fi
