@@ -291,7 +291,13 @@ void SolvePage::refresh()
                          : contractBasis() ? solveContract(question)
                                            : solvePeriods(question);
         answers[q]->setText(about + m_solutions[q].text);
-        applyButtons[q]->setEnabled(static_cast<bool>(m_solutions[q].apply));
+        const bool applicable = static_cast<bool>(m_solutions[q].apply);
+        // A focused button, disabled, hands the focus down the tab order,
+        // and a box taking it so selects its whole text for the clerk's next
+        // key to overwrite: the page holds the focus instead.
+        if (!applicable && applyButtons[q]->hasFocus())
+            setFocus(Qt::OtherFocusReason);
+        applyButtons[q]->setEnabled(applicable);
     }
     annualRate->setText(m_valid ? annualRateText() : WhyText(Solve::Why::PlanRefused));
 }

@@ -1989,6 +1989,16 @@ void PlannerTest::figuresAreReadAsPeopleWriteThem()
     for (int row = 1; row < planner->scheduleGrid->rowCount() - 1; ++row)
         repriced |= gridCell(7, row) == QStringLiteral("4.20%");
     QVERIFY(repriced);
+    // 违约金's 百分比 and 最低金额 as well: 4.9 % of the prepayment, then
+    // the minimum above it.
+    commercial.penalty->setCurrentIndex(1);
+    commercial.penaltyPercent->setText(rate);
+    QVERIFY2(planner->status->text().isEmpty(), qPrintable(planner->status->text()));
+    QCOMPARE(gridCell(6, 0), QStringLiteral("违约金"));
+    QCOMPARE(gridCell(6, prepaid), QStringLiteral("4900.00"));
+    commercial.penaltyMinimum->setText(prepayment);
+    QVERIFY2(planner->status->text().isEmpty(), qPrintable(planner->status->text()));
+    QCOMPARE(gridCell(6, prepaid), QStringLiteral("100000.00"));
 
     // What no form makes a figure is refused, naming the field.
     commercial.principal->setText(QStringLiteral("90万万"));

@@ -16,6 +16,7 @@
 #include "planner/period/PeriodEventsModel.h"
 #include "summary/PeriodSolve.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -44,6 +45,8 @@ private slots:
     void fewestPeriodsUnderTheContract();
     void prepaymentsUnderTheContract_data();
     void prepaymentsUnderTheContract();
+    void applyingKeepsTheClerksText_data();
+    void applyingKeepsTheClerksText();
     void questionsByPeriods();
     void combinedLoanNamesTheLoan();
     void laterPrepaymentKeepsTheSeriesOut();
@@ -175,6 +178,47 @@ void SolvePageTest::prepaymentsUnderTheContract()
     QCOMPARE(page->answers[question]->text(),
              QString::fromStdString(Solve::whyText(Solve::Why::AlreadyEnds)));
     QVERIFY(!page->applyButtons[question]->isEnabled());
+}
+
+void SolvePageTest::applyingKeepsTheClerksText_data()
+{
+    QTest::addColumn<int>("question");
+    QTest::newRow("answer stays") << int(SolvePage::LargestPrincipal);
+    QTest::newRow("answered, asked again") << int(SolvePage::Prepayment);
+    QTest::newRow("the last question") << int(SolvePage::MonthlyExtra);
+}
+
+// 代入方案 pressed from the keyboard leaves the focus where no next key
+// overwrites a box: on the button, the page where the answer leaves it
+// nothing more to do, or the box the answer went into; no other box's text
+// selected.
+void SolvePageTest::applyingKeepsTheClerksText()
+{
+    QFETCH(int, question);
+    SolvePage *page =
+        openSolve(QStringLiteral("1000000"), QStringLiteral("3.5"), 360, QDate(2025, 1, 10), true);
+    QVERIFY(page);
+    PlannerWindow *planner = m_ui.window->Planner;
+    QApplication::setActiveWindow(planner);
+    QVERIFY(QTest::qWaitForWindowActive(planner));
+    page->principalBudget->setText(QStringLiteral("5000"));
+    page->prepaymentDate->setDate(QDate(2026, 3, 1));
+    page->prepaymentBy->setDate(QDate(2044, 12, 31));
+    page->monthlyFirst->setDate(QDate(2026, 3, 1));
+    page->monthlyBy->setDate(QDate(2044, 12, 31));
+    QPushButton *button = page->applyButtons[question];
+    QVERIFY(button->isEnabled());
+    button->setFocus();
+    QCOMPARE(QApplication::focusWidget(), button);
+    QTest::keyClick(button, Qt::Key_Space);
+    QVERIFY2(planner->status->text().isEmpty(), qPrintable(planner->status->text()));
+    QWidget *focus = QApplication::focusWidget();
+    QVERIFY(focus);
+    const QLineEdit *principal = planner->contract->form()->loanFields[0].principal;
+    QVERIFY2(focus == button || focus == page || focus == principal,
+             focus->metaObject()->className());
+    for (const QLineEdit *box : planner->findChildren<QLineEdit *>())
+        QVERIFY2(!box->hasSelectedText() || box == principal, qPrintable(box->text()));
 }
 
 void SolvePageTest::questionsByPeriods()

@@ -5,6 +5,7 @@
 #include "LabeledEdit.h"
 #include "PagedReportLayout.h"
 #include "RadioGroup.h"
+#include "ScheduleReport.h"
 #include "SpinEdit.h"
 #include "StringGrid.h"
 #include "UiTestMain.h"
@@ -46,6 +47,7 @@ class StatementFilesTest : public QObject
 private slots:
     void ownScheduleReadsBack_data();
     void ownScheduleReadsBack();
+    void printedPeriodsAreTheTables();
     void bankLayoutReadsBack();
     void refusedLineIsNamedOnItsPage();
     void scanSaysItHasNoText();
@@ -179,6 +181,24 @@ void StatementFilesTest::ownScheduleReadsBack()
     const Reconcile::Reconciliation result = Reconcile::reconcile(*reading.statement, schedule);
     QCOMPARE(result.summary, "共 " + std::to_string(schedule.rows.size()) + " 行：" +
                                  std::to_string(schedule.rows.size()) + " 行一致");
+}
+
+// The printed copy numbers the same rows as the grid and the workbook: an
+// instalment its 期数, a prepayment none.
+void StatementFilesTest::printedPeriodsAreTheTables()
+{
+    const Contract::Schedule schedule = postedSchedule();
+    const ScheduleTable table = ContractPlan::MakeContractTable({}, {}, schedule, ".");
+    const PagedReport::Section section =
+        ContractScheduleSection(QStringLiteral("商业贷款"), schedule);
+    QCOMPARE(section.lines.size(), qsizetype(table.rows.size()) + 2);
+    int prepayments = 0;
+    for (std::size_t row = 0; row < table.rows.size(); ++row) {
+        const QString printed = section.lines[qsizetype(row)].mid(ReportIndent.size(), 4).trimmed();
+        QCOMPARE(printed, QString::fromStdString(table.rows[row][0].text));
+        prepayments += schedule.rows[row].kind == Contract::Kind::Prepayment;
+    }
+    QCOMPARE(prepayments, 2);
 }
 
 // A bank's statement over several pages, its header again on each: the same

@@ -404,8 +404,8 @@ bool ContractLoanForm::readPenalty(int loan, Contract::Penalty &penalty, std::st
     if (kind == 0)
         return true;
     if (kind == 1) {
-        const std::optional<Contract::RateUnits> percent =
-            ContractPlan::ReadPercent(Typed(f.penaltyPercent), separator);
+        const std::optional<Contract::RateUnits> percent = ContractPlan::ReadPercent(
+            PlainFigure(f.penaltyPercent->text(), TypedInput::Figure::Percent), separator);
         if (!percent) {
             problem = LoanRules::WrongMessage(name + "违约金的百分比（%，至多四位小数）");
             return false;
@@ -417,9 +417,9 @@ bool ContractLoanForm::readPenalty(int loan, Contract::Penalty &penalty, std::st
         penalty.months = f.penaltyMonths->value();
     }
     penalty.onlyWithinMonths = f.penaltyWithin->value();
-    const std::string minimum = Typed(f.penaltyMinimum);
-    if (!minimum.empty()) {
-        const std::optional<Contract::Cents> cents = ContractPlan::ReadCents(minimum, separator);
+    if (!Typed(f.penaltyMinimum).empty()) {
+        const std::optional<Contract::Cents> cents = ContractPlan::ReadCents(
+            PlainFigure(f.penaltyMinimum->text(), TypedInput::Figure::Amount), separator);
         if (!cents) {
             problem = LoanRules::WrongMessage(name + "违约金的最低金额（元，至多两位小数）");
             return false;

@@ -42,7 +42,12 @@ PagedReport::Section ContractScheduleSection(const QString &caption,
     QStringList &lines = section.lines;
     lines.reserve(qsizetype(schedule.rows.size()) + 2);
     for (const Contract::Posting &posting : schedule.rows) {
-        lines << indent + PadLeft(QString::number(posting.period), 4) + QStringLiteral("  ") +
+        // Only an instalment is one of the 期数: a prepayment or 结清 falls
+        // between two of them, as the grid and the workbook show it.
+        const QString period = posting.kind == Contract::Kind::Instalment
+                                   ? QString::number(posting.period)
+                                   : QString();
+        lines << indent + PadLeft(period, 4) + QStringLiteral("  ") +
                      PadRight(ContractDateText(posting.date), 16) +
                      PadRight(QString::fromStdString(ContractPlan::KindText(posting.kind)), 9) +
                      Money(posting.payment) + Money(posting.principal) + Money(posting.interest) +
