@@ -53,8 +53,6 @@ private slots:
     void scanSaysItHasNoText();
     void openedThroughTheDialog_data();
     void openedThroughTheDialog();
-    void readWhileTheWindowPaints_data();
-    void readWhileTheWindowPaints();
 };
 
 namespace {
@@ -314,130 +312,6 @@ void StatementFilesTest::openedThroughTheDialog()
     QVERIFY2(answer.filters.value(0).contains(QStringLiteral("*.xlsx *.pdf")),
              qPrintable(answer.filters.join(QLatin1Char('|'))));
     QCOMPARE(page->summary->text(), QStringLiteral("共 360 行：360 行一致"));
-    ui.close();
-}
-
-namespace {
-
-// Notes a paint of the widget it watches once armed.
-class PaintWatcher : public QObject
-{
-public:
-    std::atomic<bool> armed{false};
-    std::atomic<bool> painted{false};
-
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override
-    {
-        if (armed && event->type() == QEvent::Paint)
-            painted = true;
-        return QObject::eventFilter(watched, event);
-    }
-};
-
-} // namespace
-
-void StatementFilesTest::readWhileTheWindowPaints_data()
-{
-    QTest::addColumn<bool>("pasteMeanwhile");
-    QTest::newRow("nothing else meanwhile") << false;
-    // What the clerk pasted while the file was read wins over the file.
-    QTest::newRow("pasted meanwhile") << true;
-}
-
-// A workbook read slowly: the window goes on painting meanwhile, says it is
-// reading, and offers none of the page's buttons until the reading is in.
-void StatementFilesTest::readWhileTheWindowPaints()
-{
-    QFETCH(bool, pasteMeanwhile);
-    const QTemporaryDir dataHome;
-    qputenv("XDG_DATA_HOME", dataHome.path().toLocal8Bit());
-    QTemporaryDir folder;
-    const QString path = folder.filePath(QStringLiteral("慢账单.xlsx"));
-    WriteXlsx(ContractPlan::MakeContractTable("按揭月供表", {},
-                                              Contract::schedule(loanOfTheWindow(), {}, {}), "."),
-              path, QStringLiteral("按揭月供表"));
-
-    WindowFixture ui;
-    ui.open();
-    ui.window->LabeledEdit1->setText(QStringLiteral("900000"));
-    ui.window->LabeledEdit2->setText(QStringLiteral("5.63"));
-    ui.window->SpinEdit1->setValue(360);
-    ui.window->DateTimePicker1->setDate(QDate(2021, 7, 27));
-    ui.window->RadioGroup1->setItemIndex(0);
-    QTest::mouseClick(ui.window->PlanButton, Qt::LeftButton);
-    PlannerWindow *planner = ui.window->Planner;
-    QVERIFY(planner);
-    planner->basis->setCurrentIndex(1);
-    planner->tabs->setCurrentIndex(planner->tabs->count() - 2);
-    ReconcilePage *page = planner->reconcile();
-    QVERIFY(QTest::qWaitForWindowExposed(page->window()));
-
-    PaintWatcher paints;
-    page->grid->viewport()->installEventFilter(&paints);
-    const QString pasted = QStringLiteral("还款日期\t月供\t本金\t利息\t剩余本金\n"
-                                          "2021-08-27\t5183.75\t961.25\t4222.50\t899038.75\n");
-    std::atomic<bool> checked{false};
-    QStringList enabledDuringRead;
-    QString sourceDuringRead;
-    std::atomic<bool> readEnded{false};
-    // The reader asks the window, through its event loop, to look and
-    // repaint, and reads only once it has (or twenty seconds passed).
-    page->readFile = [&](const std::filesystem::path &file) {
-        QMetaObject::invokeMethod(
-            page,
-            [&] {
-                sourceDuringRead = page->source->text();
-                for (QPushButton *button :
-                     page->findChildren<QPushButton *>(Qt::FindDirectChildrenOnly))
-                    if (button->isEnabled())
-                        enabledDuringRead << button->text();
-                if (pasteMeanwhile)
-                    page->statementText->setPlainText(pasted);
-                page->grid->viewport()->update();
-                paints.armed = true;
-                checked = true;
-            },
-            Qt::QueuedConnection);
-        const auto giveUp = steady_clock::now() + seconds(20);
-        while (!(checked && paints.painted) && steady_clock::now() < giveUp)
-            std::this_thread::sleep_for(milliseconds(10));
-        Reconcile::StatementReading reading = Reconcile::readStatementFile(file);
-        readEnded = true;
-        return reading;
-    };
-    {
-        const FileDialogAnswer answer(path);
-        QTest::mouseClick(page->openButton, Qt::LeftButton);
-        QVERIFY(answer.opened);
-    }
-    QVERIFY(readEnded);
-    QVERIFY(checked);
-    QVERIFY(paints.painted);
-    QVERIFY(!page->readingFile());
-    QVERIFY2(enabledDuringRead.isEmpty(), qPrintable(enabledDuringRead.join(u',')));
-    QVERIFY2(sourceDuringRead.startsWith(QStringLiteral("正在读取“")) &&
-                 sourceDuringRead.contains(QStringLiteral("慢账单.xlsx")),
-             qPrintable(sourceDuringRead));
-    // The buttons are back as they were.
-    QVERIFY(page->openButton->isEnabled());
-    QVERIFY(page->findRulesButton->isEnabled());
-    QVERIFY(!page->stopRulesButton->isEnabled());
-    QVERIFY(!page->undoTakeButton->isEnabled());
-    if (pasteMeanwhile) {
-        QCOMPARE(page->statementText->toPlainText(), pasted);
-        QVERIFY2(page->summary->text().contains(QStringLiteral("未用")),
-                 qPrintable(page->summary->text()));
-        QCOMPARE(page->source->text(), QString());
-        // The pasted row is the statement now.
-        QTest::mouseClick(page->reconcileButton, Qt::LeftButton);
-        QVERIFY2(page->summary->text().startsWith(QStringLiteral("共 1 行")),
-                 qPrintable(page->summary->text()));
-    } else {
-        QCOMPARE(page->summary->text(), QStringLiteral("共 360 行：360 行一致"));
-        QVERIFY2(page->source->text().contains(QStringLiteral("慢账单.xlsx")),
-                 qPrintable(page->source->text()));
-    }
     ui.close();
 }
 

@@ -463,60 +463,15 @@ bool ReconcilePage::readingFile() const
     return m_readingFile;
 }
 
-// The reading child may take its full limits (seconds for a workbook), and
-// the window paints meanwhile with the page's buttons off. What the clerk
-// pasted in the meantime wins over the file.
-std::optional<Reconcile::StatementReading> ReconcilePage::readWhilePainting(const QString &path)
+// Read on the window's thread, for the reading child is forked from here: a
+// child forked while another thread holds a lock (the font library's, as the
+// window paints) could wait on it until its time limit and report a sound
+// file as too slow. The child's own limits bound the wait.
+std::optional<Reconcile::StatementReading> ReconcilePage::readPickedFile(const QString &path)
 {
-    // Well past the reading child's own limits: only a reader that hangs
-    // outside them meets it.
-    constexpr std::chrono::seconds Patience(45);
-    const QList<QPushButton *> buttons = {openButton,         reconcileButton, takeLoanButton,
-                                          undoTakeButton,     findRulesButton, stopRulesButton,
-                                          applyClosestButton, printButton,     exportButton};
-    QList<bool> enabled;
-    for (QPushButton *button : buttons) {
-        enabled << button->isEnabled();
-        button->setEnabled(false);
-    }
-    const QString textBefore = statementText->toPlainText();
-    const QString sourceBefore = source->text();
-    const bool sourceShown = !source->isHidden();
-    ShowLine(source, QStringLiteral("正在读取“%1”……").arg(QDir::toNativeSeparators(path)));
     m_readingFile = true;
-
-    // The thread owns its copies: it may outlive the page.
-    auto task = std::make_shared<std::packaged_task<Reconcile::StatementReading()>>(
-        [read = readFile, file = std::filesystem::path(path.toStdString())] { return read(file); });
-    std::future<Reconcile::StatementReading> reading = task->get_future();
-    std::thread([task] { (*task)(); }).detach();
-    const bool finished = WaitWhilePainting(
-        [&reading] {
-            return reading.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
-        },
-        std::chrono::steady_clock::now() + Patience);
-
+    Reconcile::StatementReading result = readFile(std::filesystem::path(path.toStdString()));
     m_readingFile = false;
-    for (qsizetype i = 0; i < buttons.size(); ++i)
-        buttons[i]->setEnabled(enabled[i]);
-    source->setText(sourceBefore);
-    source->setVisible(sourceShown);
-    if (!finished) {
-        const QString why =
-            QStringLiteral("读取“%1”超过%2秒仍未完成：请检查文件，或把明细复制后粘贴！")
-                .arg(QDir::toNativeSeparators(path))
-                .arg(Patience.count());
-        summary->setText(why);
-        ShowErrorBox(this, why);
-        return std::nullopt;
-    }
-    Reconcile::StatementReading result = reading.get();
-    if (statementText->toPlainText() != textBefore) {
-        summary->setText(
-            QStringLiteral("读取文件期间账单框有改动，文件“%1”未用：要用时请重新点“打开文件…”！")
-                .arg(QDir::toNativeSeparators(path)));
-        return std::nullopt;
-    }
     return result;
 }
 
@@ -535,7 +490,7 @@ void ReconcilePage::openFile()
             return;
         path = dialog.selectedFiles().constFirst();
     }
-    std::optional<Reconcile::StatementReading> read = readWhilePainting(path);
+    std::optional<Reconcile::StatementReading> read = readPickedFile(path);
     if (!read)
         return;
     const Reconcile::StatementReading &reading = *read;

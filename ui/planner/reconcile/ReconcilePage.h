@@ -89,7 +89,7 @@ private:
     void rulesFound();
     void applyClosest();
     void openFile();
-    std::optional<Reconcile::StatementReading> readWhilePainting(const QString &path);
+    std::optional<Reconcile::StatementReading> readPickedFile(const QString &path);
     void printClicked();
     void exportClicked();
     QStringList reportLines() const;
