@@ -7,6 +7,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QStandardPaths>
 
 #include <cerrno>
@@ -115,4 +117,32 @@ QString ClerkDataFile::asidePathFor(const QDateTime &lastChanged) const
     for (int n = 2; QFileInfo::exists(aside) || QFileInfo(aside).isSymLink(); ++n)
         aside = stem + QLatin1Char('-') + QString::number(n) + suffix;
     return aside;
+}
+
+std::optional<QString> ClerkDataFile::readJsonRows(QByteArray bytes, const JsonShape &shape,
+                                                   QJsonArray &rows)
+{
+    rows = {};
+    if (bytes.startsWith("\xff\xfe") || bytes.startsWith("\xfe\xff") || bytes.contains('\0'))
+        return QStringLiteral("不是UTF-8文本（可能被另存成了UTF-16）");
+    // An editor may have added a byte-order mark; it changes no row.
+    if (bytes.startsWith("\xef\xbb\xbf"))
+        bytes.remove(0, 3);
+    QJsonParseError error;
+    const QJsonDocument document = QJsonDocument::fromJson(bytes, &error);
+    if (error.error != QJsonParseError::NoError)
+        return QStringLiteral("内容不完整或已损坏");
+    const QJsonObject root = document.object();
+    if (!document.isObject() || root.value(QStringLiteral("format")) != shape.format)
+        return shape.otherFile;
+    const QJsonValue version = root.value(QStringLiteral("version"));
+    if (version.isDouble() && version.toDouble() > shape.version)
+        return QStringLiteral("它由较新版本的程序写成（第%1版）").arg(version.toDouble());
+    if (version != QJsonValue(shape.version))
+        return QStringLiteral("版本不符");
+    const QJsonValue list = root.value(shape.listKey);
+    if (!list.isArray())
+        return shape.noList;
+    rows = list.toArray();
+    return std::nullopt;
 }

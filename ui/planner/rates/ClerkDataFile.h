@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QDateTime>
+#include <QJsonArray>
 #include <QString>
 
 #include <functional>
@@ -52,6 +53,22 @@ public:
     // ClerkError with the cause when the table cannot be written, leaving
     // the old file where and as it was.
     std::optional<QString> write(const QByteArray &bytes, const Parser &parse) const;
+
+    // What a table file of ours looks like: a UTF-8 JSON object naming its
+    // `format` and `version`, with its rows in the array `listKey`; the
+    // causes named when it is of another program or lacks the list.
+    struct JsonShape
+    {
+        QString format;
+        int version = 1;
+        QString otherFile; // "不是LPR报价文件"
+        QString listKey;
+        QString noList; // "缺少报价列表"
+    };
+    // The rows of `bytes` under `shape`, or why they are not such a file. A
+    // wrong shape is never taken for an empty table.
+    static std::optional<QString> readJsonRows(QByteArray bytes, const JsonShape &shape,
+                                               QJsonArray &rows);
 
 private:
     QString asidePathFor(const QDateTime &lastChanged) const;

@@ -7,6 +7,8 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 
+#include <utility>
+
 #include <algorithm>
 
 namespace LprStore {
@@ -31,28 +33,13 @@ QString RateString(Contract::RateUnits rate)
 std::optional<QString> ReadQuotes(QByteArray bytes, std::vector<Contract::LprQuote> &quotes)
 {
     quotes.clear();
-    if (bytes.startsWith("\xff\xfe") || bytes.startsWith("\xfe\xff") || bytes.contains('\0'))
-        return QStringLiteral("不是UTF-8文本（可能被另存成了UTF-16）");
-    // An editor may have added a byte-order mark; it changes no quote.
-    if (bytes.startsWith("\xef\xbb\xbf"))
-        bytes.remove(0, 3);
-    QJsonParseError error;
-    const QJsonDocument document = QJsonDocument::fromJson(bytes, &error);
-    if (error.error != QJsonParseError::NoError)
-        return QStringLiteral("内容不完整或已损坏");
-    const QJsonObject root = document.object();
-    if (!document.isObject() || root.value(QStringLiteral("format")) != Format)
-        return QStringLiteral("不是LPR报价文件");
-    const QJsonValue version = root.value(QStringLiteral("version"));
-    if (version.isDouble() && version.toDouble() > Version)
-        return QStringLiteral("它由较新版本的程序写成（第%1版）").arg(version.toDouble());
-    if (version != QJsonValue(Version))
-        return QStringLiteral("版本不符");
-    const QJsonValue list = root.value(QStringLiteral("quotes"));
-    if (!list.isArray())
-        return QStringLiteral("缺少报价列表");
-
-    const QJsonArray entries = list.toArray();
+    QJsonArray entries;
+    if (std::optional<QString> problem =
+            ClerkDataFile::readJsonRows(std::move(bytes),
+                                        {Format, Version, QStringLiteral("不是LPR报价文件"),
+                                         QStringLiteral("quotes"), QStringLiteral("缺少报价列表")},
+                                        entries))
+        return problem;
     for (qsizetype i = 0; i < entries.size(); ++i) {
         const QJsonObject entry = entries[i].toObject();
         const QJsonValue dateValue = entry.value(QStringLiteral("date"));
