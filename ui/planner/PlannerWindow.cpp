@@ -399,6 +399,7 @@ QWidget *PlannerWindow::buildResults()
     m_lprTab = lazyTab(QStringLiteral("利率表"), [this](QWidget *parent) {
         m_lpr = new LprPage(lprQuotes, parent);
         m_lpr->grid->setFiguresAlignedRight(true);
+        m_lpr->fundGrid->setFiguresAlignedRight(true);
         // The quotes are the program's, not the plan's: nothing to save.
         connect(m_lpr, &LprPage::quotesChanged, this, [this] {
             if (!m_filling)

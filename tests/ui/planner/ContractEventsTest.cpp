@@ -146,6 +146,11 @@ void ContractEventsTest::spreadChangeIsOneRowWhoseOptionsCount()
     QVERIFY2(planner->status->text().isEmpty(), qPrintable(planner->status->text()));
     QCOMPARE(events->index(0, ContractEventsModel::KindColumn).data().toString(),
              QStringLiteral("调整加点"));
+    // Its figure stands aligned right, as every amount does.
+    QCOMPARE(events->index(0, ContractEventsModel::AmountColumn)
+                 .data(Qt::TextAlignmentRole)
+                 .value<Qt::Alignment>(),
+             Qt::AlignRight | Qt::AlignVCenter);
 
     const QString dayText = events->index(0, ContractEventsModel::DateColumn).data().toString();
     QStringList onTheDay;

@@ -242,6 +242,9 @@ QVariant ContractEventsModel::data(const QModelIndex &index, int role) const
 {
     if (!index.isValid() || index.row() >= rowCount())
         return {};
+    // Amounts and rates stand aligned right, as in every grid of figures.
+    if (role == Qt::TextAlignmentRole && index.column() == AmountColumn)
+        return QVariant(Qt::AlignRight | Qt::AlignVCenter);
     const std::size_t row = std::size_t(index.row());
     if (row < m_events.size())
         return eventData(m_events[row], index.column(), role);

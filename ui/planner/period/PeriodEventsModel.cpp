@@ -237,6 +237,9 @@ QVariant PeriodEventsModel::data(const QModelIndex &index, int role) const
 {
     if (!index.isValid() || index.row() >= rowCount())
         return {};
+    // Amounts and rates stand aligned right, as in every grid of figures.
+    if (role == Qt::TextAlignmentRole && index.column() == AmountColumn)
+        return QVariant(Qt::AlignRight | Qt::AlignVCenter);
     const Event &event = m_events[static_cast<std::size_t>(index.row())];
     const bool prepayment = event.kind == Kind::Prepayment;
     const bool recurring = event.kind == Kind::Recurring;
