@@ -385,7 +385,13 @@ QWidget *PlannerWindow::buildResults()
         return m_comparison;
     });
     m_solveTab = lazyTab(QStringLiteral("求解"), [this](QWidget *parent) {
-        m_solve = new SolvePage(*this, parent);
+        m_solve =
+            new SolvePage({[this] { return contractMode(); }, contract,
+                           [this]() -> const RepaymentPlan::Plan & { return m_plan; },
+                           [this]() -> const RepaymentPlan::Result & { return m_results.plan; },
+                           fee, commercialPrincipal, fundPrincipal, periodCount, eventsModel,
+                           [this] { recalculate(); }},
+                          parent);
         m_solve->planChanged(status->text().isEmpty());
         return m_solve;
     });

@@ -4,10 +4,10 @@
 #include "DisplayText.h"
 #include "FirstLineEdit.h"
 #include "ScheduleReport.h"
+#include "TermSpinBox.h"
 #include "base/CentRound.h"
 #include "contract/ContractPlanInputs.h"
 #include "contract/Solve.h"
-#include "planner/PlannerWindow.h"
 #include "planner/contract/ContractEventsModel.h"
 #include "planner/contract/ContractLoanForm.h"
 #include "planner/contract/ContractPlanner.h"
@@ -27,6 +27,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <utility>
 
 namespace {
 
@@ -80,7 +81,8 @@ template <typename Rows> std::size_t RegularRow(const Rows &rows)
 
 } // namespace
 
-SolvePage::SolvePage(PlannerWindow &planner, QWidget *parent) : QWidget(parent), m_planner(planner)
+SolvePage::SolvePage(PlanAccess planner, QWidget *parent)
+    : QWidget(parent), m_planner(std::move(planner))
 {
     setObjectName(QStringLiteral("SolvePage"));
     auto *layout = new QVBoxLayout(this);
@@ -210,7 +212,7 @@ void SolvePage::connectInputs()
 
 bool SolvePage::contractBasis() const
 {
-    return m_planner.contractMode();
+    return m_planner.byContract();
 }
 
 void SolvePage::planChanged(bool valid)
@@ -218,7 +220,7 @@ void SolvePage::planChanged(bool valid)
     m_valid = valid;
     const int basis = contractBasis() ? 1 : 0;
     const int loans = basis == 1 ? m_planner.contract->loanCount()
-                                 : static_cast<int>(m_planner.plan().loans.size());
+                                 : static_cast<int>(m_planner.periodPlan().loans.size());
     if (valid && (basis != m_filledBasis || loans != m_filledLoans))
         fillFromPlan();
     refresh();
@@ -229,7 +231,7 @@ void SolvePage::fillFromPlan()
     m_filling = true;
     const bool contract = contractBasis();
     const int loans = contract ? m_planner.contract->loanCount()
-                               : static_cast<int>(m_planner.plan().loans.size());
+                               : static_cast<int>(m_planner.periodPlan().loans.size());
     m_filledBasis = contract ? 1 : 0;
     m_filledLoans = loans;
     // 公积金贷款 can be asked about only when there is one.
@@ -255,14 +257,14 @@ void SolvePage::fillFromPlan()
         monthlyFirst->setDate(prepaymentDate->date());
         prepaymentBy->setDate(ToQDate(Contract::dueDate(inputs.loan, DefaultBy(periods))));
         monthlyBy->setDate(prepaymentBy->date());
-    } else if (!contract && l < m_planner.result().perLoan.size()) {
-        const std::vector<RepaymentPlan::Row> &rows = m_planner.result().perLoan[l].rows;
+    } else if (!contract && l < m_planner.periodResult().perLoan.size()) {
+        const std::vector<RepaymentPlan::Row> &rows = m_planner.periodResult().perLoan[l].rows;
         if (!rows.empty()) {
             const QString budget = Money(PeriodSolve::shownCents(rows[RegularRow(rows)].payment));
             principalBudget->setText(budget);
             periodsBudget->setText(budget);
         }
-        const int periods = m_planner.plan().periodCount;
+        const int periods = m_planner.periodPlan().periodCount;
         for (QSpinBox *after : {prepaymentAfter, monthlyAfter})
             after->setValue(DefaultAfter(periods));
         for (QSpinBox *by : {prepaymentByPeriod, monthlyByPeriod})
@@ -396,20 +398,20 @@ SolvePage::Solution SolvePage::solveContract(Question question) const
         (once ? QStringLiteral("%1提前还款%2元（缩短期限），最后一期还款日为%3")
               : QStringLiteral("自%1起每月提前还款%2元（缩短期限），最后一期还款日为%3"))
             .arg(ContractDateText(from), Money(amount), end);
-    PlannerWindow &window = m_planner;
+    const PlanAccess &window = m_planner;
     return {text, [&window, &planner, added] {
                 std::vector<ContractEventsModel::Event> events = planner.eventsModel->events();
                 events.push_back(added);
                 planner.eventsModel->setEvents(events, planner.eventsModel->choices());
-                window.recalculate();
+                window.recalculatePlan();
             }};
 }
 
 SolvePage::Solution SolvePage::solvePeriods(Question question) const
 {
-    const RepaymentPlan::Plan &plan = m_planner.plan();
+    const RepaymentPlan::Plan &plan = m_planner.periodPlan();
     const int l = loan->currentIndex();
-    PlannerWindow &window = m_planner;
+    const PlanAccess &window = m_planner;
     if (question == LargestPrincipal || question == FewestPeriods) {
         const std::optional<Cents> budget =
             TypedCents(question == LargestPrincipal ? principalBudget : periodsBudget);
@@ -491,7 +493,7 @@ SolvePage::Solution SolvePage::solvePeriods(Question question) const
                 std::vector<PeriodEventsModel::Event> events = window.eventsModel->events();
                 events.insert(events.end(), added.begin(), added.end());
                 window.eventsModel->setEvents(events);
-                window.recalculate();
+                window.recalculatePlan();
             }};
 }
 
@@ -507,9 +509,9 @@ QString SolvePage::annualRateText() const
         if (l < planner.result().perLoan.size())
             rate = Solve::annualRate(ContractPlan::InputsOf(planner.plan(), l).loan,
                                      planner.result().perLoan[l], *upfront);
-    } else if (l < m_planner.result().perLoan.size()) {
-        rate = PeriodSolve::annualRate(m_planner.plan().loans[l], m_planner.result().perLoan[l],
-                                       *upfront);
+    } else if (l < m_planner.periodResult().perLoan.size()) {
+        rate = PeriodSolve::annualRate(m_planner.periodPlan().loans[l],
+                                       m_planner.periodResult().perLoan[l], *upfront);
     }
     if (!rate)
         return WhyText(Solve::Why::FeeNotBelowPrincipal);

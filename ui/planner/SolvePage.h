@@ -1,5 +1,7 @@
 #pragma once
 
+#include "schedule/RepaymentPlan.h"
+
 #include <QString>
 #include <QWidget>
 
@@ -7,7 +9,9 @@
 #include <functional>
 
 class DateTimePicker;
-class PlannerWindow;
+class ContractPlanner;
+class PeriodEventsModel;
+class TermSpinBox;
 class QComboBox;
 class QLabel;
 class QLineEdit;
@@ -26,7 +30,24 @@ class SolvePage : public QWidget
     Q_OBJECT
 
 public:
-    explicit SolvePage(PlannerWindow &planner, QWidget *parent = nullptr);
+    // What the page reads of the plan, and where it puts an answer: the
+    // planner's own fields and results, handed over so that the page needs
+    // nothing of the window that holds it.
+    struct PlanAccess
+    {
+        std::function<bool()> byContract; // 按合同入账, not 按期试算
+        ContractPlanner *contract = nullptr;
+        std::function<const RepaymentPlan::Plan &()> periodPlan;
+        std::function<const RepaymentPlan::Result &()> periodResult;
+        QLineEdit *fee = nullptr; // 手续费
+        QLineEdit *commercialPrincipal = nullptr;
+        QLineEdit *fundPrincipal = nullptr;
+        TermSpinBox *periodCount = nullptr;
+        PeriodEventsModel *eventsModel = nullptr;
+        std::function<void()> recalculatePlan;
+    };
+
+    explicit SolvePage(PlanAccess planner, QWidget *parent = nullptr);
 
     enum Question
     {
@@ -77,7 +98,7 @@ private:
     Solution solvePeriods(Question question) const;
     QString annualRateText() const;
 
-    PlannerWindow &m_planner;
+    PlanAccess m_planner;
     QStackedWidget *m_dateInputs[2] = {};
     std::array<Solution, QuestionCount> m_solutions;
     bool m_valid = true;
