@@ -2,6 +2,7 @@
 
 #include "statement/ByteWire.h"
 #include "statement/IsolatedRun.h"
+#include "statement/TableWire.h"
 #include "statement/XlsExtent.h"
 
 #include <charconv>
@@ -173,18 +174,8 @@ std::string encode(const XlsWorkbook &workbook)
     wire.put(workbook.message);
     wire.put(workbook.system1904);
     wire.put(workbook.sheets.size());
-    for (const std::vector<TableRow> &sheet : workbook.sheets) {
-        wire.put(sheet.size());
-        for (const TableRow &row : sheet) {
-            wire.put(row.line);
-            wire.put(row.cells.size());
-            for (const Cell &cell : row.cells) {
-                wire.put(cell.text);
-                wire.put(cell.number.has_value());
-                wire.put(cell.number.value_or(0.0));
-            }
-        }
-    }
+    for (const std::vector<TableRow> &sheet : workbook.sheets)
+        putRows(wire, sheet);
     return wire.bytes;
 }
 
@@ -194,21 +185,8 @@ std::optional<XlsWorkbook> decode(std::string bytes)
     XlsWorkbook workbook;
     workbook.message = wire.takeText();
     workbook.system1904 = wire.take<bool>();
-    for (auto sheets = wire.take<std::size_t>(); !wire.broken && sheets > 0; --sheets) {
-        std::vector<TableRow> &sheet = workbook.sheets.emplace_back();
-        for (auto rows = wire.take<std::size_t>(); !wire.broken && rows > 0; --rows) {
-            TableRow &row = sheet.emplace_back();
-            row.line = wire.take<int>();
-            for (auto cells = wire.take<std::size_t>(); !wire.broken && cells > 0; --cells) {
-                Cell &cell = row.cells.emplace_back();
-                cell.text = wire.takeText();
-                const bool isNumber = wire.take<bool>();
-                const auto number = wire.take<double>();
-                if (isNumber)
-                    cell.number = number;
-            }
-        }
-    }
+    for (auto sheets = wire.take<std::size_t>(); !wire.broken && sheets > 0; --sheets)
+        workbook.sheets.push_back(takeRows(wire));
     if (wire.broken)
         return std::nullopt;
     return workbook;
