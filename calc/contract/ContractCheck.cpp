@@ -52,6 +52,16 @@ std::optional<std::string> checkLoanFields(const Loan &loan)
         return "请正确输入放款日！";
     if (!loan.firstDue.ok())
         return "请正确输入首次还款日！";
+    // Dates are counted in four-digit years, the last instalment's included:
+    // further out the due dates would run past what a calendar date holds.
+    if (loan.disbursed.year() < std::chrono::year{1} ||
+        loan.disbursed.year() > std::chrono::year{9999})
+        return "请正确输入放款日（1～9999年）！";
+    const int firstMonth = static_cast<int>(static_cast<unsigned>(loan.firstDue.month()));
+    const int lastYear =
+        static_cast<int>(loan.firstDue.year()) + (firstMonth + loan.periods - 2) / 12;
+    if (loan.firstDue.year() < std::chrono::year{1} || lastYear > 9999)
+        return "最后一期还款日在9999年以后，请重新选择首次还款日或减少贷款期数！";
     const int firstDays = dayCount30E360(loan.disbursed, loan.firstDue);
     if (firstDays < 1 || firstDays > MaxFirstPeriodDays) {
         return "首次还款日（" + chineseDate(loan.firstDue) + "）距放款日（" +

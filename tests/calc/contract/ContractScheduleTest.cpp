@@ -1185,6 +1185,24 @@ INSTANTIATE_TEST_SUITE_P(
                 {},
                 {},
                 {"贷款期数"}},
+        Refusal{"DisbursedPastTheCalendar",
+                with(statementLoan(),
+                     [](Loan &l) {
+                         l.disbursed = on(32760, 1, 1);
+                         l.firstDue = on(32760, 2, 1);
+                     }),
+                {},
+                {},
+                {"放款日", "9999年"}},
+        Refusal{"LastDuePastTheCalendar",
+                with(statementLoan(),
+                     [](Loan &l) {
+                         l.disbursed = on(9990, 1, 1);
+                         l.firstDue = on(9990, 2, 1);
+                     }),
+                {},
+                {},
+                {"首次还款日", "贷款期数"}},
         Refusal{"FirstDueSameDay",
                 with(statementLoan(), [](Loan &l) { l.firstDue = l.disbursed; }),
                 {},
