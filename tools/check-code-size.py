@@ -273,8 +273,10 @@ def main(argv):
 
     failed = False
     used = set()
+    seen = set()
     for path in source_files(root, args.paths or DEFAULT_PATHS):
         shown = os.path.normpath(os.path.relpath(path, root))
+        seen.add(shown)
         findings = check_file(path, shown)
         if not findings:
             continue
@@ -286,7 +288,8 @@ def main(argv):
             failed = True
             for f in findings:
                 print(f)
-    for entry in sorted(allowed - used):
+    missing = {e for e in allowed if not os.path.exists(os.path.join(root, e))}
+    for entry in sorted(((allowed & seen) | missing) - used):
         print(f"{entry}: on the allow-list but within the limits; take it off the list")
     if failed:
         print(

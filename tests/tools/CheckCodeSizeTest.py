@@ -176,8 +176,11 @@ class CommandLine(unittest.TestCase):
     def test_named_paths_only(self):
         self.write("calc/Long.cpp", "void f() {}\n" * 501)
         self.write("ui/Short.cpp", "void f() {}\n")
-        self.assertEqual(self.run_check("ui").returncode, 0)
-        self.assertEqual(self.run_check("calc/Long.cpp").returncode, 1)
+        self.write("tools/code-size-allow.txt", "calc/Long.cpp\n")
+        result = self.run_check("ui")
+        self.assertEqual(result.returncode, 0)
+        self.assertEqual(result.stdout, "", "an entry outside the paths checked is not stale")
+        self.assertEqual(self.run_check("--allow", "", "calc/Long.cpp").returncode, 1)
 
 
 if __name__ == "__main__":
