@@ -209,8 +209,8 @@ def long_functions(code, limit=MAX_FUNCTION_LINES):
                 found.append((_function_name(head), first, lines))
         if kind == "init":
             last_closed_init = pos
-        elif all(k in ("namespace", "class") for k, _, _ in stack):
-            head_start = pos + 1
+        elif kind != "block" and all(k in ("namespace", "class") for k, _, _ in stack):
+            head_start = pos + 1  # a braced value, as in f({1, 2}), goes on the head
     if stack:
         raise ValueError(f"line {_line_of(code, stack[-1][1])}: '{{' never closed")
     return found

@@ -42,6 +42,8 @@ class WhatCountsAsAFunction(unittest.TestCase):
              {"A::A": 2}),
             ("constructor, braced members", "A::A()\n    : a_{1}, b_{f(2)} {\n  go();\n}\n",
              {"A::A": 3}),
+            ("constructor, braced base argument", "A::A(int p)\n    : B({1, 2}, p) {\n}\n",
+             {"A::A": 2}),
             ("operator call", "bool Less::operator()(int a, int b) const {\n}\n",
              {"Less::operator()": 2}),
             ("lambda held at namespace level", "const auto twice = [](int a) {\n  return a;\n};\n",
