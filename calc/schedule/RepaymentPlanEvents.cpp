@@ -1,6 +1,7 @@
 #include "schedule/RepaymentPlanEvents.h"
 
-#include "base/LoanRules.h"
+#include <algorithm>
+#include <string>
 
 namespace RepaymentPlan {
 

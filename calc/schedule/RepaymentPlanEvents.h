@@ -14,11 +14,15 @@ namespace RepaymentPlan {
 // A series' prepayments beyond this many are never made.
 constexpr int MaxRecurringCount = 999;
 
+// "第12期后".
 std::string PeriodText(int period);
+// An event as a message names it: its kind, its loan (left out where the
+// loan does not exist) and the period it follows.
 std::string Describe(const char *kind, int loan, int afterPeriod, bool loanExists = true);
 std::string Describe(const Prepayment &p, bool loanExists = true);
 std::string Describe(const RateChange &c, bool loanExists = true);
 std::string Describe(const RecurringPrepayment &r, bool loanExists = true);
+// The refusal of an event that follows the loan's last period.
 std::string NoPeriodLeft(const std::string &event);
 
 // Whether the plan holds any event for `loan`.
