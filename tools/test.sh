@@ -12,6 +12,8 @@ jobs=$(nproc)
 # House style: every C++ source clang-format clean.
 find app bench calc tests ui \( -name '*.cpp' -o -name '*.h' \) -print0 |
     xargs -0 clang-format --dry-run -Werror
+# No product file over 500 lines, no function over 60.
+python3 tools/check-code-size.py
 
 cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBUILD_TESTING=ON -DMIVO_BUILD_BENCHMARKS=ON -DMIVO_BUILD_UI=ON
 cmake --build build -j"$jobs"

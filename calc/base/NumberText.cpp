@@ -13,29 +13,15 @@ bool IsDigit(char c)
     return c >= '0' && c <= '9';
 }
 
-} // namespace
-
-std::string_view TrimBlanks(std::string_view text)
+// The number typed, spaces around it allowed, in the form from_chars reads:
+// '.' as separator, no '+'; nothing when it is not one number.
+std::optional<std::string> CanonicalNumber(std::string_view text, std::string_view decimalSeparator)
 {
-    const auto isBlank = [](char c) { return static_cast<unsigned char>(c) <= ' '; };
-    while (!text.empty() && isBlank(text.front()))
-        text.remove_prefix(1);
-    while (!text.empty() && isBlank(text.back()))
-        text.remove_suffix(1);
-    return text;
-}
-
-std::optional<Extended> TextToExtended(std::string_view text, std::string_view decimalSeparator)
-{
-    if (decimalSeparator.empty())
-        decimalSeparator = ".";
-
     std::size_t pos = 0;
     const std::size_t size = text.size();
     while (pos < size && text[pos] == ' ')
         ++pos;
 
-    // The checked number in the form from_chars reads: '.' as separator, no '+'.
     std::string canonical;
     canonical.reserve(size - pos);
 
@@ -77,12 +63,34 @@ std::optional<Extended> TextToExtended(std::string_view text, std::string_view d
         ++pos;
     if (pos != size)
         return std::nullopt;
+    return canonical;
+}
+
+} // namespace
+
+std::string_view TrimBlanks(std::string_view text)
+{
+    const auto isBlank = [](char c) { return static_cast<unsigned char>(c) <= ' '; };
+    while (!text.empty() && isBlank(text.front()))
+        text.remove_prefix(1);
+    while (!text.empty() && isBlank(text.back()))
+        text.remove_suffix(1);
+    return text;
+}
+
+std::optional<Extended> TextToExtended(std::string_view text, std::string_view decimalSeparator)
+{
+    if (decimalSeparator.empty())
+        decimalSeparator = ".";
+    const std::optional<std::string> canonical = CanonicalNumber(text, decimalSeparator);
+    if (!canonical)
+        return std::nullopt;
 
     // Values beyond what Extended holds, too large or too small, are refused
     // (from_chars reports both as out of range).
     Extended value = 0;
-    const char *first = canonical.data();
-    const char *last = first + canonical.size();
+    const char *first = canonical->data();
+    const char *last = first + canonical->size();
     const auto [end, error] = std::from_chars(first, last, value, std::chars_format::general);
     if (error != std::errc{} || end != last || !std::isfinite(value))
         return std::nullopt;

@@ -311,6 +311,57 @@ std::string tooLarge(const std::string &what)
            "，超出了还款明细的读取范围：请只把还款明细一张表另存为 .xls 或 CSV 文件后再打开。";
 }
 
+// The first limit the workbook's sheets pass, as the clerk is told it.
+std::string sizeProblem(const std::vector<Sheet> &sheets, const XlsLimits &limits)
+{
+    if (sheets.size() > limits.sheets) {
+        return tooLarge("有 " + std::to_string(sheets.size()) + " 张工作表（最多读 " +
+                        std::to_string(limits.sheets) + " 张）");
+    }
+    std::size_t cells = 0;
+    for (std::size_t s = 0; s < sheets.size(); ++s) {
+        if (sheets[s].rows > limits.rows) {
+            return tooLarge("的第 " + std::to_string(s + 1) + " 张工作表有 " +
+                            std::to_string(sheets[s].rows) + " 行（每张最多读 " +
+                            std::to_string(limits.rows) + " 行）");
+        }
+        if (sheets[s].columns > limits.columns) {
+            return tooLarge("的第 " + std::to_string(s + 1) + " 张工作表有 " +
+                            std::to_string(sheets[s].columns) + " 列（每张最多读 " +
+                            std::to_string(limits.columns) + " 列）");
+        }
+        cells += sheets[s].rows * sheets[s].columns;
+    }
+    if (cells > limits.cells) {
+        return tooLarge("的工作表共占 " + std::to_string(cells) + " 个单元格（最多读 " +
+                        std::to_string(limits.cells) + " 个）");
+    }
+    return {};
+}
+
+// Every DIMENSION record made to declare the size the sheet's cells reach.
+void putDeclaredSizes(std::string &bytes, const Stream &stream, const std::vector<Sheet> &sheets)
+{
+    for (const Sheet &sheet : sheets) {
+        for (std::size_t d = 0; d < sheet.dimensions.size(); ++d) {
+            const std::size_t at = sheet.dimensions[d];
+            const auto rows = static_cast<std::uint32_t>(sheet.rows);
+            const auto columns = static_cast<std::uint32_t>(sheet.columns);
+            if (sheet.dimensionLengths[d] == 14) { // rows in 32 bits since Excel 97
+                putAt(bytes, stream, at, 0, 4);
+                putAt(bytes, stream, at + 4, rows, 4);
+                putAt(bytes, stream, at + 8, 0, 2);
+                putAt(bytes, stream, at + 10, columns, 2);
+            } else {
+                putAt(bytes, stream, at, 0, 2);
+                putAt(bytes, stream, at + 2, rows, 2);
+                putAt(bytes, stream, at + 4, 0, 2);
+                putAt(bytes, stream, at + 6, columns, 2);
+            }
+        }
+    }
+}
+
 } // namespace
 
 XlsExtent fitDeclaredSizes(std::string &bytes, const XlsLimits &limits)
@@ -334,50 +385,10 @@ XlsExtent fitDeclaredSizes(std::string &bytes, const XlsLimits &limits)
         return extent;
     extent.readable = true;
     const std::vector<Sheet> &sheets = *found;
-    if (sheets.size() > limits.sheets) {
-        extent.problem = tooLarge("有 " + std::to_string(sheets.size()) + " 张工作表（最多读 " +
-                                  std::to_string(limits.sheets) + " 张）");
+    extent.problem = sizeProblem(sheets, limits);
+    if (!extent.problem.empty())
         return extent;
-    }
-    std::size_t cells = 0;
-    for (std::size_t s = 0; s < sheets.size(); ++s) {
-        if (sheets[s].rows > limits.rows) {
-            extent.problem = tooLarge("的第 " + std::to_string(s + 1) + " 张工作表有 " +
-                                      std::to_string(sheets[s].rows) + " 行（每张最多读 " +
-                                      std::to_string(limits.rows) + " 行）");
-            return extent;
-        }
-        if (sheets[s].columns > limits.columns) {
-            extent.problem = tooLarge("的第 " + std::to_string(s + 1) + " 张工作表有 " +
-                                      std::to_string(sheets[s].columns) + " 列（每张最多读 " +
-                                      std::to_string(limits.columns) + " 列）");
-            return extent;
-        }
-        cells += sheets[s].rows * sheets[s].columns;
-    }
-    if (cells > limits.cells) {
-        extent.problem = tooLarge("的工作表共占 " + std::to_string(cells) + " 个单元格（最多读 " +
-                                  std::to_string(limits.cells) + " 个）");
-        return extent;
-    }
-    for (const Sheet &sheet : sheets) {
-        for (std::size_t d = 0; d < sheet.dimensions.size(); ++d) {
-            const std::size_t at = sheet.dimensions[d];
-            const auto rows = static_cast<std::uint32_t>(sheet.rows);
-            const auto columns = static_cast<std::uint32_t>(sheet.columns);
-            if (sheet.dimensionLengths[d] == 14) { // rows in 32 bits since Excel 97
-                putAt(bytes, stream, at, 0, 4);
-                putAt(bytes, stream, at + 4, rows, 4);
-                putAt(bytes, stream, at + 8, 0, 2);
-                putAt(bytes, stream, at + 10, columns, 2);
-            } else {
-                putAt(bytes, stream, at, 0, 2);
-                putAt(bytes, stream, at + 2, rows, 2);
-                putAt(bytes, stream, at + 4, 0, 2);
-                putAt(bytes, stream, at + 6, columns, 2);
-            }
-        }
-    }
+    putDeclaredSizes(bytes, stream, sheets);
     return extent;
 }
 

@@ -1,5 +1,8 @@
 #include "statement/XlsxParser.h"
 
+#include "statement/XlsxDateFormats.h"
+#include "statement/XlsxPartNames.h"
+
 #include <algorithm>
 #include <charconv>
 #include <map>
@@ -177,44 +180,6 @@ private:
     pugi::xml_document m_document;
 };
 
-std::string folderOf(const std::string &part)
-{
-    const std::size_t slash = part.rfind('/');
-    return slash == std::string::npos ? std::string() : part.substr(0, slash + 1);
-}
-
-// A relationship's target as a part name: relative to the source's folder,
-// or from the archive's root when it starts with "/".
-std::string resolve(const std::string &folder, std::string_view target)
-{
-    std::string path =
-        target.substr(0, 1) == "/" ? std::string(target.substr(1)) : folder + std::string(target);
-    std::vector<std::string> segments;
-    std::size_t start = 0;
-    while (start <= path.size()) {
-        const std::size_t slash = std::min(path.find('/', start), path.size());
-        const std::string segment = path.substr(start, slash - start);
-        if (segment == "..") {
-            if (!segments.empty())
-                segments.pop_back();
-        } else if (!segment.empty() && segment != ".") {
-            segments.push_back(segment);
-        }
-        start = slash + 1;
-    }
-    std::string resolved;
-    for (const std::string &segment : segments)
-        resolved += (resolved.empty() ? "" : "/") + segment;
-    return resolved;
-}
-
-std::string relationshipsOf(const std::string &part)
-{
-    const std::size_t slash = part.rfind('/');
-    const std::string name = slash == std::string::npos ? part : part.substr(slash + 1);
-    return folderOf(part) + "_rels/" + name + ".rels";
-}
-
 struct Relationship
 {
     std::string type; // the last word of its type: "worksheet", "sharedStrings"…
@@ -236,7 +201,7 @@ std::map<std::string, Relationship> relationships(Archive &archive, const std::s
         const std::size_t slash = type.rfind('/');
         found[std::string(attribute(r, "Id"))] = Relationship{
             std::string(slash == std::string_view::npos ? type : type.substr(slash + 1)),
-            resolve(folderOf(part), attribute(r, "Target"))};
+            resolvePartName(folderOf(part), attribute(r, "Target"))};
     }
     return found;
 }
@@ -269,43 +234,6 @@ std::vector<std::string> sharedStrings(Archive &archive, const std::string &part
             strings.push_back(stringText(item));
     }
     return strings;
-}
-
-// Excel's own number formats that show a date (those that show only a time
-// of day are not dates): the ones every locale has, and the ones a Chinese
-// Excel adds ("yyyy年m月d日" and the like).
-bool isBuiltInDateFormat(long id)
-{
-    return (id >= 14 && id <= 17) || id == 22 || (id >= 27 && id <= 31) || id == 36 ||
-           (id >= 50 && id <= 54) || id == 57 || id == 58;
-}
-
-// A format of one's own shows a date when its first section, outside quoted
-// text, escaped characters and [brackets], has a year or a day in it.
-bool isDateFormatCode(std::string_view code)
-{
-    bool quoted = false;
-    int bracket = 0;
-    for (std::size_t i = 0; i < code.size(); ++i) {
-        const char c = code[i];
-        if (quoted) {
-            quoted = c != '"';
-        } else if (c == '"') {
-            quoted = true;
-        } else if (c == '\\') {
-            ++i;
-        } else if (c == '[') {
-            ++bracket;
-        } else if (c == ']') {
-            bracket = std::max(0, bracket - 1);
-        } else if (bracket == 0) {
-            if (c == ';')
-                return false;
-            if (c == 'y' || c == 'Y' || c == 'd' || c == 'D')
-                return true;
-        }
-    }
-    return false;
 }
 
 // For each cell style (a cell's "s"), whether it shows a date.

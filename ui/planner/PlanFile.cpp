@@ -227,6 +227,58 @@ PeriodInputs ReadPeriods(const QJsonObject &o)
     return p;
 }
 
+// One loan of 按合同入账, the `i`th from 0.
+ContractLoanInputs ReadContractLoan(QJsonObject l, int i, const QString &where)
+{
+    // What a plan saved before the tenor and 违约金 were: the 5-year
+    // quote it was priced on, and no 违约金.
+    const ContractLoanInputs before;
+    l = WithDefault(l, "tenor", before.tenor);
+    l = WithDefault(l, "home", before.home);
+    l = WithDefault(l, "penalty", before.penalty);
+    l = WithDefault(l, "penaltyPercent", before.penaltyPercent);
+    l = WithDefault(l, "penaltyMonths", before.penaltyMonths);
+    l = WithDefault(l, "penaltyWithin", before.penaltyWithin);
+    l = WithDefault(l, "penaltyMinimum", before.penaltyMinimum);
+    const QString at = where + QStringLiteral("第%1笔贷款").arg(i + 1);
+    ContractLoanInputs loan;
+    loan.principal = Text(l, "principal", at);
+    loan.rateMode = Integer(l, "rateMode", 0, i == 1 ? 2 : 1, at);
+    loan.rate = Text(l, "rate", at);
+    loan.spread = Text(l, "spread", at);
+    loan.repricing = Integer(l, "repricing", 0, 1, at);
+    loan.disbursed = Day(l, "disbursed", at);
+    loan.firstDue = Day(l, "firstDue", at);
+    loan.tenor = Integer(l, "tenor", 0, 1, at);
+    loan.home = Integer(l, "home", 0, 1, at);
+    loan.penalty = Integer(l, "penalty", 0, 2, at);
+    loan.penaltyPercent = Text(l, "penaltyPercent", at);
+    loan.penaltyMonths = Integer(l, "penaltyMonths", 1, 24, at);
+    loan.penaltyWithin = Integer(l, "penaltyWithin", 0, 999, at);
+    loan.penaltyMinimum = Text(l, "penaltyMinimum", at);
+    return loan;
+}
+
+ContractEventsModel::Event ReadContractEvent(const QJsonObject &saved, const QString &at)
+{
+    const ContractEventsModel::Event before;
+    const QJsonObject e =
+        WithDefault(WithDefault(saved, "everyMonths", before.everyMonths), "count", before.count);
+    ContractEventsModel::Event event;
+    event.kind = ContractPlan::EventKind(Integer(e, "kind", 0, 4, at));
+    event.loan = Integer(e, "loan", 0, 1, at);
+    event.date = Day(e, "date", at);
+    event.amount = Text(e, "amount", at);
+    event.adjust = Flag(e, "shortenTerm", at) ? Contract::Adjust::ShortenTerm
+                                              : Contract::Adjust::LowerInstalment;
+    event.fromNextInstalment = Flag(e, "fromNextInstalment", at);
+    event.recompute = Flag(e, "withPeriodInterest", at) ? Contract::Recompute::WithPeriodInterest
+                                                        : Contract::Recompute::FromPeriodStart;
+    event.everyMonths = Integer(e, "everyMonths", 1, 120, at);
+    event.count = Integer(e, "count", 1, 999, at);
+    return event;
+}
+
 ContractInputs ReadContract(const QJsonObject &o)
 {
     const QString where = QStringLiteral("按合同入账");
@@ -234,61 +286,15 @@ ContractInputs ReadContract(const QJsonObject &o)
     const QJsonArray loans = Array(o, "loans", where);
     if (loans.size() != 2)
         throw Broken(where + QStringLiteral("的贷款有误"));
-    for (int i = 0; i < 2; ++i) {
-        QJsonObject l = loans[i].toObject();
-        // What a plan saved before the tenor and 违约金 were: the 5-year
-        // quote it was priced on, and no 违约金.
-        const ContractLoanInputs before;
-        l = WithDefault(l, "tenor", before.tenor);
-        l = WithDefault(l, "home", before.home);
-        l = WithDefault(l, "penalty", before.penalty);
-        l = WithDefault(l, "penaltyPercent", before.penaltyPercent);
-        l = WithDefault(l, "penaltyMonths", before.penaltyMonths);
-        l = WithDefault(l, "penaltyWithin", before.penaltyWithin);
-        l = WithDefault(l, "penaltyMinimum", before.penaltyMinimum);
-        const QString at = where + QStringLiteral("第%1笔贷款").arg(i + 1);
-        ContractLoanInputs &loan = c.loans[i];
-        loan.principal = Text(l, "principal", at);
-        loan.rateMode = Integer(l, "rateMode", 0, i == 1 ? 2 : 1, at);
-        loan.rate = Text(l, "rate", at);
-        loan.spread = Text(l, "spread", at);
-        loan.repricing = Integer(l, "repricing", 0, 1, at);
-        loan.disbursed = Day(l, "disbursed", at);
-        loan.firstDue = Day(l, "firstDue", at);
-        loan.tenor = Integer(l, "tenor", 0, 1, at);
-        loan.home = Integer(l, "home", 0, 1, at);
-        loan.penalty = Integer(l, "penalty", 0, 2, at);
-        loan.penaltyPercent = Text(l, "penaltyPercent", at);
-        loan.penaltyMonths = Integer(l, "penaltyMonths", 1, 24, at);
-        loan.penaltyWithin = Integer(l, "penaltyWithin", 0, 999, at);
-        loan.penaltyMinimum = Text(l, "penaltyMinimum", at);
-    }
+    for (int i = 0; i < 2; ++i)
+        c.loans[i] = ReadContractLoan(loans[i].toObject(), i, where);
     c.periodCount = Integer(o, "periodCount", LoanRules::MinPeriods, LoanRules::MaxPeriods, where);
     c.method = Integer(o, "method", 0, 1, where);
     c.instalmentRounding = Integer(o, "instalmentRounding", 0, 1, where);
     c.interestRounding = Integer(o, "interestRounding", 0, 1, where);
     const QJsonArray events = Array(o, "events", where);
-    for (qsizetype i = 0; i < events.size(); ++i) {
-        const ContractEventsModel::Event before;
-        const QJsonObject e =
-            WithDefault(WithDefault(events[i].toObject(), "everyMonths", before.everyMonths),
-                        "count", before.count);
-        const QString at = where + Nth(int(i));
-        ContractEventsModel::Event event;
-        event.kind = ContractPlan::EventKind(Integer(e, "kind", 0, 4, at));
-        event.loan = Integer(e, "loan", 0, 1, at);
-        event.date = Day(e, "date", at);
-        event.amount = Text(e, "amount", at);
-        event.adjust = Flag(e, "shortenTerm", at) ? Contract::Adjust::ShortenTerm
-                                                  : Contract::Adjust::LowerInstalment;
-        event.fromNextInstalment = Flag(e, "fromNextInstalment", at);
-        event.recompute = Flag(e, "withPeriodInterest", at)
-                              ? Contract::Recompute::WithPeriodInterest
-                              : Contract::Recompute::FromPeriodStart;
-        event.everyMonths = Integer(e, "everyMonths", 1, 120, at);
-        event.count = Integer(e, "count", 1, 999, at);
-        c.events.push_back(event);
-    }
+    for (qsizetype i = 0; i < events.size(); ++i)
+        c.events.push_back(ReadContractEvent(events[i].toObject(), where + Nth(int(i))));
     const QJsonArray choices = Array(o, "repricingChoices", where);
     for (qsizetype i = 0; i < choices.size(); ++i) {
         const QJsonObject r = choices[i].toObject();

@@ -2,7 +2,6 @@
 
 #include "DateTimePicker.h"
 #include "DisplayText.h"
-#include "FirstLineEdit.h"
 #include "ScheduleReport.h"
 #include "TermSpinBox.h"
 #include "base/CentRound.h"
@@ -16,15 +15,12 @@
 #include "summary/PeriodSolve.h"
 
 #include <QComboBox>
-#include <QGroupBox>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QStackedWidget>
 #include <QStandardItemModel>
-#include <QVBoxLayout>
 
 #include <algorithm>
 #include <utility>
@@ -80,135 +76,6 @@ template <typename Rows> std::size_t RegularRow(const Rows &rows)
 }
 
 } // namespace
-
-SolvePage::SolvePage(PlanAccess planner, QWidget *parent)
-    : QWidget(parent), m_planner(std::move(planner))
-{
-    setObjectName(QStringLiteral("SolvePage"));
-    auto *layout = new QVBoxLayout(this);
-
-    auto *loanRow = new QHBoxLayout;
-    loanRow->addWidget(new QLabel(QStringLiteral("求解的贷款："), this));
-    loan = new QComboBox(this);
-    loan->addItems({QString::fromStdString(RepaymentPlan::LoanName(0)),
-                    QString::fromStdString(RepaymentPlan::LoanName(1))});
-    loanRow->addWidget(loan);
-    loanRow->addStretch();
-    layout->addLayout(loanRow);
-
-    const auto budgetInputs = [this](QLineEdit *&edit) {
-        auto *row = new QWidget(this);
-        auto *rowLayout = new QHBoxLayout(row);
-        rowLayout->setContentsMargins(0, 0, 0, 0);
-        rowLayout->addWidget(new QLabel(QStringLiteral("每月还款不超过"), row));
-        edit = new FirstLineEdit(row);
-        edit->setMaxLength(20);
-        rowLayout->addWidget(edit);
-        rowLayout->addWidget(new QLabel(QStringLiteral("元"), row));
-        rowLayout->addStretch();
-        return row;
-    };
-    layout->addWidget(buildQuestion(LargestPrincipal, QStringLiteral("最多可贷多少"),
-                                    budgetInputs(principalBudget)));
-    layout->addWidget(
-        buildQuestion(FewestPeriods, QStringLiteral("最少分多少期"), budgetInputs(periodsBudget)));
-    m_dateInputs[0] = buildDates(prepaymentDate, prepaymentBy, prepaymentAfter, prepaymentByPeriod,
-                                 QStringLiteral("提前还款于"));
-    layout->addWidget(
-        buildQuestion(Prepayment, QStringLiteral("一次提前还款多少才能如期还清"), m_dateInputs[0]));
-    m_dateInputs[1] = buildDates(monthlyFirst, monthlyBy, monthlyAfter, monthlyByPeriod,
-                                 QStringLiteral("每月多还，自"));
-    layout->addWidget(
-        buildQuestion(MonthlyExtra, QStringLiteral("每月多还多少才能如期还清"), m_dateInputs[1]));
-
-    // With the 手续费 typed beside the 计息口径.
-    auto *rateBox = new QGroupBox(QStringLiteral("年化利率（含手续费）"), this);
-    auto *rateLayout = new QVBoxLayout(rateBox);
-    annualRate = new QLabel(rateBox);
-    annualRate->setWordWrap(true);
-    annualRate->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    rateLayout->addWidget(annualRate);
-    layout->addWidget(rateBox);
-    layout->addStretch();
-
-    connectInputs();
-}
-
-QWidget *SolvePage::buildQuestion(Question question, const QString &title, QWidget *inputs)
-{
-    auto *box = new QGroupBox(title, this);
-    auto *boxLayout = new QVBoxLayout(box);
-    inputs->setParent(box);
-    boxLayout->addWidget(inputs);
-    auto *answerRow = new QHBoxLayout;
-    answers[question] = new QLabel(box);
-    answers[question]->setWordWrap(true);
-    answers[question]->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    answerRow->addWidget(answers[question], 1);
-    applyButtons[question] = new QPushButton(QStringLiteral("代入方案"), box);
-    answerRow->addWidget(applyButtons[question]);
-    boxLayout->addLayout(answerRow);
-    connect(applyButtons[question], &QPushButton::clicked, this,
-            [this, question] { apply(question); });
-    return box;
-}
-
-QStackedWidget *SolvePage::buildDates(DateTimePicker *&from, DateTimePicker *&by, QSpinBox *&after,
-                                      QSpinBox *&byPeriod, const QString &fromText)
-{
-    // Page 0 in periods (按期试算), page 1 in days (按合同入账).
-    auto *pages = new QStackedWidget(this);
-    const auto page = [pages](auto build) {
-        auto *row = new QWidget(pages);
-        auto *rowLayout = new QHBoxLayout(row);
-        rowLayout->setContentsMargins(0, 0, 0, 0);
-        build(row, rowLayout);
-        rowLayout->addStretch();
-        pages->addWidget(row);
-    };
-    page([&](QWidget *row, QHBoxLayout *rowLayout) {
-        const auto spin = [row](QSpinBox *&box) {
-            box = new QSpinBox(row);
-            box->setRange(1, 999);
-            return box;
-        };
-        rowLayout->addWidget(new QLabel(fromText + QStringLiteral("第"), row));
-        rowLayout->addWidget(spin(after));
-        rowLayout->addWidget(new QLabel(QStringLiteral("期后，第"), row));
-        rowLayout->addWidget(spin(byPeriod));
-        rowLayout->addWidget(new QLabel(QStringLiteral("期前还清"), row));
-    });
-    page([&](QWidget *row, QHBoxLayout *rowLayout) {
-        rowLayout->addWidget(new QLabel(fromText, row));
-        from = new DateTimePicker(row);
-        rowLayout->addWidget(from);
-        rowLayout->addWidget(new QLabel(QStringLiteral("，最迟于"), row));
-        by = new DateTimePicker(row);
-        rowLayout->addWidget(by);
-        rowLayout->addWidget(new QLabel(QStringLiteral("还清"), row));
-    });
-    return pages;
-}
-
-void SolvePage::connectInputs()
-{
-    const auto changed = [this] {
-        if (!m_filling)
-            refresh();
-    };
-    for (QLineEdit *edit : {principalBudget, periodsBudget, m_planner.fee})
-        connect(edit, &QLineEdit::textChanged, this, changed);
-    for (DateTimePicker *date : {prepaymentDate, prepaymentBy, monthlyFirst, monthlyBy})
-        connect(date, &QDateEdit::dateChanged, this, changed);
-    for (QSpinBox *spin : {prepaymentAfter, prepaymentByPeriod, monthlyAfter, monthlyByPeriod})
-        connect(spin, &QSpinBox::valueChanged, this, changed);
-    connect(loan, &QComboBox::currentIndexChanged, this, [this] {
-        if (m_filling)
-            return;
-        fillFromPlan();
-        refresh();
-    });
-}
 
 bool SolvePage::contractBasis() const
 {
@@ -317,46 +184,57 @@ bool SolvePage::apply(Question question)
 
 SolvePage::Solution SolvePage::solveContract(Question question) const
 {
-    ContractPlanner &planner = *m_planner.contract;
+    const ContractPlanner &planner = *m_planner.contract;
     const auto l = static_cast<std::size_t>(loan->currentIndex());
     if (l >= planner.plan().loans.size())
         return {WhyText(Solve::Why::PlanRefused), {}};
     const ContractPlan::EngineInputs in = ContractPlan::InputsOf(planner.plan(), l);
-    const int loanIndex = static_cast<int>(l);
+    if (question == LargestPrincipal || question == FewestPeriods)
+        return solveContractBudget(question, in, static_cast<int>(l));
+    return solveContractFinish(question, in, static_cast<int>(l));
+}
 
-    if (question == LargestPrincipal || question == FewestPeriods) {
-        const std::optional<Cents> budget =
-            TypedCents(question == LargestPrincipal ? principalBudget : periodsBudget);
-        if (!budget)
-            return {QStringLiteral("请正确输入每月还款额（元，最多两位小数）！"), {}};
-        const QString asked = QStringLiteral("每月还款不超过%1元，").arg(Money(*budget));
-        if (question == LargestPrincipal) {
-            const Solve::Answer<Cents> a = Solve::largestPrincipalAnswer(in.loan, *budget);
-            if (!a.value)
-                return {WhyText(a.why), {}};
-            const Cents principal = *a.value;
-            return {asked + QStringLiteral("最多可贷%1元（%2期）")
-                                .arg(Money(principal))
-                                .arg(in.loan.periods),
-                    [&planner, loanIndex, principal] {
-                        planner.form()->loanFields[loanIndex].principal->setText(Money(principal));
-                    }};
-        }
-        const Solve::Answer<int> a = Solve::fewestPeriodsAnswer(in.loan, *budget);
+SolvePage::Solution SolvePage::solveContractBudget(Question question,
+                                                   const ContractPlan::EngineInputs &in,
+                                                   int loanIndex) const
+{
+    ContractPlanner &planner = *m_planner.contract;
+    const std::optional<Cents> budget =
+        TypedCents(question == LargestPrincipal ? principalBudget : periodsBudget);
+    if (!budget)
+        return {QStringLiteral("请正确输入每月还款额（元，最多两位小数）！"), {}};
+    const QString asked = QStringLiteral("每月还款不超过%1元，").arg(Money(*budget));
+    if (question == LargestPrincipal) {
+        const Solve::Answer<Cents> a = Solve::largestPrincipalAnswer(in.loan, *budget);
         if (!a.value)
             return {WhyText(a.why), {}};
-        const int periods = *a.value;
-        Contract::Loan at = in.loan;
-        at.periods = periods;
-        const Cents instalment = Solve::largestPayment(Contract::schedule(at, {}, {}));
-        return {asked +
-                    QStringLiteral("最少需分%1期（每月最多还%2元）")
-                        .arg(periods)
-                        .arg(Money(instalment)) +
-                    SharedTerm(planner.loanCount()),
-                [&planner, periods] { planner.form()->periodCount->setValue(periods); }};
+        const Cents principal = *a.value;
+        return {
+            asked +
+                QStringLiteral("最多可贷%1元（%2期）").arg(Money(principal)).arg(in.loan.periods),
+            [&planner, loanIndex, principal] {
+                planner.form()->loanFields[loanIndex].principal->setText(Money(principal));
+            }};
     }
+    const Solve::Answer<int> a = Solve::fewestPeriodsAnswer(in.loan, *budget);
+    if (!a.value)
+        return {WhyText(a.why), {}};
+    const int periods = *a.value;
+    Contract::Loan at = in.loan;
+    at.periods = periods;
+    const Cents instalment = Solve::largestPayment(Contract::schedule(at, {}, {}));
+    return {
+        asked +
+            QStringLiteral("最少需分%1期（每月最多还%2元）").arg(periods).arg(Money(instalment)) +
+            SharedTerm(planner.loanCount()),
+        [&planner, periods] { planner.form()->periodCount->setValue(periods); }};
+}
 
+SolvePage::Solution SolvePage::solveContractFinish(Question question,
+                                                   const ContractPlan::EngineInputs &in,
+                                                   int loanIndex) const
+{
+    ContractPlanner &planner = *m_planner.contract;
     const bool once = question == Prepayment;
     const Contract::Date from = ToContractDate((once ? prepaymentDate : monthlyFirst)->date());
     const Contract::Date by = ToContractDate((once ? prepaymentBy : monthlyBy)->date());
@@ -411,47 +289,58 @@ SolvePage::Solution SolvePage::solvePeriods(Question question) const
 {
     const RepaymentPlan::Plan &plan = m_planner.periodPlan();
     const int l = loan->currentIndex();
+    if (question == LargestPrincipal || question == FewestPeriods)
+        return solvePeriodsBudget(question, plan, l);
+    return solvePeriodsFinish(question, plan, l);
+}
+
+SolvePage::Solution SolvePage::solvePeriodsBudget(Question question,
+                                                  const RepaymentPlan::Plan &plan, int l) const
+{
     const PlanAccess &window = m_planner;
-    if (question == LargestPrincipal || question == FewestPeriods) {
-        const std::optional<Cents> budget =
-            TypedCents(question == LargestPrincipal ? principalBudget : periodsBudget);
-        if (!budget)
-            return {QStringLiteral("请正确输入每月还款额（元，最多两位小数）！"), {}};
-        const QString asked = QStringLiteral("每月还款不超过%1元，").arg(Money(*budget));
-        if (question == LargestPrincipal) {
-            const Solve::Answer<Cents> a = PeriodSolve::largestPrincipal(plan, l, *budget);
-            if (!a.value)
-                return {WhyText(a.why), {}};
-            const Cents principal = *a.value;
-            return {asked + QStringLiteral("最多可贷%1元（%2期）")
-                                .arg(Money(principal))
-                                .arg(plan.periodCount),
-                    [&window, l, principal] {
-                        (l == 0 ? window.commercialPrincipal : window.fundPrincipal)
-                            ->setText(Money(principal));
-                    }};
-        }
-        const Solve::Answer<int> a = PeriodSolve::fewestPeriods(plan, l, *budget);
+    const std::optional<Cents> budget =
+        TypedCents(question == LargestPrincipal ? principalBudget : periodsBudget);
+    if (!budget)
+        return {QStringLiteral("请正确输入每月还款额（元，最多两位小数）！"), {}};
+    const QString asked = QStringLiteral("每月还款不超过%1元，").arg(Money(*budget));
+    if (question == LargestPrincipal) {
+        const Solve::Answer<Cents> a = PeriodSolve::largestPrincipal(plan, l, *budget);
         if (!a.value)
             return {WhyText(a.why), {}};
-        const int periods = *a.value;
-        RepaymentPlan::Plan at;
-        at.loans = {plan.loans[static_cast<std::size_t>(l)]};
-        at.startDate = plan.startDate;
-        at.periodCount = periods;
-        at.repayMethod = plan.repayMethod;
-        Extended largest = 0;
-        const RepaymentPlan::Result result = RepaymentPlan::Calculate(at);
-        for (const RepaymentPlan::Row &row : result.perLoan[0].rows)
-            largest = std::max(largest, row.payment);
-        return {asked +
-                    QStringLiteral("最少需分%1期（每月最多还%2元）")
-                        .arg(periods)
-                        .arg(Money(PeriodSolve::shownCents(largest))) +
-                    SharedTerm(static_cast<int>(plan.loans.size())),
-                [&window, periods] { window.periodCount->setValue(periods); }};
+        const Cents principal = *a.value;
+        return {
+            asked +
+                QStringLiteral("最多可贷%1元（%2期）").arg(Money(principal)).arg(plan.periodCount),
+            [&window, l, principal] {
+                (l == 0 ? window.commercialPrincipal : window.fundPrincipal)
+                    ->setText(Money(principal));
+            }};
     }
+    const Solve::Answer<int> a = PeriodSolve::fewestPeriods(plan, l, *budget);
+    if (!a.value)
+        return {WhyText(a.why), {}};
+    const int periods = *a.value;
+    RepaymentPlan::Plan at;
+    at.loans = {plan.loans[static_cast<std::size_t>(l)]};
+    at.startDate = plan.startDate;
+    at.periodCount = periods;
+    at.repayMethod = plan.repayMethod;
+    Extended largest = 0;
+    const RepaymentPlan::Result result = RepaymentPlan::Calculate(at);
+    for (const RepaymentPlan::Row &row : result.perLoan[0].rows)
+        largest = std::max(largest, row.payment);
+    return {asked +
+                QStringLiteral("最少需分%1期（每月最多还%2元）")
+                    .arg(periods)
+                    .arg(Money(PeriodSolve::shownCents(largest))) +
+                SharedTerm(static_cast<int>(plan.loans.size())),
+            [&window, periods] { window.periodCount->setValue(periods); }};
+}
 
+SolvePage::Solution SolvePage::solvePeriodsFinish(Question question,
+                                                  const RepaymentPlan::Plan &plan, int l) const
+{
+    const PlanAccess &window = m_planner;
     const bool once = question == Prepayment;
     const int after = (once ? prepaymentAfter : monthlyAfter)->value();
     const int by = (once ? prepaymentByPeriod : monthlyByPeriod)->value();

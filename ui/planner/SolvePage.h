@@ -18,6 +18,9 @@ class QLineEdit;
 class QPushButton;
 class QSpinBox;
 class QStackedWidget;
+namespace ContractPlan {
+struct EngineInputs;
+}
 
 // The "求解" tab: the questions customers ask the other way round — how
 // much can I borrow for what I can pay a month, over how few months, how
@@ -95,7 +98,16 @@ private:
     void refresh();
     bool contractBasis() const;
     Solution solveContract(Question question) const;
+    // Under 按合同入账: the questions of a monthly budget, then those of a
+    // day to be done by.
+    Solution solveContractBudget(Question question, const ContractPlan::EngineInputs &in,
+                                 int loanIndex) const;
+    Solution solveContractFinish(Question question, const ContractPlan::EngineInputs &in,
+                                 int loanIndex) const;
     Solution solvePeriods(Question question) const;
+    // Under 按期试算, the same in periods.
+    Solution solvePeriodsBudget(Question question, const RepaymentPlan::Plan &plan, int l) const;
+    Solution solvePeriodsFinish(Question question, const RepaymentPlan::Plan &plan, int l) const;
     QString annualRateText() const;
 
     PlanAccess m_planner;

@@ -293,7 +293,37 @@ INSTANTIATE_TEST_SUITE_P(
                     p.prepayments = {{1, 24, PayOffAmount, Adjustment::ShortenTerm},
                                      {1, 30, 1000, Adjustment::ShortenTerm}};
                 }),
-                "提前还款（公积金贷款，第30期后）：该期后贷款已无剩余期数，请改小第几期后！"}),
+                "提前还款（公积金贷款，第30期后）：该期后贷款已无剩余期数，请改小第几期后！"},
+        // Two faults at once: the one met first as the form is read — the
+        // loans, the events, the 违约金, events repeated, then the run — is
+        // the one named.
+        Refusal{"LoanBeforeRepeatedEvents", Refused([](Plan &p) {
+                    p.loans[1].annualRate = 0;
+                    p.prepayments = {{0, 12, 1000, Adjustment::ShortenTerm},
+                                     {0, 12, 2000, Adjustment::ShortenTerm}};
+                }),
+                "请正确输入公积金贷款年利率！"},
+        Refusal{"MethodBeforeEvents", Refused([](Plan &p) {
+                    p.repayMethod = 2;
+                    p.rateChanges = {{0, 0, 4.2L}};
+                }),
+                "请选择还款方式！"},
+        Refusal{"EventBeforePenalty", Refused([](Plan &p) {
+                    p.loans[0].penalty = {Penalty::Kind::PercentOfAmount, 100.01L, 0, 0, 0};
+                    p.prepayments = {{0, 12, 0, Adjustment::ShortenTerm}};
+                }),
+                "提前还款（商业贷款，第12期后）：请正确输入提前还款金额！"},
+        Refusal{"PenaltyBeforeRepeatedEvents", Refused([](Plan &p) {
+                    p.loans[1].penalty = {Penalty::Kind::MonthsOfInterest, 0, 25, 0, 0};
+                    p.rateChanges = {{0, 12, 4.2L}, {0, 12, 4.0L}};
+                }),
+                "公积金贷款违约金：请正确输入利息月数（1～24个月）！"},
+        Refusal{"RepeatedEventsBeforeTheRun", Refused([](Plan &p) {
+                    p.rateChanges = {{0, 400, 4.2L}};
+                    p.prepayments = {{1, 12, 1000, Adjustment::ShortenTerm},
+                                     {1, 12, 2000, Adjustment::ShortenTerm}};
+                }),
+                "提前还款（公积金贷款，第12期后）：同一期已有一笔提前还款，请删除其中一笔！"}),
     [](const testing::TestParamInfo<Refusal> &info) { return info.param.name; });
 
 // A reset and a payoff at the same period: the reset comes first, while the

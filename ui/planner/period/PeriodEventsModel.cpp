@@ -233,6 +233,64 @@ QVariant PeriodEventsModel::editorOf(const Event &event, int column) const
     }
 }
 
+// What the editor of a cell starts from; nothing where it starts from the
+// text shown.
+std::optional<QVariant> PeriodEventsModel::editValue(const Event &event, int column) const
+{
+    switch (column) {
+    case KindColumn:
+        return int(event.kind);
+    case LoanColumn:
+        return event.loan;
+    case EveryColumn:
+        return event.everyPeriods;
+    case CountColumn:
+        return event.count;
+    case PeriodColumn:
+        return event.afterPeriod;
+    case DateColumn: {
+        if (event.refusedDate)
+            return *event.refusedDate;
+        const CivilDate due = DecodeDate(dueDate(event.afterPeriod));
+        return QDate(due.Year, int(due.Month), int(due.Day));
+    }
+    case AmountColumn:
+        return event.amount;
+    case AdjustmentColumn:
+        return event.choice;
+    default:
+        return std::nullopt;
+    }
+}
+
+QVariant PeriodEventsModel::displayValue(const Event &event, int column) const
+{
+    const bool prepayment = event.kind == Kind::Prepayment;
+    const bool recurring = event.kind == Kind::Recurring;
+    switch (column) {
+    case KindColumn:
+        return KindName(event.kind);
+    case LoanColumn:
+        return loanNames().value(event.loan);
+    case PeriodColumn:
+        return event.afterPeriod;
+    case DateColumn:
+        return event.refusedDate ? *event.refusedDate : dueDateText(event.afterPeriod);
+    case AmountColumn:
+        if (prepayment && event.choice == PayOffChoice)
+            return QStringLiteral("全部余额");
+        return event.amount;
+    case AdjustmentColumn:
+        return Adjusts(event.kind) ? choiceNames().value(event.choice) : QString();
+    case EveryColumn:
+        return recurring ? QStringLiteral("%1期").arg(event.everyPeriods) : QString();
+    case CountColumn:
+        return recurring ? QStringLiteral("%1次").arg(event.count) : QString();
+    default:
+        return {};
+    }
+}
+
 QVariant PeriodEventsModel::data(const QModelIndex &index, int role) const
 {
     if (!index.isValid() || index.row() >= rowCount())
@@ -269,57 +327,46 @@ QVariant PeriodEventsModel::data(const QModelIndex &index, int role) const
         }
         return {};
     case Qt::EditRole:
-        switch (index.column()) {
-        case KindColumn:
-            return int(event.kind);
-        case LoanColumn:
-            return event.loan;
-        case EveryColumn:
-            return event.everyPeriods;
-        case CountColumn:
-            return event.count;
-        case PeriodColumn:
-            return event.afterPeriod;
-        case DateColumn: {
-            if (event.refusedDate)
-                return *event.refusedDate;
-            const CivilDate due = DecodeDate(dueDate(event.afterPeriod));
-            return QDate(due.Year, int(due.Month), int(due.Day));
-        }
-        case AmountColumn:
-            return event.amount;
-        case AdjustmentColumn:
-            return event.choice;
-        default:
-            break;
-        }
+        if (std::optional<QVariant> value = editValue(event, index.column()))
+            return *value;
         [[fallthrough]];
     case Qt::DisplayRole:
-        switch (index.column()) {
-        case KindColumn:
-            return KindName(event.kind);
-        case LoanColumn:
-            return loanNames().value(event.loan);
-        case PeriodColumn:
-            return event.afterPeriod;
-        case DateColumn:
-            return event.refusedDate ? *event.refusedDate : dueDateText(event.afterPeriod);
-        case AmountColumn:
-            if (prepayment && event.choice == PayOffChoice)
-                return QStringLiteral("全部余额");
-            return event.amount;
-        case AdjustmentColumn:
-            return Adjusts(event.kind) ? choiceNames().value(event.choice) : QString();
-        case EveryColumn:
-            return recurring ? QStringLiteral("%1期").arg(event.everyPeriods) : QString();
-        case CountColumn:
-            return recurring ? QStringLiteral("%1次").arg(event.count) : QString();
-        default:
-            return {};
-        }
+        return displayValue(event, index.column());
     default:
         return {};
     }
+}
+
+void PeriodEventsModel::takeKind(Event &event, const QModelIndex &index, const QVariant &value)
+{
+    const auto kind = Kind(std::clamp(value.toInt(), 0, int(Kind::Recurring)));
+    // A rate is not an amount: the figure typed for the other goes.
+    if ((kind == Kind::RateChange) != (event.kind == Kind::RateChange))
+        event.amount.clear();
+    event.kind = kind;
+    if (kind == Kind::Recurring && event.choice == PayOffChoice)
+        event.choice = ShortenChoice;
+    emit dataChanged(index.siblingAtColumn(0), index.siblingAtColumn(ColumnCount - 1));
+}
+
+void PeriodEventsModel::takeDate(Event &event, const QModelIndex &index, const QVariant &value)
+{
+    // A date typed for the event: it follows the last period due on or
+    // before it. Anything else is kept for the clerk to correct.
+    const std::optional<QDate> date = value.typeId() == QMetaType::QDate
+                                          ? std::optional<QDate>(value.toDate())
+                                          : TypedDateEdit::readDate(value.toString());
+    const std::optional<int> period =
+        date && date->isValid()
+            ? periodOn(EncodeDate(date->year(), unsigned(date->month()), unsigned(date->day())))
+            : std::nullopt;
+    event.refusedDate.reset();
+    if (period)
+        event.afterPeriod = *period;
+    else
+        event.refusedDate =
+            date && date->isValid() ? TypedDateEdit::dateText(*date) : value.toString().left(64);
+    emit dataChanged(index.siblingAtColumn(PeriodColumn), index.siblingAtColumn(PeriodColumn));
 }
 
 bool PeriodEventsModel::setData(const QModelIndex &index, const QVariant &value, int role)
@@ -328,17 +375,9 @@ bool PeriodEventsModel::setData(const QModelIndex &index, const QVariant &value,
         return false;
     Event &event = m_events[static_cast<std::size_t>(index.row())];
     switch (index.column()) {
-    case KindColumn: {
-        const auto kind = Kind(std::clamp(value.toInt(), 0, int(Kind::Recurring)));
-        // A rate is not an amount: the figure typed for the other goes.
-        if ((kind == Kind::RateChange) != (event.kind == Kind::RateChange))
-            event.amount.clear();
-        event.kind = kind;
-        if (kind == Kind::Recurring && event.choice == PayOffChoice)
-            event.choice = ShortenChoice;
-        emit dataChanged(index.siblingAtColumn(0), index.siblingAtColumn(ColumnCount - 1));
+    case KindColumn:
+        takeKind(event, index, value);
         break;
-    }
     case LoanColumn:
         event.loan = std::clamp(value.toInt(), 0, 1);
         break;
@@ -357,25 +396,9 @@ bool PeriodEventsModel::setData(const QModelIndex &index, const QVariant &value,
         event.refusedDate.reset();
         emit dataChanged(index.siblingAtColumn(DateColumn), index.siblingAtColumn(DateColumn));
         break;
-    case DateColumn: {
-        // A date typed for the event: it follows the last period due on or
-        // before it. Anything else is kept for the clerk to correct.
-        const std::optional<QDate> date = value.typeId() == QMetaType::QDate
-                                              ? std::optional<QDate>(value.toDate())
-                                              : TypedDateEdit::readDate(value.toString());
-        const std::optional<int> period =
-            date && date->isValid()
-                ? periodOn(EncodeDate(date->year(), unsigned(date->month()), unsigned(date->day())))
-                : std::nullopt;
-        event.refusedDate.reset();
-        if (period)
-            event.afterPeriod = *period;
-        else
-            event.refusedDate = date && date->isValid() ? TypedDateEdit::dateText(*date)
-                                                        : value.toString().left(64);
-        emit dataChanged(index.siblingAtColumn(PeriodColumn), index.siblingAtColumn(PeriodColumn));
+    case DateColumn:
+        takeDate(event, index, value);
         break;
-    }
     case AmountColumn:
         event.amount = value.toString().left(EventCells::AmountMaxLength);
         break;

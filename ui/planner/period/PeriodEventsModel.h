@@ -100,6 +100,11 @@ private:
     // it; nothing before the first due date.
     std::optional<int> periodOn(TDateTime date) const;
     QVariant editorOf(const Event &event, int column) const;
+    std::optional<QVariant> editValue(const Event &event, int column) const;
+    QVariant displayValue(const Event &event, int column) const;
+    // A kind or a date the clerk chose for `event`, in the cell at `index`.
+    void takeKind(Event &event, const QModelIndex &index, const QVariant &value);
+    void takeDate(Event &event, const QModelIndex &index, const QVariant &value);
 
     std::vector<Event> m_events;
     TDateTime m_startDate = 0;
