@@ -70,22 +70,10 @@
 
 namespace {
 
-using namespace RepaymentPlan;
-
 const QString PrintTitle = QStringLiteral("Zelvane银行深圳分行按揭还款方案");
 
 // What the planner opens at where the screen has the room.
 constexpr QSize PreferredSize(1410, 800);
-
-bool Blank(const QString &typed)
-{
-    return StrippedText(typed).isEmpty();
-}
-
-QString MethodName(int method)
-{
-    return QString::fromUtf8(LoanRules::PlannerMethodNames[std::size_t(method)]);
-}
 
 } // namespace
 
@@ -106,6 +94,7 @@ PlannerWindow::PlannerWindow(QWidget *parent) : QWidget(parent, Qt::Window)
     warning.setColor(QPalette::WindowText, QColor(0xb0, 0x00, 0x00));
     status->setPalette(warning);
 
+    periods = new PeriodPlanner(this);
     contract = new ContractPlanner(this, [this] { return lprQuotes.quotes(); });
     contract->fundRates = [this] { return lprQuotes.fundRates(); };
 
@@ -181,11 +170,6 @@ QWidget *PlannerWindow::joinTabRound(QWidget *part, QWidget *after)
     return part;
 }
 
-bool PlannerWindow::contractMode() const
-{
-    return basis->currentIndex() == 1;
-}
-
 QWidget *PlannerWindow::buildBasis()
 {
     auto *row = new QWidget(this);
@@ -219,7 +203,7 @@ QWidget *PlannerWindow::buildBasis()
 void PlannerWindow::buildInputs(QVBoxLayout *left)
 {
     // One of the two shows at a time; the hidden one takes no room.
-    m_periodInputs = buildPeriodInputs();
+    m_periodInputs = periods->form();
     left->addWidget(m_periodInputs);
     // As high as the form where the window has the room; it scrolls only
     // where the window is too low for it and the events together.
@@ -230,74 +214,14 @@ void PlannerWindow::buildInputs(QVBoxLayout *left)
     left->addWidget(scroll);
 }
 
-QWidget *PlannerWindow::buildPeriodInputs()
-{
-    auto *loans = new QGroupBox(QStringLiteral("贷款"), this);
-    auto *form = new QFormLayout(loans);
-    const auto amountRow = [&](const QString &label, QLineEdit *&edit, const QString &unit) {
-        edit = new FirstLineEdit(loans);
-        edit->setMaxLength(EventCells::AmountMaxLength);
-        auto *row = new QHBoxLayout;
-        row->addWidget(edit);
-        row->addWidget(new QLabel(unit, loans));
-        form->addRow(label, row);
-        return row;
-    };
-    QHBoxLayout *principalRow =
-        amountRow(QStringLiteral("商业贷款本金："), commercialPrincipal, QStringLiteral("元"));
-    housePriceButton = new QPushButton(QStringLiteral("按房价计算…"), loans);
-    principalRow->addWidget(housePriceButton);
-    housePrice = new HousePriceFields(loans);
-    form->addRow(housePrice);
-    form->setRowVisible(housePrice, false);
-    connect(housePriceButton, &QPushButton::clicked, this, [this, form] {
-        form->setRowVisible(housePrice, !housePrice->isVisibleTo(this));
-        if (housePrice->isVisibleTo(this))
-            housePrice->price->setFocus();
-    });
-    connect(housePrice, &HousePriceFields::loanWorkedOut, commercialPrincipal, &QLineEdit::setText);
-    amountRow(QStringLiteral("商业贷款年利率："), commercialRate, QStringLiteral("%"));
-    amountRow(QStringLiteral("公积金贷款本金："), fundPrincipal, QStringLiteral("元"));
-    amountRow(QStringLiteral("公积金贷款年利率："), fundRate, QStringLiteral("%"));
-    fundPrincipal->setPlaceholderText(QStringLiteral("无"));
-    startDate = new TypedDateEdit(loans);
-    form->addRow(QStringLiteral("起贷日："), startDate);
-    periodCount = new TermSpinBox(loans);
-    periodCount->setRange(LoanRules::MinPeriods, LoanRules::MaxPeriods);
-    periodUnit = periodCount->makeUnitChoice(loans);
-    auto *term = new QHBoxLayout;
-    term->addWidget(periodCount, 1);
-    term->addWidget(periodUnit);
-    form->addRow(QStringLiteral("贷款期数："), term);
-    repayMethod = new QComboBox(loans);
-    repayMethod->addItems({MethodName(0), MethodName(1)});
-    form->addRow(QStringLiteral("还款方式："), repayMethod);
-    for (int loan = 0; loan < 2; ++loan) {
-        penaltyFields[loan] = new PeriodPenaltyFields(loans);
-        form->addRow(QString::fromStdString(RepaymentPlan::LoanName(loan)) +
-                         QStringLiteral("违约金："),
-                     penaltyFields[loan]);
-    }
-    // The 公积金 loan's 违约金 only where there is one: the planner keeps to
-    // a laptop's screen.
-    const auto showFundPenalty = [this, form] {
-        form->setRowVisible(penaltyFields[1], !Blank(fundPrincipal->text()));
-    };
-    connect(fundPrincipal, &QLineEdit::textChanged, this, showFundPenalty);
-    showFundPenalty();
-    return loans;
-}
-
 QWidget *PlannerWindow::buildEvents()
 {
     auto *box = new QGroupBox(QStringLiteral("提前还款和利率调整"), this);
     auto *layout = new QVBoxLayout(box);
-    eventsModel = new PeriodEventsModel(this);
-    events = new EventTableView(eventsModel, {100, 104, 68, 124, 106, 96, 76, 56}, box);
     m_eventPages = new QStackedWidget(box);
-    m_eventPages->addWidget(events);
-    m_eventPages->addWidget(
-        new LazyPage([this](QWidget *) { return joinTabRound(contract->events(), events); }, box));
+    m_eventPages->addWidget(periods->events());
+    m_eventPages->addWidget(new LazyPage(
+        [this](QWidget *) { return joinTabRound(contract->events(), periods->events()); }, box));
     layout->addWidget(m_eventPages);
 
     auto *buttons = new QHBoxLayout;
@@ -351,19 +275,27 @@ QWidget *PlannerWindow::buildResults()
     scheduleGrid->setColumnsFillWidth(true);
     scheduleLayout->addWidget(scheduleGrid);
     tabs->addTab(schedulePage, QStringLiteral("还款计划"));
+    buildFigureTabs(song);
+    buildToolTabs();
+    return tabs;
+}
 
+LazyPage *PlannerWindow::lazyTab(const QString &title, std::function<QWidget *(QWidget *)> make)
+{
     // The other tabs are made when the clerk first turns to them.
-    const auto lazyTab = [this](const QString &title, auto make) {
-        auto *page = new LazyPage(
-            [this, make](QWidget *parent) {
-                QWidget *made = make(parent);
-                behaveLikeTheMainWindow(made);
-                return made;
-            },
-            tabs);
-        tabs->addTab(page, title);
-        return page;
-    };
+    auto *page = new LazyPage(
+        [this, make](QWidget *parent) {
+            QWidget *made = make(parent);
+            behaveLikeTheMainWindow(made);
+            return made;
+        },
+        tabs);
+    tabs->addTab(page, title);
+    return page;
+}
+
+void PlannerWindow::buildFigureTabs(const QFont &song)
+{
     m_chartTab = lazyTab(QStringLiteral("图表"), [this](QWidget *parent) {
         m_chart = new PlanChart(parent);
         if (m_hasResult)
@@ -384,13 +316,17 @@ QWidget *PlannerWindow::buildResults()
             fillComparison();
         return m_comparison;
     });
+}
+
+void PlannerWindow::buildToolTabs()
+{
     m_solveTab = lazyTab(QStringLiteral("求解"), [this](QWidget *parent) {
         m_solve =
-            new SolvePage({[this] { return contractMode(); }, contract,
-                           [this]() -> const RepaymentPlan::Plan & { return m_plan; },
-                           [this]() -> const RepaymentPlan::Result & { return m_results.plan; },
-                           fee, commercialPrincipal, fundPrincipal, periodCount, eventsModel,
-                           [this] { recalculate(); }},
+            new SolvePage({[this] { return current() == contract; }, contract,
+                           [this]() -> const RepaymentPlan::Plan & { return periods->plan(); },
+                           [this]() -> const RepaymentPlan::Result & { return periods->result(); },
+                           fee, periods->commercialPrincipal, periods->fundPrincipal,
+                           periods->periodCount, periods->eventsModel, [this] { recalculate(); }},
                           parent);
         m_solve->planChanged(status->text().isEmpty());
         return m_solve;
@@ -398,6 +334,8 @@ QWidget *PlannerWindow::buildResults()
     m_reconcileTab = lazyTab(QStringLiteral("对账"), [this](QWidget *parent) {
         m_reconcile = new ReconcilePage(contract, parent);
         m_reconcile->grid->setFiguresAlignedRight(true);
+        // A statement is held against 按合同入账's plan as it is calculated.
+        connect(contract, &Planner::calculated, m_reconcile, &ReconcilePage::planChanged);
         connect(m_reconcile, &ReconcilePage::contractBasisWanted, this,
                 [this] { basis->setCurrentIndex(1); });
         return m_reconcile;
@@ -408,12 +346,12 @@ QWidget *PlannerWindow::buildResults()
         m_lpr->fundGrid->setFiguresAlignedRight(true);
         // The quotes are the program's, not the plan's: nothing to save.
         connect(m_lpr, &LprPage::quotesChanged, this, [this] {
+            contract->invalidate();
             if (!m_filling)
                 recalculate();
         });
         return m_lpr;
     });
-    return tabs;
 }
 
 void PlannerWindow::showEvent(QShowEvent *event)
@@ -514,26 +452,9 @@ void PlannerWindow::changed()
 
 void PlannerWindow::connectSignals()
 {
-    for (QLineEdit *edit : {commercialPrincipal, commercialRate, fundPrincipal, fundRate})
-        connect(edit, &QLineEdit::textChanged, this, &PlannerWindow::changed);
-    connect(startDate, &TypedDateEdit::dateChanged, this, &PlannerWindow::changed);
-    connect(startDate, &TypedDateEdit::refusalChanged, this, &PlannerWindow::changed);
-    connect(periodCount, &QSpinBox::valueChanged, this, &PlannerWindow::changed);
-    connect(repayMethod, &QComboBox::currentIndexChanged, this, &PlannerWindow::changed);
-    connect(eventsModel, &PeriodEventsModel::edited, this, &PlannerWindow::changed);
-    for (PeriodPenaltyFields *penalty : penaltyFields)
-        connect(penalty, &PeriodPenaltyFields::changed, this, &PlannerWindow::changed);
-    connect(contract, &ContractPlanner::inputsChanged, this, &PlannerWindow::changed);
-    connect(basis, &QComboBox::currentIndexChanged, this, [this] {
-        if (contractMode() && !m_contractStarted && !m_filling) {
-            m_filling = true;
-            startContractFromPeriods();
-            m_filling = false;
-            m_contractStarted = true;
-        }
-        showBasis();
-        changed();
-    });
+    for (Planner *planner : {static_cast<Planner *>(periods), static_cast<Planner *>(contract)})
+        connect(planner, &Planner::inputsChanged, this, &PlannerWindow::changed);
+    connect(basis, &QComboBox::currentIndexChanged, this, &PlannerWindow::basisChosen);
     connect(customerName, &QLineEdit::textEdited, this, [this] { m_unsaved = true; });
     connect(scheduleView, &QComboBox::currentIndexChanged, this, [this] { fillSchedule(); });
     connect(fee, &QLineEdit::textChanged, this, &PlannerWindow::changed);
@@ -541,15 +462,8 @@ void PlannerWindow::connectSignals()
             [this] { addEvent(EventKind::Prepayment); });
     connect(addRateChangeButton, &QPushButton::clicked, this,
             [this] { addEvent(EventKind::RateChange); });
-    connect(removeEventButton, &QPushButton::clicked, this, [this] {
-        if (contractMode()) {
-            contract->removeCurrentEvent();
-            return;
-        }
-        const QModelIndex current = events->currentIndex();
-        if (current.isValid())
-            eventsModel->removeEvent(current.row());
-    });
+    connect(removeEventButton, &QPushButton::clicked, this,
+            [this] { current()->removeCurrentEvent(); });
     connect(calculateButton, &QPushButton::clicked, this,
             [this] { ErrorReporting::run([this] { calculateClicked(); }); });
     connect(printButton, &QPushButton::clicked, this,
@@ -563,26 +477,40 @@ void PlannerWindow::connectSignals()
     connect(closeButton, &QPushButton::clicked, this, &QWidget::close);
 }
 
+Planner *PlannerWindow::current() const
+{
+    if (basis->currentIndex() == 1)
+        return contract;
+    return periods;
+}
+
+void PlannerWindow::basisChosen()
+{
+    if (current() == contract && !m_contractStarted && !m_filling) {
+        m_filling = true;
+        startContractFromPeriods();
+        m_filling = false;
+        m_contractStarted = true;
+    }
+    showBasis();
+    if (m_filling)
+        return;
+    m_unsaved = true;
+    // Each planner keeps its inputs while the other is shown: one whose
+    // result still stands shows it again without calculating.
+    refresh(true);
+}
+
 void PlannerWindow::prefill(const Inputs &inputs)
 {
     m_filling = true;
-    const std::string separator = LocaleDecimalSeparator();
-    commercialPrincipal->setText(
-        QString::fromStdString(ExtendedToText(inputs.principal, separator)));
-    commercialRate->setText(QString::fromStdString(ExtendedToText(inputs.rate, separator)));
-    fundPrincipal->clear();
-    fundRate->clear();
-    startDate->setDate(inputs.startDate);
-    periodCount->setValue(inputs.periodCount);
-    repayMethod->setCurrentIndex(inputs.repayMethod);
-    eventsModel->removeAll();
-    for (PeriodPenaltyFields *penalty : penaltyFields)
-        penalty->setInputs({});
+    periods->startFrom(inputs.principal, inputs.rate, inputs.startDate, inputs.periodCount,
+                       inputs.repayMethod);
     customerName->clear(); // the copy of the next customer must not carry this one's name
     fee->setText(QStringLiteral("0"));
     // 按合同入账 starts from this loan when it is first shown: now, if it is.
     startContractFromPeriods();
-    m_contractStarted = contractMode();
+    m_contractStarted = current() == contract;
     scheduleView->setCurrentIndex(0);
     m_filling = false;
     recalculate();
@@ -591,155 +519,108 @@ void PlannerWindow::prefill(const Inputs &inputs)
 
 void PlannerWindow::startContractFromPeriods()
 {
-    // The same loans at fixed rates, 起贷日 as 放款日; the events stay with
-    // 按期试算, whose periods the contract's dates do not share.
+    // The same loans at fixed rates, 起贷日 as 放款日, with their 违约金 and
+    // 定期提前还款; the other events stay with 按期试算, whose periods the
+    // contract's dates do not share.
+    const PlanFile::PeriodInputs typed = periods->inputs();
     ContractPlanner::Start start;
-    start.principal[0] = StrippedText(commercialPrincipal->text());
-    start.rate[0] = StrippedText(commercialRate->text());
-    start.principal[1] = StrippedText(fundPrincipal->text());
-    start.rate[1] = StrippedText(fundRate->text());
-    start.date = startDate->date();
-    start.periods = periodCount->value();
-    start.method = repayMethod->currentIndex();
+    start.principal[0] = StrippedText(typed.commercialPrincipal);
+    start.rate[0] = StrippedText(typed.commercialRate);
+    start.principal[1] = StrippedText(typed.fundPrincipal);
+    start.rate[1] = StrippedText(typed.fundRate);
+    for (int loan = 0; loan < 2; ++loan) {
+        const PeriodPenaltyFields::Inputs &penalty = typed.penalties[loan];
+        start.penalty[loan] = {penalty.kind, penalty.percent, penalty.months, penalty.within,
+                               penalty.minimum};
+    }
+    start.date = typed.startDate;
+    start.periods = typed.periodCount;
+    start.method = typed.repayMethod;
+    for (const PeriodEventsModel::Event &event : typed.events) {
+        if (event.kind == PeriodEventsModel::Kind::Recurring)
+            start.series.push_back({event.loan, event.afterPeriod, event.everyPeriods, event.count,
+                                    event.amount,
+                                    event.choice == PeriodEventsModel::ShortenChoice});
+    }
     contract->startFrom(start);
 }
 
 bool PlannerWindow::hasEvents() const
 {
-    return eventsModel->rowCount() > 0 || !contract->eventsModel->events().empty();
+    return periods->hasEvents() || contract->hasEvents();
 }
 
 void PlannerWindow::addEvent(EventKind kind)
 {
-    if (contractMode()) {
-        contract->addDatedEvent(kind == EventKind::Prepayment);
-        return;
-    }
-    const int row =
-        eventsModel->addEvent(kind == EventKind::Prepayment ? PeriodEventsModel::Kind::Prepayment
-                                                            : PeriodEventsModel::Kind::RateChange);
-    const QModelIndex amount = eventsModel->index(row, PeriodEventsModel::AmountColumn);
-    events->setFocus();
-    // Making the cell current opens it where the view has the focus.
-    events->setCurrentIndex(amount);
-    if (!events->indexWidget(amount))
-        events->edit(amount);
-}
-
-Plan PlannerWindow::readPlan() const
-{
-    Plan plan;
-    if (!Blank(commercialPrincipal->text())) {
-        using TypedInput::Figure;
-        plan.loans.push_back({FigureOrNaN(commercialPrincipal->text(), Figure::Amount),
-                              FigureOrNaN(commercialRate->text(), Figure::Percent),
-                              penaltyFields[0]->penalty()});
-        if (!Blank(fundPrincipal->text()))
-            plan.loans.push_back({FigureOrNaN(fundPrincipal->text(), Figure::Amount),
-                                  FigureOrNaN(fundRate->text(), Figure::Percent),
-                                  penaltyFields[1]->penalty()});
-    }
-    plan.startDate = startDate->oleDateTime();
-    plan.periodCount = periodCount->value();
-    plan.repayMethod = repayMethod->currentIndex();
-    eventsModel->addTo(plan);
-    return plan;
+    current()->addEvent(kind == EventKind::Prepayment);
 }
 
 std::optional<std::string> PlannerWindow::recalculate()
 {
-    std::optional<std::string> problem =
-        contractMode() ? contract->calculate() : recalculatePeriods();
+    return refresh(false);
+}
+
+std::optional<std::string> PlannerWindow::refresh(bool reuse)
+{
+    Planner *planner = current();
+    std::optional<std::string> problem;
+    if (!reuse || !planner->isFresh())
+        problem = planner->calculate();
     // The 手续费 counts in the 年化利率 the copy prints.
     if (!problem && !feeCents())
         problem = "请正确输入手续费（元，最多两位小数；没有手续费请填0）！";
     // Figures of inputs since refused would pass for the plan on screen:
     // the tabs show none until the inputs are corrected.
     m_current = !problem;
-    if (problem) {
+    if (problem)
         status->setText(QString::fromStdString(*problem));
-        fillSchedule();
-        if (m_comparison)
-            fillComparison();
-        if (contractMode() && m_reconcile)
-            m_reconcile->planChanged();
-        if (m_solve)
-            m_solve->planChanged(false);
-        return problem;
+    else
+        status->clear();
+    showResults(!problem);
+    return problem;
+}
+
+void PlannerWindow::showResults(bool accepted)
+{
+    if (accepted) {
+        // 公积金贷款 can be shown only when there is one.
+        const bool twoLoans = current()->loanCount() == 2;
+        if (auto *views = qobject_cast<QStandardItemModel *>(scheduleView->model()))
+            views->item(2)->setEnabled(twoLoans);
+        if (!twoLoans && scheduleView->currentIndex() == 2) {
+            const QSignalBlocker quiet(scheduleView);
+            scheduleView->setCurrentIndex(0);
+        }
+        m_hasResult = true;
     }
-    status->clear();
-    // 公积金贷款 can be shown only when there is one.
-    const bool twoLoans = contractMode() ? contract->loanCount() == 2 : m_plan.loans.size() == 2;
-    if (auto *views = qobject_cast<QStandardItemModel *>(scheduleView->model()))
-        views->item(2)->setEnabled(twoLoans);
-    if (!twoLoans && scheduleView->currentIndex() == 2) {
-        const QSignalBlocker quiet(scheduleView);
-        scheduleView->setCurrentIndex(0);
-    }
-    m_hasResult = true;
     fillSchedule();
     if (m_comparison)
         fillComparison();
-    if (contractMode() && m_reconcile)
-        m_reconcile->planChanged();
     if (m_solve)
-        m_solve->planChanged(true);
-    return std::nullopt;
-}
-
-std::optional<std::string> PlannerWindow::recalculatePeriods()
-{
-    if (startDate->isRefused())
-        return TypedDateEdit::wrongMessage(QStringLiteral("起贷日")).toStdString();
-    eventsModel->setStartDate(startDate->oleDateTime());
-    if (std::optional<std::string> refused = eventsModel->refusal())
-        return refused;
-    const Plan plan = readPlan();
-    if (std::optional<std::string> problem = Check(plan))
-        return problem;
-    m_plan = plan;
-    CalculateResults(m_plan, m_results);
-    return std::nullopt;
+        m_solve->planChanged(accepted);
 }
 
 void PlannerWindow::showBasis()
 {
-    const bool contractBasis = contractMode();
+    Planner *planner = current();
+    const bool contractBasis = planner == contract;
     m_periodInputs->setVisible(!contractBasis);
     m_contractInputs->setVisible(contractBasis);
-    m_eventPages->setCurrentIndex(contractBasis ? 1 : 0);
-    addRateChangeButton->setText(contractBasis ? QStringLiteral("添加利率/加点调整")
-                                               : QStringLiteral("添加利率调整"));
+    m_eventPages->setCurrentIndex(basis->currentIndex());
+    addRateChangeButton->setText(planner->rateChangeCaption());
     // The columns take the width of their widest text (the grid fits them
     // to what it shows); these are only the least, small enough that the
     // figures of the usual loans leave no column cut in the window's width.
-    static const int periodWidths[] = {44, 120, 84, 84, 84, 84, 96};
-    const int columns =
-        int(contractBasis ? LoanRules::ContractColumns.size() : LoanRules::PlanColumns.size());
-    scheduleGrid->setColCount(columns);
-    for (int column = 0; column < columns; ++column)
-        scheduleGrid->setColWidth(column, contractBasis ? 40 : periodWidths[column]);
-}
-
-const Schedule &PlannerWindow::shownSchedule() const
-{
-    const int view = scheduleView->currentIndex();
-    if (view >= 1 && static_cast<std::size_t>(view) <= m_results.plan.perLoan.size())
-        return m_results.plan.perLoan[static_cast<std::size_t>(view - 1)];
-    return m_results.plan.combined;
+    const std::vector<int> widths = planner->leastColumnWidths();
+    scheduleGrid->setColCount(int(widths.size()));
+    for (int column = 0; column < int(widths.size()); ++column)
+        scheduleGrid->setColWidth(column, widths[std::size_t(column)]);
 }
 
 void PlannerWindow::fillSchedule()
 {
     // Without a current result only the header stands.
-    const Contract::Schedule noPostings;
-    const Schedule noRows;
-    const ScheduleTable table =
-        contractMode()
-            ? ContractPlan::MakeContractTable(
-                  {}, {}, m_current ? contract->schedule(scheduleView->currentIndex()) : noPostings,
-                  LocaleDecimalSeparator())
-            : MakePlanTable({}, {}, m_current ? shownSchedule() : noRows, LocaleDecimalSeparator());
+    const ScheduleTable table = current()->scheduleTable(scheduleView->currentIndex(), m_current);
     scheduleGrid->setCells(int(table.header.size()), m_current ? int(table.rows.size()) + 2 : 1,
                            GridTexts(table, m_current));
     if (m_chart)
@@ -753,56 +634,15 @@ void PlannerWindow::fillChart()
         m_chart->setYears({});
         return;
     }
-    m_chart->setYears(contractMode() ? ContractPlan::TotalsByYear(
-                                           contract->schedule(scheduleView->currentIndex()))
-                                     : TotalsByYear(shownSchedule()));
+    m_chart->setYears(current()->yearTotals(scheduleView->currentIndex()));
 }
 
 void PlannerWindow::fillComparison()
 {
-    ComparisonTable table =
-        contractMode()
-            ? MakeComparisonTable(PlanSummary::CompareResults(contract->plan(), contract->results(),
-                                                              ToContractDate(QDate::currentDate())),
-                                  OtherMethodHeading(contract->plan()), ComparisonLayout::Screen,
-                                  LocaleDecimalSeparator())
-            : MakeComparisonTable(PlanSummary::CompareResults(m_plan, m_results),
-                                  OtherMethodHeading(m_plan), ComparisonLayout::Screen,
-                                  LocaleDecimalSeparator());
-    appendAnnualRates(table);
+    ComparisonTable table = current()->comparison(feeCents().value_or(0));
     if (!m_current)
         ClearFigures(table);
     m_comparison->setCells(int(table.header.size()), int(table.rows.size()) + 1, GridTexts(table));
-}
-
-// The 年化利率 of each plan compared, with the 手续费: by compound interest,
-// and the simple figure below it, in the columns' order (the plan, without
-// its events, the other method).
-void PlannerWindow::appendAnnualRates(ComparisonTable &table) const
-{
-    const Contract::Cents upfront = feeCents().value_or(0);
-    std::optional<Solve::AnnualRate> rates[3];
-    if (contractMode()) {
-        const ContractPlan::Plan &plan = contract->plan();
-        const PlanResults<ContractPlan::Result> &results = contract->results();
-        rates[0] = PlanAnnualRate::of(plan, results.plan, upfront);
-        rates[1] = PlanAnnualRate::of(plan, results.withoutEvents, upfront);
-        if (results.otherMethod)
-            rates[2] = PlanAnnualRate::of(plan, *results.otherMethod, upfront);
-    } else {
-        rates[0] = PlanAnnualRate::of(m_plan, m_results.plan, upfront);
-        rates[1] = PlanAnnualRate::of(m_plan, m_results.withoutEvents, upfront);
-        if (m_results.otherMethod)
-            rates[2] = PlanAnnualRate::of(m_plan, *m_results.otherMethod, upfront);
-    }
-    for (const auto &[label, text] :
-         {std::pair{"年化利率（IRR，按复利）", &PlanAnnualRate::compoundText},
-          std::pair{"年化利率（单利）", &PlanAnnualRate::simpleText}}) {
-        std::vector<TableCell> row{TextCell(label)};
-        for (const auto &rate : rates)
-            row.push_back(TextCell(text(rate)));
-        table.rows.push_back(std::move(row));
-    }
 }
 
 std::optional<Contract::Cents> PlannerWindow::feeCents() const
@@ -818,22 +658,7 @@ CustomerCopy PlannerWindow::customerCopy(CopyPart part) const
         return {};
     CopyHeading heading{part, customerName->text(), QDate::currentDate(), {}, {}, {}};
     heading.fee = feeCents().value_or(0);
-    if (contractMode()) {
-        const ContractLoanForm *form = contract->form();
-        if (form->instalmentRounding->currentIndex() != 0 ||
-            form->interestRounding->currentIndex() != 0)
-            heading.rounding = QStringLiteral("月供") + form->instalmentRounding->currentText() +
-                               QStringLiteral("，利息") + form->interestRounding->currentText();
-        for (int row = 0; row < contract->eventsModel->rowCount(); ++row)
-            heading.events << contract->eventsModel->describe(row);
-        return ContractPlanCopy(heading, contract->plan(), contract->results());
-    }
-    for (int row = 0; row < eventsModel->rowCount(); ++row)
-        heading.events << eventsModel->describe(row);
-    return PeriodPlanCopy(
-        heading, m_plan, m_results,
-        {QString::fromStdString(PlainFigure(commercialRate->text(), TypedInput::Figure::Percent)),
-         QString::fromStdString(PlainFigure(fundRate->text(), TypedInput::Figure::Percent))});
+    return AssembleCopy(current()->copySource(heading));
 }
 
 QStringList PlannerWindow::reportLines() const
@@ -862,8 +687,9 @@ void PlannerWindow::exportClicked()
         ShowErrorBox(this, QString::fromStdString(*problem));
         return;
     }
-    const QString suggested = QStringLiteral("按揭还款方案-%1.xlsx")
-                                  .arg(startDate->date().toString(QStringLiteral("yyyy-MM-dd")));
+    const QString suggested =
+        QStringLiteral("按揭还款方案-%1.xlsx")
+            .arg(periods->startDate->date().toString(QStringLiteral("yyyy-MM-dd")));
     ScheduleExporter::exportTo(
         this, suggested, [this](ScheduleExporter::Format format) { return exportContent(format); });
 }
@@ -891,26 +717,8 @@ PlanFile::State PlannerWindow::state() const
     s.fee = fee->text();
     s.basis = basis->currentIndex();
     s.contractStarted = m_contractStarted;
-    PlanFile::PeriodInputs &p = s.periods;
-    p.commercialPrincipal = commercialPrincipal->text();
-    p.commercialRate = commercialRate->text();
-    p.fundPrincipal = fundPrincipal->text();
-    p.fundRate = fundRate->text();
-    p.startDate = startDate->date();
-    p.periodCount = periodCount->value();
-    p.repayMethod = repayMethod->currentIndex();
-    p.events = eventsModel->events();
-    for (int i = 0; i < 2; ++i)
-        p.penalties[i] = penaltyFields[i]->inputs();
-    PlanFile::ContractInputs &c = s.contract;
-    for (int i = 0; i < 2; ++i)
-        c.loans[i] = contract->form()->loanInputs(i);
-    c.periodCount = contract->form()->periodCount->value();
-    c.method = contract->form()->method->currentIndex();
-    c.instalmentRounding = contract->form()->instalmentRounding->currentIndex();
-    c.interestRounding = contract->form()->interestRounding->currentIndex();
-    c.events = contract->eventsModel->events();
-    c.repricingChoices = contract->eventsModel->choices();
+    s.periods = periods->inputs();
+    s.contract = contract->inputs();
     return s;
 }
 
@@ -919,28 +727,8 @@ void PlannerWindow::setState(const PlanFile::State &s)
     m_filling = true;
     {
         const QSignalBlocker quiet(contract);
-        const PlanFile::PeriodInputs &p = s.periods;
-        commercialPrincipal->setText(p.commercialPrincipal);
-        commercialRate->setText(p.commercialRate);
-        fundPrincipal->setText(p.fundPrincipal);
-        fundRate->setText(p.fundRate);
-        startDate->setDate(p.startDate);
-        periodCount->setValue(p.periodCount);
-        repayMethod->setCurrentIndex(p.repayMethod);
-        eventsModel->setEvents(p.events);
-        for (int i = 0; i < 2; ++i) {
-            const QSignalBlocker quietPenalty(penaltyFields[i]);
-            penaltyFields[i]->setInputs(p.penalties[i]);
-        }
-        const PlanFile::ContractInputs &c = s.contract;
-        // The term first: it presets the tenors, which the plan's then replace.
-        contract->form()->periodCount->setValue(c.periodCount);
-        for (int i = 0; i < 2; ++i)
-            contract->form()->setLoanInputs(i, c.loans[i]);
-        contract->form()->method->setCurrentIndex(c.method);
-        contract->form()->instalmentRounding->setCurrentIndex(c.instalmentRounding);
-        contract->form()->interestRounding->setCurrentIndex(c.interestRounding);
-        contract->eventsModel->setEvents(c.events, c.repricingChoices);
+        periods->setInputs(s.periods);
+        contract->setInputs(s.contract);
         basis->setCurrentIndex(s.basis);
         customerName->setText(s.customer);
         fee->setText(s.fee);
