@@ -18,6 +18,7 @@
 #include "planner/events/ContractQt.h"
 #include "planner/events/HousePriceFields.h"
 #include "planner/period/PeriodEventsModel.h"
+#include "planner/period/PeriodPenaltyFields.h"
 #include "planner/rates/FundRateStore.h"
 #include "planner/rates/LprPage.h"
 #include "planner/rates/LprStore.h"
@@ -40,6 +41,7 @@
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QSemaphore>
+#include <QSignalSpy>
 #include <QSpinBox>
 #include <QStandardItemModel>
 #include <QTableView>
@@ -111,6 +113,9 @@ private slots:
     void prepaymentGivenByDate();
     void periodSeriesAndPenaltyInTheScheduleAndComparison();
     void periodPlanFileKeepsEveryField();
+    void firstSwitchCarriesTheSeriesAndThePenalties();
+    void statementIsReadWithoutRecalculating_data();
+    void statementIsReadWithoutRecalculating();
 
 private:
     PlannerWindow *openPlanner(const QString &principal, const QString &rate, int periods,
@@ -2519,4 +2524,104 @@ void PlannerTest::periodPlanFileKeepsEveryField()
         planner->setState(*reading.state);
         QVERIFY(same(planner->state().periods, p));
     }
+}
+
+// The first switch to 按合同入账 carries 按期试算's 定期提前还款 series, on
+// the contract's due dates, and each loan's 违约金; its one-off events stay
+// behind.
+void PlannerTest::firstSwitchCarriesTheSeriesAndThePenalties()
+{
+    PlannerWindow *planner = openPlanner(QStringLiteral("1000000"), QStringLiteral("3.5"), 360);
+    QVERIFY(planner);
+    PeriodPlanner *periods = planner->periods;
+    periods->fundPrincipal->setText(QStringLiteral("300000"));
+    periods->fundRate->setText(QStringLiteral("3.1"));
+    PeriodEventsModel *model = periods->eventsModel;
+    model->addEvent(PeriodEventsModel::Kind::Prepayment);
+    model->setData(model->index(0, PeriodEventsModel::AmountColumn), QStringLiteral("50000"),
+                   Qt::EditRole);
+    const int row = model->addEvent(PeriodEventsModel::Kind::Prepayment);
+    const auto set = [&](int column, const QVariant &value) {
+        QVERIFY(model->setData(model->index(row, column), value, Qt::EditRole));
+    };
+    set(PeriodEventsModel::KindColumn, int(PeriodEventsModel::Kind::Recurring));
+    set(PeriodEventsModel::PeriodColumn, 12);
+    set(PeriodEventsModel::AmountColumn, QStringLiteral("10万"));
+    set(PeriodEventsModel::EveryColumn, 12);
+    set(PeriodEventsModel::CountColumn, 5);
+    set(PeriodEventsModel::AdjustmentColumn, int(PeriodEventsModel::ShortenChoice));
+    PeriodPenaltyFields *commercial = periods->penaltyFields[0];
+    commercial->setInputs({1, QStringLiteral("1"), 1, 36, QStringLiteral("500")});
+    periods->penaltyFields[1]->setInputs({2, QString(), 2, 0, QString()});
+    QVERIFY2(planner->status->text().isEmpty(), qPrintable(planner->status->text()));
+
+    planner->basis->setCurrentIndex(1);
+    QVERIFY2(planner->status->text().isEmpty(), qPrintable(planner->status->text()));
+    const std::vector<ContractEventsModel::Event> &events =
+        planner->contract->eventsModel->events();
+    QCOMPARE(events.size(), std::size_t(1));
+    const ContractEventsModel::Event &series = events.front();
+    QCOMPARE(series.kind, ContractPlan::EventKind::Recurring);
+    QCOMPARE(series.loan, 0);
+    // Lent on the start date and first due a month later: the 12th
+    // instalment falls a year after the start.
+    QCOMPARE(series.date, QDate(2027, 1, 5));
+    QCOMPARE(series.everyMonths, 12);
+    QCOMPARE(series.count, 5);
+    QCOMPARE(series.amount, QStringLiteral("10万"));
+    QCOMPARE(series.adjust, Contract::Adjust::ShortenTerm);
+
+    ContractLoanForm *form = planner->contract->form();
+    const PlanFile::ContractLoanInputs first = form->loanInputs(0), second = form->loanInputs(1);
+    QCOMPARE(first.penalty, 1);
+    QCOMPARE(first.penaltyPercent, QStringLiteral("1"));
+    QCOMPARE(first.penaltyWithin, 36);
+    QCOMPARE(first.penaltyMinimum, QStringLiteral("500"));
+    QCOMPARE(second.penalty, 2);
+    QCOMPARE(second.penaltyMonths, 2);
+    QCOMPARE(second.penaltyWithin, 0);
+    // Charged within 36 months of the 放款日: on the first two of the five,
+    // 1 % of 100 000 each; the one on the 36th month's day is not.
+    const ContractPlan::Result &result = planner->contract->result();
+    QCOMPARE(result.perLoan.at(0).totalPenalty, Contract::Cents(200000));
+    QCOMPARE(result.perLoan.at(1).totalPenalty, Contract::Cents(0));
+}
+
+// Reading a statement holds it against 按合同入账's plan as it stands: the
+// window turns to 按合同入账, but a plan whose result still stands is not
+// calculated again, nor the statement before reconciled once more.
+void PlannerTest::statementIsReadWithoutRecalculating_data()
+{
+    QTest::addColumn<int>("basis");
+    QTest::newRow("from 按合同入账") << 1;
+    QTest::newRow("from 按期试算") << 0;
+}
+
+void PlannerTest::statementIsReadWithoutRecalculating()
+{
+    QFETCH(int, basis);
+    int rows = 0;
+    const QString text = PlantedStatement(rows);
+    ReconcilePage *page = openReconcilePage();
+    QVERIFY(page);
+    PlannerWindow *planner = m_ui.window->Planner;
+    QVERIFY2(planner->status->text().isEmpty(), qPrintable(planner->status->text()));
+    page->statementText->setPlainText(text);
+    QTest::mouseClick(page->reconcileButton, Qt::LeftButton);
+    const QString summary = page->summary->text();
+    QVERIFY2(summary.startsWith(QStringLiteral("共 %1 行：").arg(rows)), qPrintable(summary));
+
+    planner->basis->setCurrentIndex(basis);
+    QSignalSpy calculated(planner->contract, &Planner::calculated);
+    page->statementText->setPlainText(text + QStringLiteral("\n"));
+    QTest::mouseClick(page->reconcileButton, Qt::LeftButton);
+    QCOMPARE(calculated.count(), 0);
+    QCOMPARE(planner->basis->currentIndex(), 1);
+    QCOMPARE(page->summary->text(), summary);
+    QCOMPARE(page->grid->rowCount(), rows + 1);
+
+    // An edit of the plan is calculated once, and the statement follows it.
+    planner->contract->form()->loanFields[0].spread->setText(QStringLiteral("99"));
+    QCOMPARE(calculated.count(), 1);
+    QVERIFY(page->summary->text() != summary);
 }
