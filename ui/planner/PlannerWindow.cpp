@@ -1,72 +1,48 @@
 #include "planner/PlannerWindow.h"
 
 #include "DisplayText.h"
-#include "EnterClicksButton.h"
 #include "ErrorReporting.h"
 #include "FirstLineEdit.h"
 #include "FitScrollArea.h"
 #include "Fonts.h"
 #include "MessageBoxes.h"
 #include "ReadErrorText.h"
-#include "ReportPages.h"
-#include "SaveFileDialog.h"
 #include "ScheduleExporter.h"
 #include "ScheduleReport.h"
 #include "StagedFile.h"
 #include "StringGrid.h"
-#include "TermSpinBox.h"
 #include "TypedDateEdit.h"
-#include "WheelNeedsFocus.h"
-#include "base/LoanRules.h"
-#include "base/NumberText.h"
+#include "planner/ContractStart.h"
 #include "planner/CustomerCopy.h"
 #include "planner/LazyPage.h"
 #include "planner/PlanChart.h"
+#include "planner/PlanFileDialogs.h"
 #include "planner/PlanPrinting.h"
+#include "planner/ScreenFit.h"
 #include "planner/SolvePage.h"
-#include "planner/contract/ContractEventsModel.h"
+#include "planner/TabRound.h"
 #include "planner/contract/ContractLoanForm.h"
 #include "planner/contract/ContractPlanner.h"
-#include "planner/events/ContractQt.h"
 #include "planner/events/EventCells.h"
-#include "planner/events/EventTableView.h"
-#include "planner/events/HousePriceFields.h"
-#include "planner/events/PlannerFigures.h"
-#include "planner/period/PeriodEventsModel.h"
 #include "planner/rates/LprPage.h"
 #include "planner/reconcile/ReconcilePage.h"
-#include "schedule/PlanTable.h"
 #include "summary/ComparisonTable.h"
-#include "summary/PlanAnnualRate.h"
-#include "summary/PlanSummary.h"
 
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
-#include <QFileDialog>
-#include <QFormLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
-#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMessageBox>
 #include <QPushButton>
-#include <QScreen>
 #include <QSignalBlocker>
-#include <QSpinBox>
 #include <QStackedWidget>
 #include <QStandardItemModel>
 #include <QTabWidget>
-#include <QTableView>
 #include <QTimer>
 #include <QVBoxLayout>
-#include <QWindow>
-
-#include <algorithm>
-#include <cmath>
-#include <limits>
 
 namespace {
 
@@ -116,58 +92,13 @@ PlannerWindow::PlannerWindow(QWidget *parent) : QWidget(parent, Qt::Window)
     layout->addWidget(results, 1);
     resize(PreferredSize);
     connectSignals();
-    behaveLikeTheMainWindow(this);
+    TabRound::behaveLikeTheMainWindow(this, this, customerName);
     showBasis();
-}
-
-void PlannerWindow::behaveLikeTheMainWindow(QWidget *part)
-{
-    // Enter clicks a focused button, as in the main window.
-    for (QPushButton *button : part->findChildren<QPushButton *>())
-        EnterClicksButton::install(button);
-    // Tab leaves a table rather than walking its cells; arrows move inside.
-    for (QAbstractItemView *view : part->findChildren<QAbstractItemView *>())
-        view->setTabKeyNavigation(false);
-    // A wheel over the form scrolls it; it changes only the box in use.
-    for (QAbstractSpinBox *box : part->findChildren<QAbstractSpinBox *>())
-        WheelNeedsFocus::install(box);
-    for (QComboBox *box : part->findChildren<QComboBox *>())
-        WheelNeedsFocus::install(box);
-    // 客户姓名 came after the clerk's Tab habits were formed: it is the last
-    // stop, so that every other control keeps its place in the round. A tab
-    // made later joins the round before it.
-    QWidget *last = this;
-    for (QWidget *widget = nextInFocusChain(); widget != this;
-         widget = widget->nextInFocusChain()) {
-        if (widget != customerName && widget->focusPolicy() != Qt::NoFocus)
-            last = widget;
-    }
-    setTabOrder(last, customerName);
 }
 
 QWidget *PlannerWindow::joinTabRound(QWidget *part, QWidget *after)
 {
-    behaveLikeTheMainWindow(part);
-    // A widget made late joins the round at its end: move the part's stops,
-    // in their order, to follow `after`, as they stand on screen. A stop
-    // inside another one moves with it.
-    QWidgetList stops;
-    for (QWidget *widget = nextInFocusChain(); widget != this;
-         widget = widget->nextInFocusChain()) {
-        if (widget->focusPolicy() == Qt::NoFocus || !(widget == part || part->isAncestorOf(widget)))
-            continue;
-        const bool inner = std::any_of(stops.cbegin(), stops.cend(), [widget](QWidget *stop) {
-            return stop->isAncestorOf(widget);
-        });
-        if (!inner)
-            stops << widget;
-    }
-    QWidget *previous = after;
-    for (QWidget *stop : stops) {
-        setTabOrder(previous, stop);
-        previous = stop;
-    }
-    return part;
+    return TabRound::join(this, part, after, customerName);
 }
 
 QWidget *PlannerWindow::buildBasis()
@@ -286,7 +217,7 @@ LazyPage *PlannerWindow::lazyTab(const QString &title, std::function<QWidget *(Q
     auto *page = new LazyPage(
         [this, make](QWidget *parent) {
             QWidget *made = make(parent);
-            behaveLikeTheMainWindow(made);
+            TabRound::behaveLikeTheMainWindow(this, made, customerName);
             return made;
         },
         tabs);
@@ -365,37 +296,9 @@ void PlannerWindow::showEvent(QShowEvent *event)
 
 void PlannerWindow::fitIntoScreen()
 {
-    // The screen the planner is shown on: the main window's when it opens.
-    QScreen *shown = windowHandle() && windowHandle()->isExposed() ? screen() : nullptr;
-    if (!shown && parentWidget())
-        shown = parentWidget()->screen();
-    if (!shown)
-        shown = screen();
-    if (!shown)
-        return;
-    const QRect room = shown->availableGeometry();
-    QMargins frame(geometry().left() - frameGeometry().left(),
-                   geometry().top() - frameGeometry().top(),
-                   frameGeometry().right() - geometry().right(),
-                   frameGeometry().bottom() - geometry().bottom());
-    // Before it is mapped, about what a window system's title bar and
-    // borders take.
-    if (frame.isNull())
-        frame = QMargins(4, fontMetrics().height() + 14, 4, 4);
-    const QSize most(room.width() - frame.left() - frame.right(),
-                     room.height() - frame.top() - frame.bottom());
-    const QSize size =
-        (m_fitted ? this->size() : PreferredSize).boundedTo(most).expandedTo(minimumSizeHint());
-    m_fitted = true;
-    if (size != this->size())
-        resize(size);
-    // pos() is where the frame starts: it all stays inside the room.
-    const int x = std::max(room.left(), std::min(pos().x(), room.right() + 1 - frame.left() -
-                                                                size.width() - frame.right()));
-    const int y = std::max(room.top(), std::min(pos().y(), room.bottom() + 1 - frame.top() -
-                                                               size.height() - frame.bottom()));
-    if (QPoint(x, y) != pos())
-        move(x, y);
+    // Later shows keep the clerk's size.
+    if (FitIntoScreen(this, m_fitted ? size() : PreferredSize))
+        m_fitted = true;
 }
 
 PlanChart *PlannerWindow::chart()
@@ -519,30 +422,7 @@ void PlannerWindow::prefill(const Inputs &inputs)
 
 void PlannerWindow::startContractFromPeriods()
 {
-    // The same loans at fixed rates, 起贷日 as 放款日, with their 违约金 and
-    // 定期提前还款; the other events stay with 按期试算, whose periods the
-    // contract's dates do not share.
-    const PlanFile::PeriodInputs typed = periods->inputs();
-    ContractPlanner::Start start;
-    start.principal[0] = StrippedText(typed.commercialPrincipal);
-    start.rate[0] = StrippedText(typed.commercialRate);
-    start.principal[1] = StrippedText(typed.fundPrincipal);
-    start.rate[1] = StrippedText(typed.fundRate);
-    for (int loan = 0; loan < 2; ++loan) {
-        const PeriodPenaltyFields::Inputs &penalty = typed.penalties[loan];
-        start.penalty[loan] = {penalty.kind, penalty.percent, penalty.months, penalty.within,
-                               penalty.minimum};
-    }
-    start.date = typed.startDate;
-    start.periods = typed.periodCount;
-    start.method = typed.repayMethod;
-    for (const PeriodEventsModel::Event &event : typed.events) {
-        if (event.kind == PeriodEventsModel::Kind::Recurring)
-            start.series.push_back({event.loan, event.afterPeriod, event.everyPeriods, event.count,
-                                    event.amount,
-                                    event.choice == PeriodEventsModel::ShortenChoice});
-    }
-    contract->startFrom(start);
+    contract->startFrom(ContractStartOf(periods->inputs()));
 }
 
 bool PlannerWindow::hasEvents() const
@@ -762,22 +642,14 @@ bool PlannerWindow::mayDropPlan(const QString &before)
 {
     if (!m_unsaved)
         return true;
-    QMessageBox box(QMessageBox::Question, windowTitle(),
-                    QStringLiteral("方案有改动，尚未保存。%1要保存吗？").arg(before),
-                    QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel, this);
-    box.button(QMessageBox::Save)->setText(QStringLiteral("保存"));
-    box.button(QMessageBox::Discard)->setText(QStringLiteral("不保存"));
-    box.button(QMessageBox::Cancel)->setText(QStringLiteral("取消"));
-    box.setDefaultButton(QMessageBox::Save);
-    box.setEscapeButton(QMessageBox::Cancel);
-    switch (box.exec()) {
-    case QMessageBox::Save: {
+    switch (PlanFileDialogs::askAboutUnsaved(this, before)) {
+    case PlanFileDialogs::Unsaved::Save: {
         bool saved = false;
         // A failed or cancelled save keeps the plan, as 取消 does.
         ErrorReporting::run([this, &saved] { saved = saveClicked(); });
         return saved;
     }
-    case QMessageBox::Discard:
+    case PlanFileDialogs::Unsaved::Discard:
         return true;
     default:
         return false;
@@ -793,23 +665,11 @@ void PlannerWindow::closeEvent(QCloseEvent *event)
     QWidget::closeEvent(event);
 }
 
-namespace {
-
-const QString PlanFilter = QStringLiteral("按揭方案 (*.mivoplan)");
-
-} // namespace
-
 bool PlannerWindow::saveClicked()
 {
-    // The same dialog as the export's: the name typed is the file written.
-    const QString suggested = QStringLiteral("按揭方案-%1.mivoplan")
-                                  .arg(QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd")));
-    SaveFileDialog dialog(
-        this, QStringLiteral("保存方案"), QDir(SaveFileDialog::startFolder()).filePath(suggested),
-        {PlanFilter}, [](const QString &, const QString &) { return QStringLiteral("mivoplan"); });
-    if (dialog.exec() != QDialog::Accepted || dialog.chosenPath().isEmpty())
+    const QString path = PlanFileDialogs::pathToSave(this);
+    if (path.isEmpty())
         return false;
-    const QString path = dialog.chosenPath();
     try {
         savePlan(path);
     } catch (const std::exception &error) {
@@ -823,13 +683,9 @@ void PlannerWindow::openClicked()
 {
     if (!mayDropPlan(QStringLiteral("打开另一个方案前")))
         return;
-    QFileDialog dialog(this, QStringLiteral("打开方案"), SaveFileDialog::startFolder());
-    dialog.setOption(QFileDialog::DontUseNativeDialog);
-    dialog.setFileMode(QFileDialog::ExistingFile);
-    dialog.setNameFilters({PlanFilter, QStringLiteral("所有文件 (*)")});
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+    const QString path = PlanFileDialogs::pathToOpen(this);
+    if (path.isEmpty())
         return;
-    const QString path = dialog.selectedFiles().constFirst();
     if (const std::optional<QString> problem = openPlan(path))
         ShowErrorBox(this, QStringLiteral("无法打开方案“%1”：%2。窗口中的方案没有改动！")
                                .arg(QDir::toNativeSeparators(path), *problem));

@@ -144,7 +144,6 @@ private:
     void buildToolTabs();
     QLayout *buildButtons();
     void connectSignals();
-    void behaveLikeTheMainWindow(QWidget *part);
     QWidget *joinTabRound(QWidget *part, QWidget *after);
     void changed();
 
