@@ -18,6 +18,7 @@
 #include "planner/PlanChart.h"
 #include "planner/PlanFileDialogs.h"
 #include "planner/PlanPrinting.h"
+#include "planner/PlannerTabs.h"
 #include "planner/ScreenFit.h"
 #include "planner/SolvePage.h"
 #include "planner/TabRound.h"
@@ -185,104 +186,26 @@ QLayout *PlannerWindow::buildButtons()
 
 QWidget *PlannerWindow::buildResults()
 {
-    const QFont song = SongFont(16);
-    tabs = new QTabWidget(this);
-    auto *schedulePage = new QWidget(tabs);
-    auto *scheduleLayout = new QVBoxLayout(schedulePage);
-    scheduleView = new QComboBox(schedulePage);
-    scheduleView->addItems(
-        {QStringLiteral("合计"), QStringLiteral("商业贷款"), QStringLiteral("公积金贷款")});
-    auto *viewRow = new QHBoxLayout;
-    viewRow->addWidget(new QLabel(QStringLiteral("显示："), schedulePage));
-    viewRow->addWidget(scheduleView);
-    viewRow->addStretch();
-    scheduleLayout->addLayout(viewRow);
-    scheduleGrid = new StringGrid(schedulePage);
-    scheduleGrid->setObjectName(QStringLiteral("PlanScheduleGrid"));
-    scheduleGrid->setFont(song);
-    scheduleGrid->setRowCount(2);
-    scheduleGrid->setDefaultRowHeight(24);
-    scheduleGrid->setFiguresAlignedRight(true);
-    scheduleGrid->setColumnsFillWidth(true);
-    scheduleLayout->addWidget(scheduleGrid);
-    tabs->addTab(schedulePage, QStringLiteral("还款计划"));
-    buildFigureTabs(song);
-    buildToolTabs();
+    PlannerTabs::Planners planners;
+    planners.periods = periods;
+    planners.contract = contract;
+    planners.current = [this] { return current(); };
+    planners.quotes = &lprQuotes;
+    planners.fee = fee;
+    planners.joinKeyboard = [this](QWidget *made) {
+        TabRound::behaveLikeTheMainWindow(this, made, customerName);
+    };
+    planners.recalculate = [this] { recalculate(); };
+    tabs = new PlannerTabs(std::move(planners), this);
+    scheduleView = tabs->scheduleView;
+    scheduleGrid = tabs->scheduleGrid;
+    connect(tabs, &PlannerTabs::contractBasisWanted, this, [this] { basis->setCurrentIndex(1); });
+    connect(tabs, &PlannerTabs::quotesChanged, this, [this] {
+        contract->invalidate();
+        if (!m_filling)
+            recalculate();
+    });
     return tabs;
-}
-
-LazyPage *PlannerWindow::lazyTab(const QString &title, std::function<QWidget *(QWidget *)> make)
-{
-    // The other tabs are made when the clerk first turns to them.
-    auto *page = new LazyPage(
-        [this, make](QWidget *parent) {
-            QWidget *made = make(parent);
-            TabRound::behaveLikeTheMainWindow(this, made, customerName);
-            return made;
-        },
-        tabs);
-    tabs->addTab(page, title);
-    return page;
-}
-
-void PlannerWindow::buildFigureTabs(const QFont &song)
-{
-    m_chartTab = lazyTab(QStringLiteral("图表"), [this](QWidget *parent) {
-        m_chart = new PlanChart(parent);
-        if (m_hasResult)
-            fillChart();
-        return m_chart;
-    });
-    m_comparisonTab = lazyTab(QStringLiteral("对比"), [this, song](QWidget *parent) {
-        m_comparison = new StringGrid(parent);
-        m_comparison->setObjectName(QStringLiteral("PlanComparisonGrid"));
-        m_comparison->setFont(song);
-        m_comparison->setColCount(4);
-        m_comparison->setDefaultRowHeight(24);
-        m_comparison->setColWidth(0, 100);
-        for (int column = 1; column < 4; ++column)
-            m_comparison->setColWidth(column, 180);
-        m_comparison->setFiguresAlignedRight(true);
-        if (m_hasResult)
-            fillComparison();
-        return m_comparison;
-    });
-}
-
-void PlannerWindow::buildToolTabs()
-{
-    m_solveTab = lazyTab(QStringLiteral("求解"), [this](QWidget *parent) {
-        m_solve =
-            new SolvePage({[this] { return current() == contract; }, contract,
-                           [this]() -> const RepaymentPlan::Plan & { return periods->plan(); },
-                           [this]() -> const RepaymentPlan::Result & { return periods->result(); },
-                           fee, periods->commercialPrincipal, periods->fundPrincipal,
-                           periods->periodCount, periods->eventsModel, [this] { recalculate(); }},
-                          parent);
-        m_solve->planChanged(status->text().isEmpty());
-        return m_solve;
-    });
-    m_reconcileTab = lazyTab(QStringLiteral("对账"), [this](QWidget *parent) {
-        m_reconcile = new ReconcilePage(contract, parent);
-        m_reconcile->grid->setFiguresAlignedRight(true);
-        // A statement is held against 按合同入账's plan as it is calculated.
-        connect(contract, &Planner::calculated, m_reconcile, &ReconcilePage::planChanged);
-        connect(m_reconcile, &ReconcilePage::contractBasisWanted, this,
-                [this] { basis->setCurrentIndex(1); });
-        return m_reconcile;
-    });
-    m_lprTab = lazyTab(QStringLiteral("利率表"), [this](QWidget *parent) {
-        m_lpr = new LprPage(lprQuotes, parent);
-        m_lpr->grid->setFiguresAlignedRight(true);
-        m_lpr->fundGrid->setFiguresAlignedRight(true);
-        // The quotes are the program's, not the plan's: nothing to save.
-        connect(m_lpr, &LprPage::quotesChanged, this, [this] {
-            contract->invalidate();
-            if (!m_filling)
-                recalculate();
-        });
-        return m_lpr;
-    });
 }
 
 void PlannerWindow::showEvent(QShowEvent *event)
@@ -301,36 +224,6 @@ void PlannerWindow::fitIntoScreen()
         m_fitted = true;
 }
 
-PlanChart *PlannerWindow::chart()
-{
-    m_chartTab->build();
-    return m_chart;
-}
-
-StringGrid *PlannerWindow::comparison()
-{
-    m_comparisonTab->build();
-    return m_comparison;
-}
-
-ReconcilePage *PlannerWindow::reconcile()
-{
-    m_reconcileTab->build();
-    return m_reconcile;
-}
-
-LprPage *PlannerWindow::lpr()
-{
-    m_lprTab->build();
-    return m_lpr;
-}
-
-SolvePage *PlannerWindow::solve()
-{
-    m_solveTab->build();
-    return m_solve;
-}
-
 PlannerWindow::~PlannerWindow()
 {
     // A window deleted while shown is closed by QWidget's destructor, after
@@ -341,7 +234,7 @@ PlannerWindow::~PlannerWindow()
     hide();
     // The LPR page refers to lprQuotes, which goes before QWidget's
     // destructor deletes the children.
-    delete m_lpr;
+    tabs->deleteRatesPage();
 }
 
 void PlannerWindow::changed()
@@ -359,7 +252,6 @@ void PlannerWindow::connectSignals()
         connect(planner, &Planner::inputsChanged, this, &PlannerWindow::changed);
     connect(basis, &QComboBox::currentIndexChanged, this, &PlannerWindow::basisChosen);
     connect(customerName, &QLineEdit::textEdited, this, [this] { m_unsaved = true; });
-    connect(scheduleView, &QComboBox::currentIndexChanged, this, [this] { fillSchedule(); });
     connect(fee, &QLineEdit::textChanged, this, &PlannerWindow::changed);
     connect(addPrepaymentButton, &QPushButton::clicked, this,
             [this] { addEvent(EventKind::Prepayment); });
@@ -456,28 +348,8 @@ std::optional<std::string> PlannerWindow::refresh(bool reuse)
         status->setText(QString::fromStdString(*problem));
     else
         status->clear();
-    showResults(!problem);
+    tabs->showPlan(!problem, feeCents().value_or(0));
     return problem;
-}
-
-void PlannerWindow::showResults(bool accepted)
-{
-    if (accepted) {
-        // 公积金贷款 can be shown only when there is one.
-        const bool twoLoans = current()->loanCount() == 2;
-        if (auto *views = qobject_cast<QStandardItemModel *>(scheduleView->model()))
-            views->item(2)->setEnabled(twoLoans);
-        if (!twoLoans && scheduleView->currentIndex() == 2) {
-            const QSignalBlocker quiet(scheduleView);
-            scheduleView->setCurrentIndex(0);
-        }
-        m_hasResult = true;
-    }
-    fillSchedule();
-    if (m_comparison)
-        fillComparison();
-    if (m_solve)
-        m_solve->planChanged(accepted);
 }
 
 void PlannerWindow::showBasis()
@@ -491,38 +363,7 @@ void PlannerWindow::showBasis()
     // The columns take the width of their widest text (the grid fits them
     // to what it shows); these are only the least, small enough that the
     // figures of the usual loans leave no column cut in the window's width.
-    const std::vector<int> widths = planner->leastColumnWidths();
-    scheduleGrid->setColCount(int(widths.size()));
-    for (int column = 0; column < int(widths.size()); ++column)
-        scheduleGrid->setColWidth(column, widths[std::size_t(column)]);
-}
-
-void PlannerWindow::fillSchedule()
-{
-    // Without a current result only the header stands.
-    const ScheduleTable table = current()->scheduleTable(scheduleView->currentIndex(), m_current);
-    scheduleGrid->setCells(int(table.header.size()), m_current ? int(table.rows.size()) + 2 : 1,
-                           GridTexts(table, m_current));
-    if (m_chart)
-        fillChart();
-}
-
-void PlannerWindow::fillChart()
-{
-    // The chart shows what the switch chose, like the grid.
-    if (!m_current) {
-        m_chart->setYears({});
-        return;
-    }
-    m_chart->setYears(current()->yearTotals(scheduleView->currentIndex()));
-}
-
-void PlannerWindow::fillComparison()
-{
-    ComparisonTable table = current()->comparison(feeCents().value_or(0));
-    if (!m_current)
-        ClearFigures(table);
-    m_comparison->setCells(int(table.header.size()), int(table.rows.size()) + 1, GridTexts(table));
+    tabs->showColumns(planner->leastColumnWidths());
 }
 
 std::optional<Contract::Cents> PlannerWindow::feeCents() const

@@ -4,6 +4,7 @@
 #include "base/Extended.h"
 #include "contract/ContractSchedule.h"
 #include "planner/PlanFile.h"
+#include "planner/PlannerTabs.h"
 #include "planner/period/PeriodPlanner.h"
 #include "planner/rates/LprQuoteBook.h"
 #include "schedule/RepaymentPlan.h"
@@ -11,24 +12,17 @@
 #include <QDate>
 #include <QWidget>
 
-#include <functional>
 #include <optional>
 #include <string>
 
 class ContractPlanner;
 struct CustomerCopy;
-class LazyPage;
-class LprPage;
-class PlanChart;
-class ReconcilePage;
-class SolvePage;
 class Planner;
 class QComboBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
 class QStackedWidget;
-class QTabWidget;
 class QVBoxLayout;
 class StringGrid;
 
@@ -90,17 +84,17 @@ public:
     PeriodPlanner *periods;
     ContractPlanner *contract;
     // The tabs not shown first, made when first shown or asked for.
-    PlanChart *chart();
-    StringGrid *comparison();
-    ReconcilePage *reconcile();
-    LprPage *lpr();
-    SolvePage *solve();
+    PlanChart *chart() { return tabs->chart(); }
+    StringGrid *comparison() { return tabs->comparison(); }
+    ReconcilePage *reconcile() { return tabs->reconcile(); }
+    LprPage *lpr() { return tabs->lpr(); }
+    SolvePage *solve() { return tabs->solve(); }
 
     QPushButton *addPrepaymentButton;
     QPushButton *addRateChangeButton;
     QPushButton *removeEventButton;
     QLabel *status;
-    QTabWidget *tabs;
+    PlannerTabs *tabs;
     QComboBox *scheduleView; // 0 合计, 1 商业贷款, 2 公积金贷款
     StringGrid *scheduleGrid;
     QPushButton *calculateButton;
@@ -139,9 +133,6 @@ private:
     void buildInputs(QVBoxLayout *left);
     QWidget *buildEvents();
     QWidget *buildResults();
-    LazyPage *lazyTab(const QString &title, std::function<QWidget *(QWidget *)> make);
-    void buildFigureTabs(const QFont &song);
-    void buildToolTabs();
     QLayout *buildButtons();
     void connectSignals();
     QWidget *joinTabRound(QWidget *part, QWidget *after);
@@ -153,14 +144,10 @@ private:
     // The results of the current planner on screen, calculated anew unless
     // `reuse` and nothing has changed since its last result.
     std::optional<std::string> refresh(bool reuse);
-    void showResults(bool accepted);
     void startContractFromPeriods();
     void showBasis();
 
     CustomerCopy customerCopy(CopyPart part) const;
-    void fillSchedule();
-    void fillChart();
-    void fillComparison();
     std::optional<Contract::Cents> feeCents() const;
     void calculateClicked();
     void printClicked();
@@ -169,23 +156,12 @@ private:
     void openClicked();
 
     bool m_filling = false;
-    bool m_hasResult = false; // a calculation has filled the tabs once
-    bool m_current = false;   // the results are those of the inputs on screen
+    bool m_current = false; // the results are those of the inputs on screen
     // 按合同入账 holds the clerk's own loan: it took 按期试算's when first
     // shown, or came from a plan file.
     bool m_contractStarted = false;
     mutable bool m_unsaved = false; // savePlan, const, clears it
     bool m_fitted = false;          // sized to the screen once: later shows keep the clerk's size
-    LazyPage *m_chartTab;
-    LazyPage *m_comparisonTab;
-    LazyPage *m_reconcileTab;
-    LazyPage *m_lprTab;
-    LazyPage *m_solveTab;
-    PlanChart *m_chart = nullptr;
-    StringGrid *m_comparison = nullptr;
-    ReconcilePage *m_reconcile = nullptr;
-    LprPage *m_lpr = nullptr;
-    SolvePage *m_solve = nullptr;
     QWidget *m_periodInputs;
     QWidget *m_contractInputs;
     QStackedWidget *m_eventPages;
