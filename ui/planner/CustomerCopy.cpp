@@ -1,10 +1,13 @@
 #include "planner/CustomerCopy.h"
 
 #include "DisplayText.h"
+#include "Fonts.h"
 #include "ScheduleReport.h"
 #include "SummaryReport.h"
 
 #include <utility>
+
+const QString CopyTitle = QStringLiteral("Zelvane银行深圳分行按揭还款方案");
 
 CustomerCopy AssembleCopy(CopySource source)
 {
@@ -32,4 +35,17 @@ CustomerCopy AssembleCopy(CopySource source)
     if (!copy.workbook.schedules.empty())
         copy.table = copy.workbook.schedules.front().table;
     return copy;
+}
+
+ScheduleExporter::Content ExportContentOf(CustomerCopy copy, ScheduleExporter::Format format)
+{
+    ScheduleExporter::Content content;
+    content.table = std::move(copy.table);
+    content.reportFont = SongFont(16);
+    content.documentTitle = CopyTitle;
+    if (format == ScheduleExporter::Format::Pdf)
+        content.pages = std::move(copy.pages);
+    else
+        content.workbook = std::move(copy.workbook);
+    return content;
 }

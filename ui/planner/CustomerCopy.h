@@ -1,6 +1,7 @@
 #pragma once
 
 #include "PagedReport.h"
+#include "ScheduleExporter.h"
 #include "base/ScheduleTable.h"
 #include "planner/planning/CopySource.h"
 #include "summary/SummaryTable.h"
@@ -18,3 +19,10 @@ struct CustomerCopy
 // The copy laid out from what a planner gives of its plan: the pages or the
 // tables, as `source.part` asks.
 CustomerCopy AssembleCopy(CopySource source);
+
+// The copy's title as a printed or exported document.
+extern const QString CopyTitle;
+
+// What "导出…" writes of the copy in `format`: its pages for a PDF, its
+// tables for the rest.
+ScheduleExporter::Content ExportContentOf(CustomerCopy copy, ScheduleExporter::Format format);

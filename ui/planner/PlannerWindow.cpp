@@ -10,24 +10,19 @@
 #include "ScheduleExporter.h"
 #include "ScheduleReport.h"
 #include "StagedFile.h"
-#include "StringGrid.h"
 #include "TypedDateEdit.h"
 #include "planner/ContractStart.h"
 #include "planner/CustomerCopy.h"
 #include "planner/LazyPage.h"
-#include "planner/PlanChart.h"
 #include "planner/PlanFileDialogs.h"
 #include "planner/PlanPrinting.h"
 #include "planner/PlannerTabs.h"
 #include "planner/ScreenFit.h"
-#include "planner/SolvePage.h"
+#include "planner/StatusLine.h"
 #include "planner/TabRound.h"
 #include "planner/contract/ContractLoanForm.h"
 #include "planner/contract/ContractPlanner.h"
 #include "planner/events/EventCells.h"
-#include "planner/rates/LprPage.h"
-#include "planner/reconcile/ReconcilePage.h"
-#include "summary/ComparisonTable.h"
 
 #include <QCloseEvent>
 #include <QComboBox>
@@ -40,14 +35,11 @@
 #include <QPushButton>
 #include <QSignalBlocker>
 #include <QStackedWidget>
-#include <QStandardItemModel>
-#include <QTabWidget>
+#include <QTableView>
 #include <QTimer>
 #include <QVBoxLayout>
 
 namespace {
-
-const QString PrintTitle = QStringLiteral("Zelvane银行深圳分行按揭还款方案");
 
 // What the planner opens at where the screen has the room.
 constexpr QSize PreferredSize(1410, 800);
@@ -62,14 +54,7 @@ PlannerWindow::PlannerWindow(QWidget *parent) : QWidget(parent, Qt::Window)
     setAttribute(Qt::WA_QuitOnClose, false);
     setFont(SongFont(16));
 
-    status = new QLabel(this);
-    status->setWordWrap(true);
-    // Room for two lines, so that nothing moves when a message comes or goes.
-    status->setMinimumHeight(2 * status->fontMetrics().lineSpacing() + 4);
-    status->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    QPalette warning = status->palette();
-    warning.setColor(QPalette::WindowText, QColor(0xb0, 0x00, 0x00));
-    status->setPalette(warning);
+    status = new StatusLine(this);
 
     periods = new PeriodPlanner(this);
     contract = new ContractPlanner(this, [this] { return lprQuotes.quotes(); });
@@ -95,11 +80,6 @@ PlannerWindow::PlannerWindow(QWidget *parent) : QWidget(parent, Qt::Window)
     connectSignals();
     TabRound::behaveLikeTheMainWindow(this, this, customerName);
     showBasis();
-}
-
-QWidget *PlannerWindow::joinTabRound(QWidget *part, QWidget *after)
-{
-    return TabRound::join(this, part, after, customerName);
 }
 
 QWidget *PlannerWindow::buildBasis()
@@ -140,8 +120,9 @@ void PlannerWindow::buildInputs(QVBoxLayout *left)
     // As high as the form where the window has the room; it scrolls only
     // where the window is too low for it and the events together.
     auto *scroll = new FitScrollArea(this);
-    scroll->setWidget(
-        new LazyPage([this](QWidget *) { return joinTabRound(contract->form(), basis); }, scroll));
+    scroll->setWidget(new LazyPage(
+        [this](QWidget *) { return TabRound::join(this, contract->form(), basis, customerName); },
+        scroll));
     m_contractInputs = scroll;
     left->addWidget(scroll);
 }
@@ -153,7 +134,10 @@ QWidget *PlannerWindow::buildEvents()
     m_eventPages = new QStackedWidget(box);
     m_eventPages->addWidget(periods->events());
     m_eventPages->addWidget(new LazyPage(
-        [this](QWidget *) { return joinTabRound(contract->events(), periods->events()); }, box));
+        [this](QWidget *) {
+            return TabRound::join(this, contract->events(), periods->events(), customerName);
+        },
+        box));
     layout->addWidget(m_eventPages);
 
     auto *buttons = new QHBoxLayout;
@@ -259,16 +243,16 @@ void PlannerWindow::connectSignals()
             [this] { addEvent(EventKind::RateChange); });
     connect(removeEventButton, &QPushButton::clicked, this,
             [this] { current()->removeCurrentEvent(); });
-    connect(calculateButton, &QPushButton::clicked, this,
-            [this] { ErrorReporting::run([this] { calculateClicked(); }); });
-    connect(printButton, &QPushButton::clicked, this,
-            [this] { ErrorReporting::run([this] { printClicked(); }); });
-    connect(exportButton, &QPushButton::clicked, this,
-            [this] { ErrorReporting::run([this] { exportClicked(); }); });
-    connect(saveButton, &QPushButton::clicked, this,
-            [this] { ErrorReporting::run([this] { saveClicked(); }); });
-    connect(openButton, &QPushButton::clicked, this,
-            [this] { ErrorReporting::run([this] { openClicked(); }); });
+    // What a click cannot do ends in a message, never in a crash.
+    const auto onClick = [this](QPushButton *button, auto clicked) {
+        connect(button, &QPushButton::clicked, this,
+                [this, clicked] { ErrorReporting::run([this, clicked] { (this->*clicked)(); }); });
+    };
+    onClick(calculateButton, &PlannerWindow::calculateClicked);
+    onClick(printButton, &PlannerWindow::printClicked);
+    onClick(exportButton, &PlannerWindow::exportClicked);
+    onClick(saveButton, &PlannerWindow::saveClicked);
+    onClick(openButton, &PlannerWindow::openClicked);
     connect(closeButton, &QPushButton::clicked, this, &QWidget::close);
 }
 
@@ -327,11 +311,6 @@ void PlannerWindow::addEvent(EventKind kind)
     current()->addEvent(kind == EventKind::Prepayment);
 }
 
-std::optional<std::string> PlannerWindow::recalculate()
-{
-    return refresh(false);
-}
-
 std::optional<std::string> PlannerWindow::refresh(bool reuse)
 {
     Planner *planner = current();
@@ -387,27 +366,24 @@ QStringList PlannerWindow::reportLines() const
     return customerCopy(CopyPart::Pages).pages.lines();
 }
 
-void PlannerWindow::calculateClicked()
+bool PlannerWindow::calculateClicked()
 {
-    if (const std::optional<std::string> problem = recalculate())
+    const std::optional<std::string> problem = recalculate();
+    if (problem)
         ShowErrorBox(this, QString::fromStdString(*problem));
+    return !problem;
 }
 
 void PlannerWindow::printClicked()
 {
-    if (const std::optional<std::string> problem = recalculate()) {
-        ShowErrorBox(this, QString::fromStdString(*problem));
-        return;
-    }
-    PrintWithPreview(this, customerCopy(CopyPart::Pages).pages, SongFont(16), PrintTitle);
+    if (calculateClicked())
+        PrintWithPreview(this, customerCopy(CopyPart::Pages).pages, SongFont(16), CopyTitle);
 }
 
 void PlannerWindow::exportClicked()
 {
-    if (const std::optional<std::string> problem = recalculate()) {
-        ShowErrorBox(this, QString::fromStdString(*problem));
+    if (!calculateClicked())
         return;
-    }
     const QString suggested =
         QStringLiteral("按揭还款方案-%1.xlsx")
             .arg(periods->startDate->date().toString(QStringLiteral("yyyy-MM-dd")));
@@ -418,17 +394,8 @@ void PlannerWindow::exportClicked()
 ScheduleExporter::Content PlannerWindow::exportContent(ScheduleExporter::Format format) const
 {
     // Every schedule of the plan, whichever the window shows.
-    CustomerCopy copy =
-        customerCopy(format == ScheduleExporter::Format::Pdf ? CopyPart::Pages : CopyPart::Tables);
-    ScheduleExporter::Content content;
-    content.table = std::move(copy.table);
-    content.reportFont = SongFont(16);
-    content.documentTitle = PrintTitle;
-    if (format == ScheduleExporter::Format::Pdf)
-        content.pages = std::move(copy.pages);
-    else
-        content.workbook = std::move(copy.workbook);
-    return content;
+    const bool pdf = format == ScheduleExporter::Format::Pdf;
+    return ExportContentOf(customerCopy(pdf ? CopyPart::Pages : CopyPart::Tables), format);
 }
 
 PlanFile::State PlannerWindow::state() const

@@ -58,7 +58,7 @@ public:
 
     // Reads the inputs and recalculates. Returns the engine's refusal, shown
     // in the window's status line, or nothing when the result is new.
-    std::optional<std::string> recalculate();
+    std::optional<std::string> recalculate() { return refresh(false); }
     const RepaymentPlan::Result &result() const { return periods->result(); }
     // The 按期试算 plan of that result: the last the engine accepted.
     const RepaymentPlan::Plan &plan() const { return periods->plan(); }
@@ -135,7 +135,6 @@ private:
     QWidget *buildResults();
     QLayout *buildButtons();
     void connectSignals();
-    QWidget *joinTabRound(QWidget *part, QWidget *after);
     void changed();
 
     // The planner the clerk chose.
@@ -149,7 +148,8 @@ private:
 
     CustomerCopy customerCopy(CopyPart part) const;
     std::optional<Contract::Cents> feeCents() const;
-    void calculateClicked();
+    // Recalculates; false, having said why, when the plan is refused.
+    bool calculateClicked();
     void printClicked();
     void exportClicked();
     bool saveClicked();
