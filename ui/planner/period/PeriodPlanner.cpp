@@ -51,8 +51,15 @@ PeriodPlanner::PeriodPlanner(QWidget *parent) : Planner(parent), m_parent(parent
 
 QWidget *PeriodPlanner::form()
 {
-    if (m_form)
-        return m_form;
+    if (!m_form) {
+        m_form = buildForm();
+        connectInputs();
+    }
+    return m_form;
+}
+
+QWidget *PeriodPlanner::buildForm()
+{
     auto *loans = new QGroupBox(QStringLiteral("贷款"), m_parent);
     auto *form = new QFormLayout(loans);
     const auto amountRow = [&](const QString &label, QLineEdit *&edit, const QString &unit) {
@@ -106,9 +113,7 @@ QWidget *PeriodPlanner::form()
     };
     connect(fundPrincipal, &QLineEdit::textChanged, this, showFundPenalty);
     showFundPenalty();
-    m_form = loans;
-    connectInputs();
-    return m_form;
+    return loans;
 }
 
 QTableView *PeriodPlanner::events()

@@ -72,6 +72,7 @@ public:
     QString rateChangeCaption() const override;
 
 private:
+    QWidget *buildForm();
     void connectInputs();
     RepaymentPlan::Plan readPlan() const;
     const RepaymentPlan::Schedule &shown(int view) const;
