@@ -320,12 +320,12 @@ void WindowBench::plannerEdit999Periods()
     PlannerWindow *planner = m_window->Planner;
     QVERIFY(planner);
     QVERIFY(QTest::qWaitForWindowExposed(planner));
-    planner->fundPrincipal->setText(QStringLiteral("300000"));
-    planner->fundRate->setText(QStringLiteral("3.1"));
+    planner->periods->fundPrincipal->setText(QStringLiteral("300000"));
+    planner->periods->fundRate->setText(QStringLiteral("3.1"));
     QTest::mouseClick(planner->addPrepaymentButton, Qt::LeftButton);
     // Adding the event opens its amount for typing.
-    auto *amount = qobject_cast<QLineEdit *>(planner->events->indexWidget(
-        planner->eventsModel->index(0, PeriodEventsModel::AmountColumn)));
+    auto *amount = qobject_cast<QLineEdit *>(planner->periods->events()->indexWidget(
+        planner->periods->eventsModel->index(0, PeriodEventsModel::AmountColumn)));
     QVERIFY(amount);
     timeAmountEdits(planner, amount);
 }
@@ -508,13 +508,13 @@ PlannerWindow *WindowBench::openTwoLoanPlanner()
     PlannerWindow *planner = m_window->Planner;
     if (!planner)
         return nullptr;
-    planner->periodCount->setValue(999);
-    planner->fundPrincipal->setText(QStringLiteral("300000"));
-    planner->fundRate->setText(QStringLiteral("3.1"));
+    planner->periods->periodCount->setValue(999);
+    planner->periods->fundPrincipal->setText(QStringLiteral("300000"));
+    planner->periods->fundRate->setText(QStringLiteral("3.1"));
     for (int i = 0; i < 10; ++i) {
         planner->addEvent(PlannerWindow::EventKind::RateChange);
-        planner->eventsModel->setData(
-            planner->eventsModel->index(i, PeriodEventsModel::AmountColumn),
+        planner->periods->eventsModel->setData(
+            planner->periods->eventsModel->index(i, PeriodEventsModel::AmountColumn),
             QString::number(3.0 + i / 10.0), Qt::EditRole);
     }
     return planner->status->text().isEmpty() ? planner : nullptr;

@@ -1,43 +1,19 @@
 #pragma once
 
-#include "planner/contract/ContractEventsModel.h"
-#include "planner/contract/ContractLoanInputs.h"
-#include "planner/period/PeriodEventsModel.h"
-#include "planner/period/PeriodPenaltyFields.h"
+#include "planner/contract/ContractInputs.h"
+#include "planner/period/PeriodInputs.h"
 
 #include <QByteArray>
 #include <QDate>
 #include <QString>
 
 #include <optional>
-#include <vector>
 
 // A plan the clerk saves and opens again ("保存方案…", "打开方案…"): the
 // planner's inputs as typed and its events, in both 计息口径, as a small
 // versioned UTF-8 JSON file. Nothing computed is stored: opening a plan
 // recalculates it.
 namespace PlanFile {
-
-struct PeriodInputs
-{
-    QString commercialPrincipal, commercialRate, fundPrincipal, fundRate;
-    QDate startDate;
-    int periodCount = 1;
-    int repayMethod = 0;
-    std::vector<PeriodEventsModel::Event> events;
-    PeriodPenaltyFields::Inputs penalties[2]; // 商业贷款, 公积金贷款
-};
-
-struct ContractInputs
-{
-    ContractLoanInputs loans[2];
-    int periodCount = 1;
-    int method = 0;
-    int instalmentRounding = 0;
-    int interestRounding = 0;
-    std::vector<ContractEventsModel::Event> events;
-    std::vector<ContractPlan::RepricingChoice> repricingChoices;
-};
 
 struct State
 {

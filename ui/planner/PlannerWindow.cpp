@@ -1,91 +1,48 @@
 #include "planner/PlannerWindow.h"
 
 #include "DisplayText.h"
-#include "EnterClicksButton.h"
 #include "ErrorReporting.h"
 #include "FirstLineEdit.h"
 #include "FitScrollArea.h"
 #include "Fonts.h"
 #include "MessageBoxes.h"
 #include "ReadErrorText.h"
-#include "ReportPages.h"
-#include "SaveFileDialog.h"
 #include "ScheduleExporter.h"
 #include "ScheduleReport.h"
 #include "StagedFile.h"
-#include "StringGrid.h"
-#include "TermSpinBox.h"
 #include "TypedDateEdit.h"
-#include "WheelNeedsFocus.h"
-#include "base/LoanRules.h"
-#include "base/NumberText.h"
+#include "planner/ContractStart.h"
 #include "planner/CustomerCopy.h"
 #include "planner/LazyPage.h"
-#include "planner/PlanChart.h"
+#include "planner/PlanFileDialogs.h"
 #include "planner/PlanPrinting.h"
-#include "planner/SolvePage.h"
-#include "planner/contract/ContractEventsModel.h"
+#include "planner/PlannerTabs.h"
+#include "planner/ScreenFit.h"
+#include "planner/StatusLine.h"
+#include "planner/TabRound.h"
 #include "planner/contract/ContractLoanForm.h"
 #include "planner/contract/ContractPlanner.h"
-#include "planner/events/ContractQt.h"
 #include "planner/events/EventCells.h"
-#include "planner/events/EventTableView.h"
-#include "planner/events/HousePriceFields.h"
-#include "planner/events/PlannerFigures.h"
-#include "planner/period/PeriodEventsModel.h"
-#include "planner/rates/LprPage.h"
-#include "planner/reconcile/ReconcilePage.h"
-#include "schedule/PlanTable.h"
-#include "summary/ComparisonTable.h"
-#include "summary/PlanAnnualRate.h"
-#include "summary/PlanSummary.h"
 
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
-#include <QFileDialog>
-#include <QFormLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
-#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMessageBox>
 #include <QPushButton>
-#include <QScreen>
 #include <QSignalBlocker>
-#include <QSpinBox>
 #include <QStackedWidget>
-#include <QStandardItemModel>
-#include <QTabWidget>
 #include <QTableView>
 #include <QTimer>
 #include <QVBoxLayout>
-#include <QWindow>
-
-#include <algorithm>
-#include <cmath>
-#include <limits>
 
 namespace {
 
-using namespace RepaymentPlan;
-
-const QString PrintTitle = QStringLiteral("Zelvane银行深圳分行按揭还款方案");
-
 // What the planner opens at where the screen has the room.
 constexpr QSize PreferredSize(1410, 800);
-
-bool Blank(const QString &typed)
-{
-    return StrippedText(typed).isEmpty();
-}
-
-QString MethodName(int method)
-{
-    return QString::fromUtf8(LoanRules::PlannerMethodNames[std::size_t(method)]);
-}
 
 } // namespace
 
@@ -97,15 +54,9 @@ PlannerWindow::PlannerWindow(QWidget *parent) : QWidget(parent, Qt::Window)
     setAttribute(Qt::WA_QuitOnClose, false);
     setFont(SongFont(16));
 
-    status = new QLabel(this);
-    status->setWordWrap(true);
-    // Room for two lines, so that nothing moves when a message comes or goes.
-    status->setMinimumHeight(2 * status->fontMetrics().lineSpacing() + 4);
-    status->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    QPalette warning = status->palette();
-    warning.setColor(QPalette::WindowText, QColor(0xb0, 0x00, 0x00));
-    status->setPalette(warning);
+    status = new StatusLine(this);
 
+    periods = new PeriodPlanner(this);
     contract = new ContractPlanner(this, [this] { return lprQuotes.quotes(); });
     contract->fundRates = [this] { return lprQuotes.fundRates(); };
 
@@ -127,63 +78,8 @@ PlannerWindow::PlannerWindow(QWidget *parent) : QWidget(parent, Qt::Window)
     layout->addWidget(results, 1);
     resize(PreferredSize);
     connectSignals();
-    behaveLikeTheMainWindow(this);
+    TabRound::behaveLikeTheMainWindow(this, this, customerName);
     showBasis();
-}
-
-void PlannerWindow::behaveLikeTheMainWindow(QWidget *part)
-{
-    // Enter clicks a focused button, as in the main window.
-    for (QPushButton *button : part->findChildren<QPushButton *>())
-        EnterClicksButton::install(button);
-    // Tab leaves a table rather than walking its cells; arrows move inside.
-    for (QAbstractItemView *view : part->findChildren<QAbstractItemView *>())
-        view->setTabKeyNavigation(false);
-    // A wheel over the form scrolls it; it changes only the box in use.
-    for (QAbstractSpinBox *box : part->findChildren<QAbstractSpinBox *>())
-        WheelNeedsFocus::install(box);
-    for (QComboBox *box : part->findChildren<QComboBox *>())
-        WheelNeedsFocus::install(box);
-    // 客户姓名 came after the clerk's Tab habits were formed: it is the last
-    // stop, so that every other control keeps its place in the round. A tab
-    // made later joins the round before it.
-    QWidget *last = this;
-    for (QWidget *widget = nextInFocusChain(); widget != this;
-         widget = widget->nextInFocusChain()) {
-        if (widget != customerName && widget->focusPolicy() != Qt::NoFocus)
-            last = widget;
-    }
-    setTabOrder(last, customerName);
-}
-
-QWidget *PlannerWindow::joinTabRound(QWidget *part, QWidget *after)
-{
-    behaveLikeTheMainWindow(part);
-    // A widget made late joins the round at its end: move the part's stops,
-    // in their order, to follow `after`, as they stand on screen. A stop
-    // inside another one moves with it.
-    QWidgetList stops;
-    for (QWidget *widget = nextInFocusChain(); widget != this;
-         widget = widget->nextInFocusChain()) {
-        if (widget->focusPolicy() == Qt::NoFocus || !(widget == part || part->isAncestorOf(widget)))
-            continue;
-        const bool inner = std::any_of(stops.cbegin(), stops.cend(), [widget](QWidget *stop) {
-            return stop->isAncestorOf(widget);
-        });
-        if (!inner)
-            stops << widget;
-    }
-    QWidget *previous = after;
-    for (QWidget *stop : stops) {
-        setTabOrder(previous, stop);
-        previous = stop;
-    }
-    return part;
-}
-
-bool PlannerWindow::contractMode() const
-{
-    return basis->currentIndex() == 1;
 }
 
 QWidget *PlannerWindow::buildBasis()
@@ -219,85 +115,29 @@ QWidget *PlannerWindow::buildBasis()
 void PlannerWindow::buildInputs(QVBoxLayout *left)
 {
     // One of the two shows at a time; the hidden one takes no room.
-    m_periodInputs = buildPeriodInputs();
+    m_periodInputs = periods->form();
     left->addWidget(m_periodInputs);
     // As high as the form where the window has the room; it scrolls only
     // where the window is too low for it and the events together.
     auto *scroll = new FitScrollArea(this);
-    scroll->setWidget(
-        new LazyPage([this](QWidget *) { return joinTabRound(contract->form(), basis); }, scroll));
+    scroll->setWidget(new LazyPage(
+        [this](QWidget *) { return TabRound::join(this, contract->form(), basis, customerName); },
+        scroll));
     m_contractInputs = scroll;
     left->addWidget(scroll);
-}
-
-QWidget *PlannerWindow::buildPeriodInputs()
-{
-    auto *loans = new QGroupBox(QStringLiteral("贷款"), this);
-    auto *form = new QFormLayout(loans);
-    const auto amountRow = [&](const QString &label, QLineEdit *&edit, const QString &unit) {
-        edit = new FirstLineEdit(loans);
-        edit->setMaxLength(EventCells::AmountMaxLength);
-        auto *row = new QHBoxLayout;
-        row->addWidget(edit);
-        row->addWidget(new QLabel(unit, loans));
-        form->addRow(label, row);
-        return row;
-    };
-    QHBoxLayout *principalRow =
-        amountRow(QStringLiteral("商业贷款本金："), commercialPrincipal, QStringLiteral("元"));
-    housePriceButton = new QPushButton(QStringLiteral("按房价计算…"), loans);
-    principalRow->addWidget(housePriceButton);
-    housePrice = new HousePriceFields(loans);
-    form->addRow(housePrice);
-    form->setRowVisible(housePrice, false);
-    connect(housePriceButton, &QPushButton::clicked, this, [this, form] {
-        form->setRowVisible(housePrice, !housePrice->isVisibleTo(this));
-        if (housePrice->isVisibleTo(this))
-            housePrice->price->setFocus();
-    });
-    connect(housePrice, &HousePriceFields::loanWorkedOut, commercialPrincipal, &QLineEdit::setText);
-    amountRow(QStringLiteral("商业贷款年利率："), commercialRate, QStringLiteral("%"));
-    amountRow(QStringLiteral("公积金贷款本金："), fundPrincipal, QStringLiteral("元"));
-    amountRow(QStringLiteral("公积金贷款年利率："), fundRate, QStringLiteral("%"));
-    fundPrincipal->setPlaceholderText(QStringLiteral("无"));
-    startDate = new TypedDateEdit(loans);
-    form->addRow(QStringLiteral("起贷日："), startDate);
-    periodCount = new TermSpinBox(loans);
-    periodCount->setRange(LoanRules::MinPeriods, LoanRules::MaxPeriods);
-    periodUnit = periodCount->makeUnitChoice(loans);
-    auto *term = new QHBoxLayout;
-    term->addWidget(periodCount, 1);
-    term->addWidget(periodUnit);
-    form->addRow(QStringLiteral("贷款期数："), term);
-    repayMethod = new QComboBox(loans);
-    repayMethod->addItems({MethodName(0), MethodName(1)});
-    form->addRow(QStringLiteral("还款方式："), repayMethod);
-    for (int loan = 0; loan < 2; ++loan) {
-        penaltyFields[loan] = new PeriodPenaltyFields(loans);
-        form->addRow(QString::fromStdString(RepaymentPlan::LoanName(loan)) +
-                         QStringLiteral("违约金："),
-                     penaltyFields[loan]);
-    }
-    // The 公积金 loan's 违约金 only where there is one: the planner keeps to
-    // a laptop's screen.
-    const auto showFundPenalty = [this, form] {
-        form->setRowVisible(penaltyFields[1], !Blank(fundPrincipal->text()));
-    };
-    connect(fundPrincipal, &QLineEdit::textChanged, this, showFundPenalty);
-    showFundPenalty();
-    return loans;
 }
 
 QWidget *PlannerWindow::buildEvents()
 {
     auto *box = new QGroupBox(QStringLiteral("提前还款和利率调整"), this);
     auto *layout = new QVBoxLayout(box);
-    eventsModel = new PeriodEventsModel(this);
-    events = new EventTableView(eventsModel, {100, 104, 68, 124, 106, 96, 76, 56}, box);
     m_eventPages = new QStackedWidget(box);
-    m_eventPages->addWidget(events);
-    m_eventPages->addWidget(
-        new LazyPage([this](QWidget *) { return joinTabRound(contract->events(), events); }, box));
+    m_eventPages->addWidget(periods->events());
+    m_eventPages->addWidget(new LazyPage(
+        [this](QWidget *) {
+            return TabRound::join(this, contract->events(), periods->events(), customerName);
+        },
+        box));
     layout->addWidget(m_eventPages);
 
     auto *buttons = new QHBoxLayout;
@@ -330,88 +170,24 @@ QLayout *PlannerWindow::buildButtons()
 
 QWidget *PlannerWindow::buildResults()
 {
-    const QFont song = SongFont(16);
-    tabs = new QTabWidget(this);
-    auto *schedulePage = new QWidget(tabs);
-    auto *scheduleLayout = new QVBoxLayout(schedulePage);
-    scheduleView = new QComboBox(schedulePage);
-    scheduleView->addItems(
-        {QStringLiteral("合计"), QStringLiteral("商业贷款"), QStringLiteral("公积金贷款")});
-    auto *viewRow = new QHBoxLayout;
-    viewRow->addWidget(new QLabel(QStringLiteral("显示："), schedulePage));
-    viewRow->addWidget(scheduleView);
-    viewRow->addStretch();
-    scheduleLayout->addLayout(viewRow);
-    scheduleGrid = new StringGrid(schedulePage);
-    scheduleGrid->setObjectName(QStringLiteral("PlanScheduleGrid"));
-    scheduleGrid->setFont(song);
-    scheduleGrid->setRowCount(2);
-    scheduleGrid->setDefaultRowHeight(24);
-    scheduleGrid->setFiguresAlignedRight(true);
-    scheduleGrid->setColumnsFillWidth(true);
-    scheduleLayout->addWidget(scheduleGrid);
-    tabs->addTab(schedulePage, QStringLiteral("还款计划"));
-
-    // The other tabs are made when the clerk first turns to them.
-    const auto lazyTab = [this](const QString &title, auto make) {
-        auto *page = new LazyPage(
-            [this, make](QWidget *parent) {
-                QWidget *made = make(parent);
-                behaveLikeTheMainWindow(made);
-                return made;
-            },
-            tabs);
-        tabs->addTab(page, title);
-        return page;
+    PlannerTabs::Planners planners;
+    planners.periods = periods;
+    planners.contract = contract;
+    planners.current = [this] { return current(); };
+    planners.quotes = &lprQuotes;
+    planners.fee = fee;
+    planners.joinKeyboard = [this](QWidget *made) {
+        TabRound::behaveLikeTheMainWindow(this, made, customerName);
     };
-    m_chartTab = lazyTab(QStringLiteral("图表"), [this](QWidget *parent) {
-        m_chart = new PlanChart(parent);
-        if (m_hasResult)
-            fillChart();
-        return m_chart;
-    });
-    m_comparisonTab = lazyTab(QStringLiteral("对比"), [this, song](QWidget *parent) {
-        m_comparison = new StringGrid(parent);
-        m_comparison->setObjectName(QStringLiteral("PlanComparisonGrid"));
-        m_comparison->setFont(song);
-        m_comparison->setColCount(4);
-        m_comparison->setDefaultRowHeight(24);
-        m_comparison->setColWidth(0, 100);
-        for (int column = 1; column < 4; ++column)
-            m_comparison->setColWidth(column, 180);
-        m_comparison->setFiguresAlignedRight(true);
-        if (m_hasResult)
-            fillComparison();
-        return m_comparison;
-    });
-    m_solveTab = lazyTab(QStringLiteral("求解"), [this](QWidget *parent) {
-        m_solve =
-            new SolvePage({[this] { return contractMode(); }, contract,
-                           [this]() -> const RepaymentPlan::Plan & { return m_plan; },
-                           [this]() -> const RepaymentPlan::Result & { return m_results.plan; },
-                           fee, commercialPrincipal, fundPrincipal, periodCount, eventsModel,
-                           [this] { recalculate(); }},
-                          parent);
-        m_solve->planChanged(status->text().isEmpty());
-        return m_solve;
-    });
-    m_reconcileTab = lazyTab(QStringLiteral("对账"), [this](QWidget *parent) {
-        m_reconcile = new ReconcilePage(contract, parent);
-        m_reconcile->grid->setFiguresAlignedRight(true);
-        connect(m_reconcile, &ReconcilePage::contractBasisWanted, this,
-                [this] { basis->setCurrentIndex(1); });
-        return m_reconcile;
-    });
-    m_lprTab = lazyTab(QStringLiteral("利率表"), [this](QWidget *parent) {
-        m_lpr = new LprPage(lprQuotes, parent);
-        m_lpr->grid->setFiguresAlignedRight(true);
-        m_lpr->fundGrid->setFiguresAlignedRight(true);
-        // The quotes are the program's, not the plan's: nothing to save.
-        connect(m_lpr, &LprPage::quotesChanged, this, [this] {
-            if (!m_filling)
-                recalculate();
-        });
-        return m_lpr;
+    planners.recalculate = [this] { recalculate(); };
+    tabs = new PlannerTabs(std::move(planners), this);
+    scheduleView = tabs->scheduleView;
+    scheduleGrid = tabs->scheduleGrid;
+    connect(tabs, &PlannerTabs::contractBasisWanted, this, [this] { basis->setCurrentIndex(1); });
+    connect(tabs, &PlannerTabs::quotesChanged, this, [this] {
+        contract->invalidate();
+        if (!m_filling)
+            recalculate();
     });
     return tabs;
 }
@@ -427,67 +203,9 @@ void PlannerWindow::showEvent(QShowEvent *event)
 
 void PlannerWindow::fitIntoScreen()
 {
-    // The screen the planner is shown on: the main window's when it opens.
-    QScreen *shown = windowHandle() && windowHandle()->isExposed() ? screen() : nullptr;
-    if (!shown && parentWidget())
-        shown = parentWidget()->screen();
-    if (!shown)
-        shown = screen();
-    if (!shown)
-        return;
-    const QRect room = shown->availableGeometry();
-    QMargins frame(geometry().left() - frameGeometry().left(),
-                   geometry().top() - frameGeometry().top(),
-                   frameGeometry().right() - geometry().right(),
-                   frameGeometry().bottom() - geometry().bottom());
-    // Before it is mapped, about what a window system's title bar and
-    // borders take.
-    if (frame.isNull())
-        frame = QMargins(4, fontMetrics().height() + 14, 4, 4);
-    const QSize most(room.width() - frame.left() - frame.right(),
-                     room.height() - frame.top() - frame.bottom());
-    const QSize size =
-        (m_fitted ? this->size() : PreferredSize).boundedTo(most).expandedTo(minimumSizeHint());
-    m_fitted = true;
-    if (size != this->size())
-        resize(size);
-    // pos() is where the frame starts: it all stays inside the room.
-    const int x = std::max(room.left(), std::min(pos().x(), room.right() + 1 - frame.left() -
-                                                                size.width() - frame.right()));
-    const int y = std::max(room.top(), std::min(pos().y(), room.bottom() + 1 - frame.top() -
-                                                               size.height() - frame.bottom()));
-    if (QPoint(x, y) != pos())
-        move(x, y);
-}
-
-PlanChart *PlannerWindow::chart()
-{
-    m_chartTab->build();
-    return m_chart;
-}
-
-StringGrid *PlannerWindow::comparison()
-{
-    m_comparisonTab->build();
-    return m_comparison;
-}
-
-ReconcilePage *PlannerWindow::reconcile()
-{
-    m_reconcileTab->build();
-    return m_reconcile;
-}
-
-LprPage *PlannerWindow::lpr()
-{
-    m_lprTab->build();
-    return m_lpr;
-}
-
-SolvePage *PlannerWindow::solve()
-{
-    m_solveTab->build();
-    return m_solve;
+    // Later shows keep the clerk's size.
+    if (FitIntoScreen(this, m_fitted ? size() : PreferredSize))
+        m_fitted = true;
 }
 
 PlannerWindow::~PlannerWindow()
@@ -500,7 +218,7 @@ PlannerWindow::~PlannerWindow()
     hide();
     // The LPR page refers to lprQuotes, which goes before QWidget's
     // destructor deletes the children.
-    delete m_lpr;
+    tabs->deleteRatesPage();
 }
 
 void PlannerWindow::changed()
@@ -514,75 +232,64 @@ void PlannerWindow::changed()
 
 void PlannerWindow::connectSignals()
 {
-    for (QLineEdit *edit : {commercialPrincipal, commercialRate, fundPrincipal, fundRate})
-        connect(edit, &QLineEdit::textChanged, this, &PlannerWindow::changed);
-    connect(startDate, &TypedDateEdit::dateChanged, this, &PlannerWindow::changed);
-    connect(startDate, &TypedDateEdit::refusalChanged, this, &PlannerWindow::changed);
-    connect(periodCount, &QSpinBox::valueChanged, this, &PlannerWindow::changed);
-    connect(repayMethod, &QComboBox::currentIndexChanged, this, &PlannerWindow::changed);
-    connect(eventsModel, &PeriodEventsModel::edited, this, &PlannerWindow::changed);
-    for (PeriodPenaltyFields *penalty : penaltyFields)
-        connect(penalty, &PeriodPenaltyFields::changed, this, &PlannerWindow::changed);
-    connect(contract, &ContractPlanner::inputsChanged, this, &PlannerWindow::changed);
-    connect(basis, &QComboBox::currentIndexChanged, this, [this] {
-        if (contractMode() && !m_contractStarted && !m_filling) {
-            m_filling = true;
-            startContractFromPeriods();
-            m_filling = false;
-            m_contractStarted = true;
-        }
-        showBasis();
-        changed();
-    });
+    for (Planner *planner : {static_cast<Planner *>(periods), static_cast<Planner *>(contract)})
+        connect(planner, &Planner::inputsChanged, this, &PlannerWindow::changed);
+    connect(basis, &QComboBox::currentIndexChanged, this, &PlannerWindow::basisChosen);
     connect(customerName, &QLineEdit::textEdited, this, [this] { m_unsaved = true; });
-    connect(scheduleView, &QComboBox::currentIndexChanged, this, [this] { fillSchedule(); });
     connect(fee, &QLineEdit::textChanged, this, &PlannerWindow::changed);
     connect(addPrepaymentButton, &QPushButton::clicked, this,
             [this] { addEvent(EventKind::Prepayment); });
     connect(addRateChangeButton, &QPushButton::clicked, this,
             [this] { addEvent(EventKind::RateChange); });
-    connect(removeEventButton, &QPushButton::clicked, this, [this] {
-        if (contractMode()) {
-            contract->removeCurrentEvent();
-            return;
-        }
-        const QModelIndex current = events->currentIndex();
-        if (current.isValid())
-            eventsModel->removeEvent(current.row());
-    });
-    connect(calculateButton, &QPushButton::clicked, this,
-            [this] { ErrorReporting::run([this] { calculateClicked(); }); });
-    connect(printButton, &QPushButton::clicked, this,
-            [this] { ErrorReporting::run([this] { printClicked(); }); });
-    connect(exportButton, &QPushButton::clicked, this,
-            [this] { ErrorReporting::run([this] { exportClicked(); }); });
-    connect(saveButton, &QPushButton::clicked, this,
-            [this] { ErrorReporting::run([this] { saveClicked(); }); });
-    connect(openButton, &QPushButton::clicked, this,
-            [this] { ErrorReporting::run([this] { openClicked(); }); });
+    connect(removeEventButton, &QPushButton::clicked, this,
+            [this] { current()->removeCurrentEvent(); });
+    // What a click cannot do ends in a message, never in a crash.
+    const auto onClick = [this](QPushButton *button, auto clicked) {
+        connect(button, &QPushButton::clicked, this,
+                [this, clicked] { ErrorReporting::run([this, clicked] { (this->*clicked)(); }); });
+    };
+    onClick(calculateButton, &PlannerWindow::calculateClicked);
+    onClick(printButton, &PlannerWindow::printClicked);
+    onClick(exportButton, &PlannerWindow::exportClicked);
+    onClick(saveButton, &PlannerWindow::saveClicked);
+    onClick(openButton, &PlannerWindow::openClicked);
     connect(closeButton, &QPushButton::clicked, this, &QWidget::close);
+}
+
+Planner *PlannerWindow::current() const
+{
+    if (basis->currentIndex() == 1)
+        return contract;
+    return periods;
+}
+
+void PlannerWindow::basisChosen()
+{
+    if (current() == contract && !m_contractStarted && !m_filling) {
+        m_filling = true;
+        startContractFromPeriods();
+        m_filling = false;
+        m_contractStarted = true;
+    }
+    showBasis();
+    if (m_filling)
+        return;
+    m_unsaved = true;
+    // Each planner keeps its inputs while the other is shown: one whose
+    // result still stands shows it again without calculating.
+    refresh(true);
 }
 
 void PlannerWindow::prefill(const Inputs &inputs)
 {
     m_filling = true;
-    const std::string separator = LocaleDecimalSeparator();
-    commercialPrincipal->setText(
-        QString::fromStdString(ExtendedToText(inputs.principal, separator)));
-    commercialRate->setText(QString::fromStdString(ExtendedToText(inputs.rate, separator)));
-    fundPrincipal->clear();
-    fundRate->clear();
-    startDate->setDate(inputs.startDate);
-    periodCount->setValue(inputs.periodCount);
-    repayMethod->setCurrentIndex(inputs.repayMethod);
-    eventsModel->removeAll();
-    for (PeriodPenaltyFields *penalty : penaltyFields)
-        penalty->setInputs({});
+    periods->startFrom(inputs.principal, inputs.rate, inputs.startDate, inputs.periodCount,
+                       inputs.repayMethod);
     customerName->clear(); // the copy of the next customer must not carry this one's name
     fee->setText(QStringLiteral("0"));
     // 按合同入账 starts from this loan when it is first shown: now, if it is.
     startContractFromPeriods();
-    m_contractStarted = contractMode();
+    m_contractStarted = current() == contract;
     scheduleView->setCurrentIndex(0);
     m_filling = false;
     recalculate();
@@ -591,218 +298,51 @@ void PlannerWindow::prefill(const Inputs &inputs)
 
 void PlannerWindow::startContractFromPeriods()
 {
-    // The same loans at fixed rates, 起贷日 as 放款日; the events stay with
-    // 按期试算, whose periods the contract's dates do not share.
-    ContractPlanner::Start start;
-    start.principal[0] = StrippedText(commercialPrincipal->text());
-    start.rate[0] = StrippedText(commercialRate->text());
-    start.principal[1] = StrippedText(fundPrincipal->text());
-    start.rate[1] = StrippedText(fundRate->text());
-    start.date = startDate->date();
-    start.periods = periodCount->value();
-    start.method = repayMethod->currentIndex();
-    contract->startFrom(start);
+    contract->startFrom(ContractStartOf(periods->inputs()));
 }
 
 bool PlannerWindow::hasEvents() const
 {
-    return eventsModel->rowCount() > 0 || !contract->eventsModel->events().empty();
+    return periods->hasEvents() || contract->hasEvents();
 }
 
 void PlannerWindow::addEvent(EventKind kind)
 {
-    if (contractMode()) {
-        contract->addDatedEvent(kind == EventKind::Prepayment);
-        return;
-    }
-    const int row =
-        eventsModel->addEvent(kind == EventKind::Prepayment ? PeriodEventsModel::Kind::Prepayment
-                                                            : PeriodEventsModel::Kind::RateChange);
-    const QModelIndex amount = eventsModel->index(row, PeriodEventsModel::AmountColumn);
-    events->setFocus();
-    // Making the cell current opens it where the view has the focus.
-    events->setCurrentIndex(amount);
-    if (!events->indexWidget(amount))
-        events->edit(amount);
+    current()->addEvent(kind == EventKind::Prepayment);
 }
 
-Plan PlannerWindow::readPlan() const
+std::optional<std::string> PlannerWindow::refresh(bool reuse)
 {
-    Plan plan;
-    if (!Blank(commercialPrincipal->text())) {
-        using TypedInput::Figure;
-        plan.loans.push_back({FigureOrNaN(commercialPrincipal->text(), Figure::Amount),
-                              FigureOrNaN(commercialRate->text(), Figure::Percent),
-                              penaltyFields[0]->penalty()});
-        if (!Blank(fundPrincipal->text()))
-            plan.loans.push_back({FigureOrNaN(fundPrincipal->text(), Figure::Amount),
-                                  FigureOrNaN(fundRate->text(), Figure::Percent),
-                                  penaltyFields[1]->penalty()});
-    }
-    plan.startDate = startDate->oleDateTime();
-    plan.periodCount = periodCount->value();
-    plan.repayMethod = repayMethod->currentIndex();
-    eventsModel->addTo(plan);
-    return plan;
-}
-
-std::optional<std::string> PlannerWindow::recalculate()
-{
-    std::optional<std::string> problem =
-        contractMode() ? contract->calculate() : recalculatePeriods();
+    Planner *planner = current();
+    std::optional<std::string> problem;
+    if (!reuse || !planner->isFresh())
+        problem = planner->calculate();
     // The 手续费 counts in the 年化利率 the copy prints.
     if (!problem && !feeCents())
         problem = "请正确输入手续费（元，最多两位小数；没有手续费请填0）！";
     // Figures of inputs since refused would pass for the plan on screen:
     // the tabs show none until the inputs are corrected.
     m_current = !problem;
-    if (problem) {
+    if (problem)
         status->setText(QString::fromStdString(*problem));
-        fillSchedule();
-        if (m_comparison)
-            fillComparison();
-        if (contractMode() && m_reconcile)
-            m_reconcile->planChanged();
-        if (m_solve)
-            m_solve->planChanged(false);
-        return problem;
-    }
-    status->clear();
-    // 公积金贷款 can be shown only when there is one.
-    const bool twoLoans = contractMode() ? contract->loanCount() == 2 : m_plan.loans.size() == 2;
-    if (auto *views = qobject_cast<QStandardItemModel *>(scheduleView->model()))
-        views->item(2)->setEnabled(twoLoans);
-    if (!twoLoans && scheduleView->currentIndex() == 2) {
-        const QSignalBlocker quiet(scheduleView);
-        scheduleView->setCurrentIndex(0);
-    }
-    m_hasResult = true;
-    fillSchedule();
-    if (m_comparison)
-        fillComparison();
-    if (contractMode() && m_reconcile)
-        m_reconcile->planChanged();
-    if (m_solve)
-        m_solve->planChanged(true);
-    return std::nullopt;
-}
-
-std::optional<std::string> PlannerWindow::recalculatePeriods()
-{
-    if (startDate->isRefused())
-        return TypedDateEdit::wrongMessage(QStringLiteral("起贷日")).toStdString();
-    eventsModel->setStartDate(startDate->oleDateTime());
-    if (std::optional<std::string> refused = eventsModel->refusal())
-        return refused;
-    const Plan plan = readPlan();
-    if (std::optional<std::string> problem = Check(plan))
-        return problem;
-    m_plan = plan;
-    CalculateResults(m_plan, m_results);
-    return std::nullopt;
+    else
+        status->clear();
+    tabs->showPlan(!problem, feeCents().value_or(0));
+    return problem;
 }
 
 void PlannerWindow::showBasis()
 {
-    const bool contractBasis = contractMode();
+    Planner *planner = current();
+    const bool contractBasis = planner == contract;
     m_periodInputs->setVisible(!contractBasis);
     m_contractInputs->setVisible(contractBasis);
-    m_eventPages->setCurrentIndex(contractBasis ? 1 : 0);
-    addRateChangeButton->setText(contractBasis ? QStringLiteral("添加利率/加点调整")
-                                               : QStringLiteral("添加利率调整"));
+    m_eventPages->setCurrentIndex(basis->currentIndex());
+    addRateChangeButton->setText(planner->rateChangeCaption());
     // The columns take the width of their widest text (the grid fits them
     // to what it shows); these are only the least, small enough that the
     // figures of the usual loans leave no column cut in the window's width.
-    static const int periodWidths[] = {44, 120, 84, 84, 84, 84, 96};
-    const int columns =
-        int(contractBasis ? LoanRules::ContractColumns.size() : LoanRules::PlanColumns.size());
-    scheduleGrid->setColCount(columns);
-    for (int column = 0; column < columns; ++column)
-        scheduleGrid->setColWidth(column, contractBasis ? 40 : periodWidths[column]);
-}
-
-const Schedule &PlannerWindow::shownSchedule() const
-{
-    const int view = scheduleView->currentIndex();
-    if (view >= 1 && static_cast<std::size_t>(view) <= m_results.plan.perLoan.size())
-        return m_results.plan.perLoan[static_cast<std::size_t>(view - 1)];
-    return m_results.plan.combined;
-}
-
-void PlannerWindow::fillSchedule()
-{
-    // Without a current result only the header stands.
-    const Contract::Schedule noPostings;
-    const Schedule noRows;
-    const ScheduleTable table =
-        contractMode()
-            ? ContractPlan::MakeContractTable(
-                  {}, {}, m_current ? contract->schedule(scheduleView->currentIndex()) : noPostings,
-                  LocaleDecimalSeparator())
-            : MakePlanTable({}, {}, m_current ? shownSchedule() : noRows, LocaleDecimalSeparator());
-    scheduleGrid->setCells(int(table.header.size()), m_current ? int(table.rows.size()) + 2 : 1,
-                           GridTexts(table, m_current));
-    if (m_chart)
-        fillChart();
-}
-
-void PlannerWindow::fillChart()
-{
-    // The chart shows what the switch chose, like the grid.
-    if (!m_current) {
-        m_chart->setYears({});
-        return;
-    }
-    m_chart->setYears(contractMode() ? ContractPlan::TotalsByYear(
-                                           contract->schedule(scheduleView->currentIndex()))
-                                     : TotalsByYear(shownSchedule()));
-}
-
-void PlannerWindow::fillComparison()
-{
-    ComparisonTable table =
-        contractMode()
-            ? MakeComparisonTable(PlanSummary::CompareResults(contract->plan(), contract->results(),
-                                                              ToContractDate(QDate::currentDate())),
-                                  OtherMethodHeading(contract->plan()), ComparisonLayout::Screen,
-                                  LocaleDecimalSeparator())
-            : MakeComparisonTable(PlanSummary::CompareResults(m_plan, m_results),
-                                  OtherMethodHeading(m_plan), ComparisonLayout::Screen,
-                                  LocaleDecimalSeparator());
-    appendAnnualRates(table);
-    if (!m_current)
-        ClearFigures(table);
-    m_comparison->setCells(int(table.header.size()), int(table.rows.size()) + 1, GridTexts(table));
-}
-
-// The 年化利率 of each plan compared, with the 手续费: by compound interest,
-// and the simple figure below it, in the columns' order (the plan, without
-// its events, the other method).
-void PlannerWindow::appendAnnualRates(ComparisonTable &table) const
-{
-    const Contract::Cents upfront = feeCents().value_or(0);
-    std::optional<Solve::AnnualRate> rates[3];
-    if (contractMode()) {
-        const ContractPlan::Plan &plan = contract->plan();
-        const PlanResults<ContractPlan::Result> &results = contract->results();
-        rates[0] = PlanAnnualRate::of(plan, results.plan, upfront);
-        rates[1] = PlanAnnualRate::of(plan, results.withoutEvents, upfront);
-        if (results.otherMethod)
-            rates[2] = PlanAnnualRate::of(plan, *results.otherMethod, upfront);
-    } else {
-        rates[0] = PlanAnnualRate::of(m_plan, m_results.plan, upfront);
-        rates[1] = PlanAnnualRate::of(m_plan, m_results.withoutEvents, upfront);
-        if (m_results.otherMethod)
-            rates[2] = PlanAnnualRate::of(m_plan, *m_results.otherMethod, upfront);
-    }
-    for (const auto &[label, text] :
-         {std::pair{"年化利率（IRR，按复利）", &PlanAnnualRate::compoundText},
-          std::pair{"年化利率（单利）", &PlanAnnualRate::simpleText}}) {
-        std::vector<TableCell> row{TextCell(label)};
-        for (const auto &rate : rates)
-            row.push_back(TextCell(text(rate)));
-        table.rows.push_back(std::move(row));
-    }
+    tabs->showColumns(planner->leastColumnWidths());
 }
 
 std::optional<Contract::Cents> PlannerWindow::feeCents() const
@@ -818,22 +358,7 @@ CustomerCopy PlannerWindow::customerCopy(CopyPart part) const
         return {};
     CopyHeading heading{part, customerName->text(), QDate::currentDate(), {}, {}, {}};
     heading.fee = feeCents().value_or(0);
-    if (contractMode()) {
-        const ContractLoanForm *form = contract->form();
-        if (form->instalmentRounding->currentIndex() != 0 ||
-            form->interestRounding->currentIndex() != 0)
-            heading.rounding = QStringLiteral("月供") + form->instalmentRounding->currentText() +
-                               QStringLiteral("，利息") + form->interestRounding->currentText();
-        for (int row = 0; row < contract->eventsModel->rowCount(); ++row)
-            heading.events << contract->eventsModel->describe(row);
-        return ContractPlanCopy(heading, contract->plan(), contract->results());
-    }
-    for (int row = 0; row < eventsModel->rowCount(); ++row)
-        heading.events << eventsModel->describe(row);
-    return PeriodPlanCopy(
-        heading, m_plan, m_results,
-        {QString::fromStdString(PlainFigure(commercialRate->text(), TypedInput::Figure::Percent)),
-         QString::fromStdString(PlainFigure(fundRate->text(), TypedInput::Figure::Percent))});
+    return AssembleCopy(current()->copySource(heading));
 }
 
 QStringList PlannerWindow::reportLines() const
@@ -841,29 +366,27 @@ QStringList PlannerWindow::reportLines() const
     return customerCopy(CopyPart::Pages).pages.lines();
 }
 
-void PlannerWindow::calculateClicked()
+bool PlannerWindow::calculateClicked()
 {
-    if (const std::optional<std::string> problem = recalculate())
+    const std::optional<std::string> problem = recalculate();
+    if (problem)
         ShowErrorBox(this, QString::fromStdString(*problem));
+    return !problem;
 }
 
 void PlannerWindow::printClicked()
 {
-    if (const std::optional<std::string> problem = recalculate()) {
-        ShowErrorBox(this, QString::fromStdString(*problem));
-        return;
-    }
-    PrintWithPreview(this, customerCopy(CopyPart::Pages).pages, SongFont(16), PrintTitle);
+    if (calculateClicked())
+        PrintWithPreview(this, customerCopy(CopyPart::Pages).pages, SongFont(16), CopyTitle);
 }
 
 void PlannerWindow::exportClicked()
 {
-    if (const std::optional<std::string> problem = recalculate()) {
-        ShowErrorBox(this, QString::fromStdString(*problem));
+    if (!calculateClicked())
         return;
-    }
-    const QString suggested = QStringLiteral("按揭还款方案-%1.xlsx")
-                                  .arg(startDate->date().toString(QStringLiteral("yyyy-MM-dd")));
+    const QString suggested =
+        QStringLiteral("按揭还款方案-%1.xlsx")
+            .arg(periods->startDate->date().toString(QStringLiteral("yyyy-MM-dd")));
     ScheduleExporter::exportTo(
         this, suggested, [this](ScheduleExporter::Format format) { return exportContent(format); });
 }
@@ -871,17 +394,8 @@ void PlannerWindow::exportClicked()
 ScheduleExporter::Content PlannerWindow::exportContent(ScheduleExporter::Format format) const
 {
     // Every schedule of the plan, whichever the window shows.
-    CustomerCopy copy =
-        customerCopy(format == ScheduleExporter::Format::Pdf ? CopyPart::Pages : CopyPart::Tables);
-    ScheduleExporter::Content content;
-    content.table = std::move(copy.table);
-    content.reportFont = SongFont(16);
-    content.documentTitle = PrintTitle;
-    if (format == ScheduleExporter::Format::Pdf)
-        content.pages = std::move(copy.pages);
-    else
-        content.workbook = std::move(copy.workbook);
-    return content;
+    const bool pdf = format == ScheduleExporter::Format::Pdf;
+    return ExportContentOf(customerCopy(pdf ? CopyPart::Pages : CopyPart::Tables), format);
 }
 
 PlanFile::State PlannerWindow::state() const
@@ -891,26 +405,8 @@ PlanFile::State PlannerWindow::state() const
     s.fee = fee->text();
     s.basis = basis->currentIndex();
     s.contractStarted = m_contractStarted;
-    PlanFile::PeriodInputs &p = s.periods;
-    p.commercialPrincipal = commercialPrincipal->text();
-    p.commercialRate = commercialRate->text();
-    p.fundPrincipal = fundPrincipal->text();
-    p.fundRate = fundRate->text();
-    p.startDate = startDate->date();
-    p.periodCount = periodCount->value();
-    p.repayMethod = repayMethod->currentIndex();
-    p.events = eventsModel->events();
-    for (int i = 0; i < 2; ++i)
-        p.penalties[i] = penaltyFields[i]->inputs();
-    PlanFile::ContractInputs &c = s.contract;
-    for (int i = 0; i < 2; ++i)
-        c.loans[i] = contract->form()->loanInputs(i);
-    c.periodCount = contract->form()->periodCount->value();
-    c.method = contract->form()->method->currentIndex();
-    c.instalmentRounding = contract->form()->instalmentRounding->currentIndex();
-    c.interestRounding = contract->form()->interestRounding->currentIndex();
-    c.events = contract->eventsModel->events();
-    c.repricingChoices = contract->eventsModel->choices();
+    s.periods = periods->inputs();
+    s.contract = contract->inputs();
     return s;
 }
 
@@ -919,28 +415,8 @@ void PlannerWindow::setState(const PlanFile::State &s)
     m_filling = true;
     {
         const QSignalBlocker quiet(contract);
-        const PlanFile::PeriodInputs &p = s.periods;
-        commercialPrincipal->setText(p.commercialPrincipal);
-        commercialRate->setText(p.commercialRate);
-        fundPrincipal->setText(p.fundPrincipal);
-        fundRate->setText(p.fundRate);
-        startDate->setDate(p.startDate);
-        periodCount->setValue(p.periodCount);
-        repayMethod->setCurrentIndex(p.repayMethod);
-        eventsModel->setEvents(p.events);
-        for (int i = 0; i < 2; ++i) {
-            const QSignalBlocker quietPenalty(penaltyFields[i]);
-            penaltyFields[i]->setInputs(p.penalties[i]);
-        }
-        const PlanFile::ContractInputs &c = s.contract;
-        // The term first: it presets the tenors, which the plan's then replace.
-        contract->form()->periodCount->setValue(c.periodCount);
-        for (int i = 0; i < 2; ++i)
-            contract->form()->setLoanInputs(i, c.loans[i]);
-        contract->form()->method->setCurrentIndex(c.method);
-        contract->form()->instalmentRounding->setCurrentIndex(c.instalmentRounding);
-        contract->form()->interestRounding->setCurrentIndex(c.interestRounding);
-        contract->eventsModel->setEvents(c.events, c.repricingChoices);
+        periods->setInputs(s.periods);
+        contract->setInputs(s.contract);
         basis->setCurrentIndex(s.basis);
         customerName->setText(s.customer);
         fee->setText(s.fee);
@@ -974,22 +450,14 @@ bool PlannerWindow::mayDropPlan(const QString &before)
 {
     if (!m_unsaved)
         return true;
-    QMessageBox box(QMessageBox::Question, windowTitle(),
-                    QStringLiteral("方案有改动，尚未保存。%1要保存吗？").arg(before),
-                    QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel, this);
-    box.button(QMessageBox::Save)->setText(QStringLiteral("保存"));
-    box.button(QMessageBox::Discard)->setText(QStringLiteral("不保存"));
-    box.button(QMessageBox::Cancel)->setText(QStringLiteral("取消"));
-    box.setDefaultButton(QMessageBox::Save);
-    box.setEscapeButton(QMessageBox::Cancel);
-    switch (box.exec()) {
-    case QMessageBox::Save: {
+    switch (PlanFileDialogs::askAboutUnsaved(this, before)) {
+    case PlanFileDialogs::Unsaved::Save: {
         bool saved = false;
         // A failed or cancelled save keeps the plan, as 取消 does.
         ErrorReporting::run([this, &saved] { saved = saveClicked(); });
         return saved;
     }
-    case QMessageBox::Discard:
+    case PlanFileDialogs::Unsaved::Discard:
         return true;
     default:
         return false;
@@ -1005,23 +473,11 @@ void PlannerWindow::closeEvent(QCloseEvent *event)
     QWidget::closeEvent(event);
 }
 
-namespace {
-
-const QString PlanFilter = QStringLiteral("按揭方案 (*.mivoplan)");
-
-} // namespace
-
 bool PlannerWindow::saveClicked()
 {
-    // The same dialog as the export's: the name typed is the file written.
-    const QString suggested = QStringLiteral("按揭方案-%1.mivoplan")
-                                  .arg(QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd")));
-    SaveFileDialog dialog(
-        this, QStringLiteral("保存方案"), QDir(SaveFileDialog::startFolder()).filePath(suggested),
-        {PlanFilter}, [](const QString &, const QString &) { return QStringLiteral("mivoplan"); });
-    if (dialog.exec() != QDialog::Accepted || dialog.chosenPath().isEmpty())
+    const QString path = PlanFileDialogs::pathToSave(this);
+    if (path.isEmpty())
         return false;
-    const QString path = dialog.chosenPath();
     try {
         savePlan(path);
     } catch (const std::exception &error) {
@@ -1035,13 +491,9 @@ void PlannerWindow::openClicked()
 {
     if (!mayDropPlan(QStringLiteral("打开另一个方案前")))
         return;
-    QFileDialog dialog(this, QStringLiteral("打开方案"), SaveFileDialog::startFolder());
-    dialog.setOption(QFileDialog::DontUseNativeDialog);
-    dialog.setFileMode(QFileDialog::ExistingFile);
-    dialog.setNameFilters({PlanFilter, QStringLiteral("所有文件 (*)")});
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+    const QString path = PlanFileDialogs::pathToOpen(this);
+    if (path.isEmpty())
         return;
-    const QString path = dialog.selectedFiles().constFirst();
     if (const std::optional<QString> problem = openPlan(path))
         ShowErrorBox(this, QStringLiteral("无法打开方案“%1”：%2。窗口中的方案没有改动！")
                                .arg(QDir::toNativeSeparators(path), *problem));

@@ -1,13 +1,13 @@
 #pragma once
 
 #include "ScheduleExporter.h"
-#include "TermSpinBox.h"
 #include "base/Extended.h"
 #include "contract/ContractSchedule.h"
 #include "planner/PlanFile.h"
+#include "planner/PlannerTabs.h"
+#include "planner/period/PeriodPlanner.h"
 #include "planner/rates/LprQuoteBook.h"
 #include "schedule/RepaymentPlan.h"
-#include "summary/PlanResults.h"
 
 #include <QDate>
 #include <QWidget>
@@ -16,27 +16,15 @@
 #include <string>
 
 class ContractPlanner;
-struct ComparisonTable;
 struct CustomerCopy;
-enum class CopyPart;
-class HousePriceFields;
-class LazyPage;
-class LprPage;
-class PlanChart;
-class ReconcilePage;
-class SolvePage;
+class Planner;
 class QComboBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
-class QSpinBox;
 class QStackedWidget;
-class QTableView;
-class QTabWidget;
 class QVBoxLayout;
-class PeriodEventsModel;
 class StringGrid;
-class TypedDateEdit;
 
 // "方案试算": the customer's next questions after the first schedule, in a
 // window of its own beside the main one: prepayments (缩短期限 or 减少月供,
@@ -70,10 +58,10 @@ public:
 
     // Reads the inputs and recalculates. Returns the engine's refusal, shown
     // in the window's status line, or nothing when the result is new.
-    std::optional<std::string> recalculate();
-    const RepaymentPlan::Result &result() const { return m_results.plan; }
+    std::optional<std::string> recalculate() { return refresh(false); }
+    const RepaymentPlan::Result &result() const { return periods->result(); }
     // The 按期试算 plan of that result: the last the engine accepted.
-    const RepaymentPlan::Plan &plan() const { return m_plan; }
+    const RepaymentPlan::Plan &plan() const { return periods->plan(); }
     // The printed plan's lines, without the page heads: the summary, then
     // every schedule.
     QStringList reportLines() const;
@@ -89,38 +77,24 @@ public:
     // the next one after the latest event. Its amount is opened for typing.
     void addEvent(EventKind kind);
 
-    QComboBox *basis;        // 0 按期试算, 1 按合同入账
+    QComboBox *basis;        // 0 按期试算, 1 按合同入账: the planner shown
     QLineEdit *customerName; // 客户姓名, for the printed and exported plan only
     QLineEdit *fee;          // 手续费, for the 年化利率 (IRR)
-    bool contractMode() const;
-    LprQuoteBook lprQuotes; // the contracts are repriced from it; the LPR tab shows it
+    LprQuoteBook lprQuotes;  // the contracts are repriced from it; the LPR tab shows it
+    PeriodPlanner *periods;
     ContractPlanner *contract;
     // The tabs not shown first, made when first shown or asked for.
-    PlanChart *chart();
-    StringGrid *comparison();
-    ReconcilePage *reconcile();
-    LprPage *lpr();
-    SolvePage *solve();
+    PlanChart *chart() { return tabs->chart(); }
+    StringGrid *comparison() { return tabs->comparison(); }
+    ReconcilePage *reconcile() { return tabs->reconcile(); }
+    LprPage *lpr() { return tabs->lpr(); }
+    SolvePage *solve() { return tabs->solve(); }
 
-    QLineEdit *commercialPrincipal;
-    // 按房价计算…: shows 房价 and 首付比例 under the principal, which they fill.
-    QPushButton *housePriceButton;
-    HousePriceFields *housePrice;
-    QLineEdit *commercialRate;
-    QLineEdit *fundPrincipal;
-    QLineEdit *fundRate;
-    PeriodPenaltyFields *penaltyFields[2]; // 商业贷款, 公积金贷款
-    TypedDateEdit *startDate;
-    TermSpinBox *periodCount; // the periods, typed in 期 or in 年
-    QComboBox *periodUnit;    // 期 or 年
-    QComboBox *repayMethod;
-    QTableView *events;
-    PeriodEventsModel *eventsModel;
     QPushButton *addPrepaymentButton;
     QPushButton *addRateChangeButton;
     QPushButton *removeEventButton;
     QLabel *status;
-    QTabWidget *tabs;
+    PlannerTabs *tabs;
     QComboBox *scheduleView; // 0 合计, 1 商业贷款, 2 公积金贷款
     StringGrid *scheduleGrid;
     QPushButton *calculateButton;
@@ -157,54 +131,37 @@ private:
     void fitIntoScreen();
     QWidget *buildBasis();
     void buildInputs(QVBoxLayout *left);
-    QWidget *buildPeriodInputs();
     QWidget *buildEvents();
     QWidget *buildResults();
     QLayout *buildButtons();
     void connectSignals();
-    void behaveLikeTheMainWindow(QWidget *part);
-    QWidget *joinTabRound(QWidget *part, QWidget *after);
     void changed();
 
-    std::optional<std::string> recalculatePeriods();
+    // The planner the clerk chose.
+    Planner *current() const;
+    void basisChosen();
+    // The results of the current planner on screen, calculated anew unless
+    // `reuse` and nothing has changed since its last result.
+    std::optional<std::string> refresh(bool reuse);
     void startContractFromPeriods();
-    void fillContract();
     void showBasis();
 
-    RepaymentPlan::Plan readPlan() const;
     CustomerCopy customerCopy(CopyPart part) const;
-    const RepaymentPlan::Schedule &shownSchedule() const;
-    void fillSchedule();
-    void fillChart();
-    void fillComparison();
-    void appendAnnualRates(ComparisonTable &table) const;
     std::optional<Contract::Cents> feeCents() const;
-    void calculateClicked();
+    // Recalculates; false, having said why, when the plan is refused.
+    bool calculateClicked();
     void printClicked();
     void exportClicked();
     bool saveClicked();
     void openClicked();
 
-    RepaymentPlan::Plan m_plan;
-    PlanResults<RepaymentPlan::Result> m_results;
     bool m_filling = false;
-    bool m_hasResult = false; // a calculation has filled the tabs once
-    bool m_current = false;   // the results are those of the inputs on screen
+    bool m_current = false; // the results are those of the inputs on screen
     // 按合同入账 holds the clerk's own loan: it took 按期试算's when first
     // shown, or came from a plan file.
     bool m_contractStarted = false;
     mutable bool m_unsaved = false; // savePlan, const, clears it
     bool m_fitted = false;          // sized to the screen once: later shows keep the clerk's size
-    LazyPage *m_chartTab;
-    LazyPage *m_comparisonTab;
-    LazyPage *m_reconcileTab;
-    LazyPage *m_lprTab;
-    LazyPage *m_solveTab;
-    PlanChart *m_chart = nullptr;
-    StringGrid *m_comparison = nullptr;
-    ReconcilePage *m_reconcile = nullptr;
-    LprPage *m_lpr = nullptr;
-    SolvePage *m_solve = nullptr;
     QWidget *m_periodInputs;
     QWidget *m_contractInputs;
     QStackedWidget *m_eventPages;

@@ -858,11 +858,11 @@ PlannerWindow *ExportTest::openPlanner(bool contract, bool twoLoans)
         planner->contract->form()->loanFields[1].principal->setText(QStringLiteral("200000"));
         planner->contract->form()->loanFields[1].rate->setText(QStringLiteral("3.1"));
     } else if (twoLoans) {
-        planner->fundPrincipal->setText(QStringLiteral("200000"));
-        planner->fundRate->setText(QStringLiteral("3.1"));
+        planner->periods->fundPrincipal->setText(QStringLiteral("200000"));
+        planner->periods->fundRate->setText(QStringLiteral("3.1"));
     }
     QTest::mouseClick(planner->addPrepaymentButton, Qt::LeftButton);
-    QTableView *events = contract ? planner->contract->events() : planner->events;
+    QTableView *events = contract ? planner->contract->events() : planner->periods->events();
     const int amountColumn =
         contract ? int(ContractEventsModel::AmountColumn) : int(PeriodEventsModel::AmountColumn);
     auto *amount =

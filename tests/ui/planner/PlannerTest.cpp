@@ -18,6 +18,7 @@
 #include "planner/events/ContractQt.h"
 #include "planner/events/HousePriceFields.h"
 #include "planner/period/PeriodEventsModel.h"
+#include "planner/period/PeriodPenaltyFields.h"
 #include "planner/rates/FundRateStore.h"
 #include "planner/rates/LprPage.h"
 #include "planner/rates/LprStore.h"
@@ -40,6 +41,7 @@
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QSemaphore>
+#include <QSignalSpy>
 #include <QSpinBox>
 #include <QStandardItemModel>
 #include <QTableView>
@@ -111,6 +113,9 @@ private slots:
     void prepaymentGivenByDate();
     void periodSeriesAndPenaltyInTheScheduleAndComparison();
     void periodPlanFileKeepsEveryField();
+    void firstSwitchCarriesTheSeriesAndThePenalties();
+    void statementIsReadWithoutRecalculating_data();
+    void statementIsReadWithoutRecalculating();
 
 private:
     PlannerWindow *openPlanner(const QString &principal, const QString &rate, int periods,
@@ -167,7 +172,7 @@ QString PlannerTest::comparisonCell(int column, int row) const
 // Opens the editor of an event's cell, as a click on it would.
 template <typename Editor> Editor *PlannerTest::editEvent(int row, int column)
 {
-    QTableView *view = m_ui.window->Planner->events;
+    QTableView *view = m_ui.window->Planner->periods->events();
     const QModelIndex index = view->model()->index(row, column);
     view->setCurrentIndex(index);
     if (!view->indexWidget(index))
@@ -177,7 +182,7 @@ template <typename Editor> Editor *PlannerTest::editEvent(int row, int column)
 
 QString PlannerTest::eventCell(int row, int column) const
 {
-    return m_ui.window->Planner->eventsModel->index(row, column).data().toString();
+    return m_ui.window->Planner->periods->eventsModel->index(row, column).data().toString();
 }
 
 void PlannerTest::opensFilledFromTheMainWindow()
@@ -185,12 +190,12 @@ void PlannerTest::opensFilledFromTheMainWindow()
     PlannerWindow *planner = openPlanner(QStringLiteral(" 300000 "), QStringLiteral("4.9"), 360, 1);
     QVERIFY(planner);
     QVERIFY(planner->isVisible());
-    QCOMPARE(planner->commercialPrincipal->text(), QStringLiteral("300000"));
-    QCOMPARE(planner->commercialRate->text(), QStringLiteral("4.9"));
-    QCOMPARE(planner->fundPrincipal->text(), QString());
-    QCOMPARE(planner->startDate->date(), QDate(2026, 1, 5));
-    QCOMPARE(planner->periodCount->value(), 360);
-    QCOMPARE(planner->repayMethod->currentIndex(), 1);
+    QCOMPARE(planner->periods->commercialPrincipal->text(), QStringLiteral("300000"));
+    QCOMPARE(planner->periods->commercialRate->text(), QStringLiteral("4.9"));
+    QCOMPARE(planner->periods->fundPrincipal->text(), QString());
+    QCOMPARE(planner->periods->startDate->date(), QDate(2026, 1, 5));
+    QCOMPARE(planner->periods->periodCount->value(), 360);
+    QCOMPARE(planner->periods->repayMethod->currentIndex(), 1);
 
     // The same schedule as the main grid, cell by cell.
     QTest::mouseClick(m_ui.window->Button1, Qt::LeftButton);
@@ -210,22 +215,22 @@ void PlannerTest::opensFilledFromTheMainWindow()
 
     // A second click opens the same planner on the loan now in the main
     // window, not on the last customer's.
-    planner->commercialRate->setText(QStringLiteral("4.1"));
+    planner->periods->commercialRate->setText(QStringLiteral("4.1"));
     m_ui.window->LabeledEdit2->setText(QStringLiteral("3.95"));
     QTest::mouseClick(m_ui.window->PlanButton, Qt::LeftButton);
     QCOMPARE(m_ui.window->Planner, planner);
-    QCOMPARE(planner->commercialRate->text(), QStringLiteral("3.95"));
+    QCOMPARE(planner->periods->commercialRate->text(), QStringLiteral("3.95"));
 
     // With events of its own it asks first: No keeps the plan, Yes starts afresh.
     QTest::mouseClick(planner->addRateChangeButton, Qt::LeftButton);
     m_ui.boxes->expect({QMessageBox::No});
     QTest::mouseClick(m_ui.window->PlanButton, Qt::LeftButton);
     QCOMPARE(m_ui.boxes->takeBoxes().size(), 1);
-    QCOMPARE(planner->eventsModel->rowCount(), 1);
+    QCOMPARE(planner->periods->eventsModel->rowCount(), 1);
     m_ui.boxes->expect({QMessageBox::Yes});
     QTest::mouseClick(m_ui.window->PlanButton, Qt::LeftButton);
     QCOMPARE(m_ui.boxes->takeBoxes().size(), 1);
-    QCOMPARE(planner->eventsModel->rowCount(), 0);
+    QCOMPARE(planner->periods->eventsModel->rowCount(), 0);
 }
 
 void PlannerTest::rejectedInputOpensNoPlanner()
@@ -245,10 +250,10 @@ void PlannerTest::prepaymentChangesTheSchedule()
     QCOMPARE(comparisonCell(1, 5), QStringLiteral("273184.86")); // total interest, no events
 
     QTest::mouseClick(planner->addPrepaymentButton, Qt::LeftButton);
-    QCOMPARE(planner->eventsModel->rowCount(), 1);
+    QCOMPARE(planner->periods->eventsModel->rowCount(), 1);
     // The amount is open for typing at once.
-    auto *amount = qobject_cast<QLineEdit *>(planner->events->indexWidget(
-        planner->eventsModel->index(0, PeriodEventsModel::AmountColumn)));
+    auto *amount = qobject_cast<QLineEdit *>(planner->periods->events()->indexWidget(
+        planner->periods->eventsModel->index(0, PeriodEventsModel::AmountColumn)));
     QVERIFY(amount);
     QTest::keyClicks(amount, QStringLiteral("100000"));
     auto *period = editEvent<QSpinBox>(0, PeriodEventsModel::PeriodColumn);
@@ -276,14 +281,15 @@ void PlannerTest::prepaymentChangesTheSchedule()
 
     // 结清 needs no amount.
     adjustment->setCurrentIndex(2);
-    const QModelIndex amountCell = planner->eventsModel->index(0, PeriodEventsModel::AmountColumn);
-    QVERIFY(!(planner->eventsModel->flags(amountCell) & Qt::ItemIsEditable));
+    const QModelIndex amountCell =
+        planner->periods->eventsModel->index(0, PeriodEventsModel::AmountColumn);
+    QVERIFY(!(planner->periods->eventsModel->flags(amountCell) & Qt::ItemIsEditable));
     QCOMPARE(planner->scheduleGrid->rowCount(), 36 + 2);
     QCOMPARE(gridCell(6, 36), QStringLiteral("0.00"));
 
-    planner->events->selectRow(0);
+    planner->periods->events()->selectRow(0);
     QTest::mouseClick(planner->removeEventButton, Qt::LeftButton);
-    QCOMPARE(planner->eventsModel->rowCount(), 0);
+    QCOMPARE(planner->periods->eventsModel->rowCount(), 0);
     QCOMPARE(planner->scheduleGrid->rowCount(), 362);
     QCOMPARE(comparisonCell(1, 5), QStringLiteral("273184.86"));
 }
@@ -354,8 +360,8 @@ void PlannerTest::closesWithAnEditorOpen()
     QVERIFY(planner);
     QApplication::setActiveWindow(planner);
     QTest::mouseClick(planner->addPrepaymentButton, Qt::LeftButton);
-    auto *amount = qobject_cast<QLineEdit *>(planner->events->indexWidget(
-        planner->eventsModel->index(0, PeriodEventsModel::AmountColumn)));
+    auto *amount = qobject_cast<QLineEdit *>(planner->periods->events()->indexWidget(
+        planner->periods->eventsModel->index(0, PeriodEventsModel::AmountColumn)));
     QVERIFY(amount);
     amount->setFocus();
     QTest::keyClicks(amount, QStringLiteral("5000"));
@@ -370,8 +376,8 @@ void PlannerTest::switchShowsEachLoan()
     auto *views = qobject_cast<QStandardItemModel *>(planner->scheduleView->model());
     QVERIFY(views);
     QVERIFY(!views->item(2)->isEnabled());
-    planner->fundPrincipal->setText(QStringLiteral("300000"));
-    planner->fundRate->setText(QStringLiteral("3.1"));
+    planner->periods->fundPrincipal->setText(QStringLiteral("300000"));
+    planner->periods->fundRate->setText(QStringLiteral("3.1"));
     QVERIFY(views->item(2)->isEnabled());
     QCOMPARE(gridCell(4, 1), QStringLiteral("5210.88"));
     const Extended wholeFirstYear = planner->chart()->years().front().principal;
@@ -386,7 +392,7 @@ void PlannerTest::switchShowsEachLoan()
     QVERIFY(commercial != fund);
 
     // Without a second loan the switch goes back to the whole.
-    planner->fundPrincipal->clear();
+    planner->periods->fundPrincipal->clear();
     QCOMPARE(planner->scheduleView->currentIndex(), 0);
     QVERIFY(!views->item(2)->isEnabled());
     QCOMPARE(gridCell(4, 1), commercial);
@@ -396,11 +402,11 @@ void PlannerTest::eachBasisKeepsItsOwnLoan()
 {
     PlannerWindow *planner = openPlanner(QStringLiteral("700000"), QStringLiteral("4.2"), 300);
     QVERIFY(planner);
-    planner->fundPrincipal->setText(QStringLiteral("300000"));
-    planner->fundRate->setText(QStringLiteral("3.1"));
-    planner->periodCount->setValue(240);
-    planner->repayMethod->setCurrentIndex(1);
-    planner->startDate->setDate(QDate(2024, 3, 15));
+    planner->periods->fundPrincipal->setText(QStringLiteral("300000"));
+    planner->periods->fundRate->setText(QStringLiteral("3.1"));
+    planner->periods->periodCount->setValue(240);
+    planner->periods->repayMethod->setCurrentIndex(1);
+    planner->periods->startDate->setDate(QDate(2024, 3, 15));
 
     // The first switch carries the 组合贷款 over, each half at a fixed rate.
     planner->basis->setCurrentIndex(1);
@@ -426,8 +432,8 @@ void PlannerTest::eachBasisKeepsItsOwnLoan()
     // From then on each keeps what was typed in it.
     form->loanFields[0].principal->setText(QStringLiteral("650000"));
     planner->basis->setCurrentIndex(0);
-    QCOMPARE(planner->commercialPrincipal->text(), QStringLiteral("700000"));
-    planner->commercialPrincipal->setText(QStringLiteral("720000"));
+    QCOMPARE(planner->periods->commercialPrincipal->text(), QStringLiteral("700000"));
+    planner->periods->commercialPrincipal->setText(QStringLiteral("720000"));
     planner->basis->setCurrentIndex(1);
     QCOMPARE(form->loanFields[0].principal->text(), QStringLiteral("650000"));
     QCOMPARE(form->loanFields[1].principal->text(), QStringLiteral("300000"));
@@ -447,7 +453,7 @@ void PlannerTest::eachBasisKeepsItsOwnLoan()
     file.write(QJsonDocument(root).toJson());
     file.close();
     QVERIFY(!planner->openPlan(path));
-    QCOMPARE(planner->commercialPrincipal->text(), QStringLiteral("720000"));
+    QCOMPARE(planner->periods->commercialPrincipal->text(), QStringLiteral("720000"));
     planner->basis->setCurrentIndex(1);
     QCOMPARE(form->loanFields[0].principal->text(), QStringLiteral("650000"));
 
@@ -455,9 +461,9 @@ void PlannerTest::eachBasisKeepsItsOwnLoan()
     // next first switch.
     planner->basis->setCurrentIndex(0);
     QTest::mouseClick(m_ui.window->PlanButton, Qt::LeftButton);
-    QCOMPARE(planner->commercialPrincipal->text(), QStringLiteral("700000"));
-    QCOMPARE(planner->fundPrincipal->text(), QString());
-    planner->commercialRate->setText(QStringLiteral("3.9"));
+    QCOMPARE(planner->periods->commercialPrincipal->text(), QStringLiteral("700000"));
+    QCOMPARE(planner->periods->fundPrincipal->text(), QString());
+    planner->periods->commercialRate->setText(QStringLiteral("3.9"));
     planner->basis->setCurrentIndex(1);
     QCOMPARE(contractLoans(),
              QStringList({QStringLiteral("700000"), QStringLiteral("3.9"), QString(), QString()}));
@@ -584,9 +590,9 @@ void PlannerTest::pasteKeepsTheFirstLine()
     PlannerWindow *planner = openPlanner(QStringLiteral("1"), QStringLiteral("4.9"), 360);
     QApplication::clipboard()->setText(
         clipboard.replace(QStringLiteral("100000"), QStringLiteral("300000")));
-    planner->commercialPrincipal->selectAll();
-    QTest::keyClick(planner->commercialPrincipal, Qt::Key_V, Qt::ControlModifier);
-    QCOMPARE(planner->commercialPrincipal->text(), QStringLiteral("300000"));
+    planner->periods->commercialPrincipal->selectAll();
+    QTest::keyClick(planner->periods->commercialPrincipal, Qt::Key_V, Qt::ControlModifier);
+    QCOMPARE(planner->periods->commercialPrincipal->text(), QStringLiteral("300000"));
 
     QTest::mouseClick(planner->addPrepaymentButton, Qt::LeftButton);
     editEvent<QSpinBox>(0, PeriodEventsModel::PeriodColumn)->setValue(36);
@@ -609,15 +615,15 @@ void PlannerTest::takesTheMainWindowsValues()
     const QString longRate = QString(5000, QLatin1Char('0')) + QStringLiteral("4.9");
     PlannerWindow *planner = openPlanner(QStringLiteral("3e5"), longRate, 360);
     QVERIFY(planner);
-    QCOMPARE(planner->commercialPrincipal->text(), QStringLiteral("300000"));
-    QCOMPARE(planner->commercialRate->text(), QStringLiteral("4.9"));
+    QCOMPARE(planner->periods->commercialPrincipal->text(), QStringLiteral("300000"));
+    QCOMPARE(planner->periods->commercialRate->text(), QStringLiteral("4.9"));
     QVERIFY(planner->status->text().isEmpty());
     QCOMPARE(comparisonCell(1, 5), QStringLiteral("273184.86"));
 
     // Its own boxes take no figure longer than any valid one.
-    planner->fundPrincipal->setFocus();
-    QTest::keyClicks(planner->fundPrincipal, QString(100, QLatin1Char('1')));
-    QCOMPARE(planner->fundPrincipal->text().size(), 64);
+    planner->periods->fundPrincipal->setFocus();
+    QTest::keyClicks(planner->periods->fundPrincipal, QString(100, QLatin1Char('1')));
+    QCOMPARE(planner->periods->fundPrincipal->text().size(), 64);
 }
 
 // Enter clicks a focused button, and Tab leaves a table instead of walking
@@ -628,7 +634,7 @@ void PlannerTest::keysWorkAsInTheMainWindow()
     QVERIFY(planner);
     planner->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(planner));
-    planner->commercialRate->setText(QStringLiteral("x"));
+    planner->periods->commercialRate->setText(QStringLiteral("x"));
     planner->calculateButton->setFocus();
     m_ui.boxes->expect({QMessageBox::Ok});
     QTest::keyClick(planner->calculateButton, Qt::Key_Return);
@@ -638,7 +644,7 @@ void PlannerTest::keysWorkAsInTheMainWindow()
     QCOMPARE(boxes[0].text, QStringLiteral("请正确输入商业贷款年利率！"));
 
     for (QAbstractItemView *view : {static_cast<QAbstractItemView *>(planner->scheduleGrid),
-                                    static_cast<QAbstractItemView *>(planner->events)}) {
+                                    static_cast<QAbstractItemView *>(planner->periods->events())}) {
         view->setFocus();
         QTest::keyClick(view, Qt::Key_Tab);
         QVERIFY(!view->hasFocus());
@@ -1476,7 +1482,7 @@ void PlannerTest::planIsSavedAndOpened()
     QCOMPARE(gridCell(3, planner->scheduleGrid->rowCount() - 2), last);
     QCOMPARE(gridCell(5, planner->scheduleGrid->rowCount() - 1), interest);
     // 按期试算's inputs came back too.
-    QCOMPARE(planner->commercialPrincipal->text(), QStringLiteral("900000"));
+    QCOMPARE(planner->periods->commercialPrincipal->text(), QStringLiteral("900000"));
 }
 
 // A 公积金 half repriced from its table, the LPR tenor preset by the term,
@@ -1689,7 +1695,7 @@ void PlannerTest::brokenPlanFileChangesNothing()
     const std::optional<QString> refused = planner->openPlan(path);
     QVERIFY(refused);
     QVERIFY2(refused->contains(problem), qPrintable(*refused));
-    QCOMPARE(planner->commercialPrincipal->text(), QStringLiteral("300000"));
+    QCOMPARE(planner->periods->commercialPrincipal->text(), QStringLiteral("300000"));
     QCOMPARE(comparisonCell(1, 5), QStringLiteral("273184.86"));
 
     // A field out of place in a plan that is otherwise whole is named too.
@@ -1746,7 +1752,7 @@ void PlannerTest::eventHeadersAreAsHighAsQtMakesThem()
     PlannerWindow *planner = openPlanner(QStringLiteral("300000"), QStringLiteral("4.9"), 360);
     QVERIFY(planner);
     planner->addEvent(PlannerWindow::EventKind::Prepayment);
-    for (QTableView *view : {planner->events, planner->contract->events()}) {
+    for (QTableView *view : {planner->periods->events(), planner->contract->events()}) {
         QTableView stock;
         stock.setFont(view->font());
         stock.setModel(view->model());
@@ -1807,24 +1813,24 @@ void PlannerTest::datesAreTypedWhole()
             QTest::keyClick(box, Qt::Key_Return);
     };
 
-    typeInto(planner->startDate, false);
-    QCOMPARE(planner->periodCount->value(), 360);
-    QCOMPARE(QApplication::focusWidget(), planner->startDate);
+    typeInto(planner->periods->startDate, false);
+    QCOMPARE(planner->periods->periodCount->value(), 360);
+    QCOMPARE(QApplication::focusWidget(), planner->periods->startDate);
     if (date.isValid()) {
-        QCOMPARE(planner->startDate->date(), date);
-        QCOMPARE(planner->startDate->text(), TypedDateEdit::dateText(date));
+        QCOMPARE(planner->periods->startDate->date(), date);
+        QCOMPARE(planner->periods->startDate->text(), TypedDateEdit::dateText(date));
         QVERIFY2(planner->status->text().isEmpty(), qPrintable(planner->status->text()));
         QCOMPARE(gridCell(1, 1), TypedDateEdit::dateText(date.addMonths(1))
                                      .replace(QStringLiteral("月27日"), QStringLiteral("月20日")));
     } else {
-        QCOMPARE(planner->startDate->date(), QDate(2026, 1, 5));
-        QCOMPARE(planner->startDate->text(), typed);
+        QCOMPARE(planner->periods->startDate->date(), QDate(2026, 1, 5));
+        QCOMPARE(planner->periods->startDate->text(), typed);
         QCOMPARE(planner->status->text(),
                  QStringLiteral("请正确输入起贷日（如2021-7-27或2021年7月27日）！"));
         // Corrected, the refusal goes.
-        planner->startDate->selectAll();
-        QTest::keyClicks(planner->startDate, QStringLiteral("2026-1-5"));
-        QTest::keyClick(planner->startDate, Qt::Key_Return);
+        planner->periods->startDate->selectAll();
+        QTest::keyClicks(planner->periods->startDate, QStringLiteral("2026-1-5"));
+        QTest::keyClick(planner->periods->startDate, Qt::Key_Return);
         QVERIFY(planner->status->text().isEmpty());
     }
 
@@ -1878,7 +1884,7 @@ void PlannerTest::dateBoxStepsThePartAtTheCursor()
 {
     PlannerWindow *planner = openPlanner(QStringLiteral("900000"), QStringLiteral("4.9"), 360);
     QVERIFY(planner);
-    TypedDateEdit *box = planner->startDate;
+    TypedDateEdit *box = planner->periods->startDate;
     box->setDate(QDate(2021, 12, 31));
     box->setFocus();
     box->setCursorPosition(2); // in the year
@@ -1939,22 +1945,24 @@ void PlannerTest::figuresAreReadAsPeopleWriteThem()
     QFETCH(QString, newRate);
     PlannerWindow *planner = openPlanner(QStringLiteral("1"), QStringLiteral("1"), 360);
     QVERIFY(planner);
-    planner->commercialPrincipal->setText(principal);
-    planner->commercialRate->setText(rate);
-    planner->fundPrincipal->setText(principal);
-    planner->fundRate->setText(rate);
+    planner->periods->commercialPrincipal->setText(principal);
+    planner->periods->commercialRate->setText(rate);
+    planner->periods->fundPrincipal->setText(principal);
+    planner->periods->fundRate->setText(rate);
     QVERIFY2(planner->status->text().isEmpty(), qPrintable(planner->status->text()));
     QCOMPARE(gridCell(4, 1), QStringLiteral("9553.08")); // twice 4776.54
     QTest::mouseClick(planner->addPrepaymentButton, Qt::LeftButton);
-    planner->eventsModel->setData(planner->eventsModel->index(0, PeriodEventsModel::AmountColumn),
-                                  prepayment, Qt::EditRole);
+    planner->periods->eventsModel->setData(
+        planner->periods->eventsModel->index(0, PeriodEventsModel::AmountColumn), prepayment,
+        Qt::EditRole);
     QTest::mouseClick(planner->addRateChangeButton, Qt::LeftButton);
-    planner->eventsModel->setData(planner->eventsModel->index(1, PeriodEventsModel::AmountColumn),
-                                  newRate, Qt::EditRole);
+    planner->periods->eventsModel->setData(
+        planner->periods->eventsModel->index(1, PeriodEventsModel::AmountColumn), newRate,
+        Qt::EditRole);
     for (const int row : {0, 1})
-        planner->eventsModel->setData(
-            planner->eventsModel->index(row, PeriodEventsModel::PeriodColumn), 12 * (row + 1),
-            Qt::EditRole);
+        planner->periods->eventsModel->setData(
+            planner->periods->eventsModel->index(row, PeriodEventsModel::PeriodColumn),
+            12 * (row + 1), Qt::EditRole);
     QVERIFY2(planner->status->text().isEmpty(), qPrintable(planner->status->text()));
     QCOMPARE(gridCell(5, 12), QStringLiteral("100000.00"));
     QCOMPARE(gridCell(4, 13), QStringLiteral("9014.26"));
@@ -2135,8 +2143,8 @@ void PlannerTest::contractFormAndEventsHaveRoom()
     planner->basis->setCurrentIndex(0);
     QTest::mouseClick(planner->addPrepaymentButton, Qt::LeftButton);
     QTest::mouseClick(planner->addRateChangeButton, Qt::LeftButton);
-    QCOMPARE(planner->eventsModel->events()[0].afterPeriod, 1);
-    QCOMPARE(planner->eventsModel->events()[1].afterPeriod, 2);
+    QCOMPARE(planner->periods->eventsModel->events()[0].afterPeriod, 1);
+    QCOMPARE(planner->periods->eventsModel->events()[1].afterPeriod, 2);
 }
 // Both 计息口径 name the methods alike; every caption ends in "："; a
 // prepayment is no instalment and carries no 期数; the workbook holds each
@@ -2146,8 +2154,9 @@ void PlannerTest::namesAndFiguresAreOneSet()
     PlannerWindow *planner = openPlanner(QStringLiteral("2000000"), QStringLiteral("4.9"), 360);
     QVERIFY(planner);
     QTest::mouseClick(planner->addPrepaymentButton, Qt::LeftButton);
-    planner->eventsModel->setData(planner->eventsModel->index(0, PeriodEventsModel::AmountColumn),
-                                  QStringLiteral("998520.83"), Qt::EditRole);
+    planner->periods->eventsModel->setData(
+        planner->periods->eventsModel->index(0, PeriodEventsModel::AmountColumn),
+        QStringLiteral("998520.83"), Qt::EditRole);
     const QStringList methods = {QStringLiteral("等额本息"), QStringLiteral("等额本金")};
     const auto items = [](const QComboBox *box) {
         QStringList texts;
@@ -2155,7 +2164,7 @@ void PlannerTest::namesAndFiguresAreOneSet()
             texts << box->itemText(k);
         return texts;
     };
-    QCOMPARE(items(planner->repayMethod), methods);
+    QCOMPARE(items(planner->periods->repayMethod), methods);
     QCOMPARE(items(planner->contract->form()->method), methods);
     QCOMPARE(comparisonCell(3, 0), QStringLiteral("改为等额本金"));
     const QString copy = planner->reportLines().join(u'\n');
@@ -2217,42 +2226,42 @@ void PlannerTest::termInYearsAndLoanFromHousePrice()
     PlannerWindow *planner = openPlanner(QStringLiteral("900000"), QStringLiteral("4.9"), 360);
     QVERIFY(planner);
     QApplication::setActiveWindow(planner);
-    planner->periodUnit->setCurrentIndex(1);
-    QCOMPARE(planner->periodCount->text(), QStringLiteral("30"));
-    QCOMPARE(planner->periodCount->value(), 360);
-    planner->periodCount->setFocus();
-    planner->periodCount->selectAll();
-    QTest::keyClicks(planner->periodCount, QStringLiteral("25"));
-    QTest::keyClick(planner->periodCount, Qt::Key_Return);
-    QCOMPARE(planner->periodCount->value(), 300);
+    planner->periods->periodUnit->setCurrentIndex(1);
+    QCOMPARE(planner->periods->periodCount->text(), QStringLiteral("30"));
+    QCOMPARE(planner->periods->periodCount->value(), 360);
+    planner->periods->periodCount->setFocus();
+    planner->periods->periodCount->selectAll();
+    QTest::keyClicks(planner->periods->periodCount, QStringLiteral("25"));
+    QTest::keyClick(planner->periods->periodCount, Qt::Key_Return);
+    QCOMPARE(planner->periods->periodCount->value(), 300);
     QCOMPARE(planner->scheduleGrid->rowCount(), 300 + 2);
-    QTest::keyClick(planner->periodCount, Qt::Key_Up); // a year more
-    QCOMPARE(planner->periodCount->value(), 312);
+    QTest::keyClick(planner->periods->periodCount, Qt::Key_Up); // a year more
+    QCOMPARE(planner->periods->periodCount->value(), 312);
     // A term not of whole years is held at the nearest year.
-    planner->periodUnit->setCurrentIndex(0);
-    planner->periodCount->setValue(100);
-    planner->periodUnit->setCurrentIndex(1);
-    QCOMPARE(planner->periodCount->value(), 96);
+    planner->periods->periodUnit->setCurrentIndex(0);
+    planner->periods->periodCount->setValue(100);
+    planner->periods->periodUnit->setCurrentIndex(1);
+    QCOMPARE(planner->periods->periodCount->value(), 96);
 
-    QVERIFY(!planner->housePrice->isVisible());
-    QTest::mouseClick(planner->housePriceButton, Qt::LeftButton);
-    QVERIFY(planner->housePrice->isVisible());
-    QTest::keyClicks(planner->housePrice->price, QStringLiteral("300"));
-    QTest::sendKeyEvent(QTest::Click, planner->housePrice->price, Qt::Key_unknown,
+    QVERIFY(!planner->periods->housePrice->isVisible());
+    QTest::mouseClick(planner->periods->housePriceButton, Qt::LeftButton);
+    QVERIFY(planner->periods->housePrice->isVisible());
+    QTest::keyClicks(planner->periods->housePrice->price, QStringLiteral("300"));
+    QTest::sendKeyEvent(QTest::Click, planner->periods->housePrice->price, Qt::Key_unknown,
                         QStringLiteral("万"), Qt::NoModifier);
-    QTest::keyClicks(planner->housePrice->downPayment, QStringLiteral("35.5"));
+    QTest::keyClicks(planner->periods->housePrice->downPayment, QStringLiteral("35.5"));
     // Taken when the clerk is done with the field, not at every keystroke.
-    QCOMPARE(planner->commercialPrincipal->text(), QStringLiteral("900000"));
-    QTest::keyClick(planner->housePrice->downPayment, Qt::Key_Return);
-    QCOMPARE(planner->commercialPrincipal->text(), QStringLiteral("1935000.00"));
-    QCOMPARE(planner->housePrice->result->text(), QStringLiteral("贷款额：1935000.00元"));
+    QCOMPARE(planner->periods->commercialPrincipal->text(), QStringLiteral("900000"));
+    QTest::keyClick(planner->periods->housePrice->downPayment, Qt::Key_Return);
+    QCOMPARE(planner->periods->commercialPrincipal->text(), QStringLiteral("1935000.00"));
+    QCOMPARE(planner->periods->housePrice->result->text(), QStringLiteral("贷款额：1935000.00元"));
     QVERIFY2(planner->status->text().isEmpty(), qPrintable(planner->status->text()));
-    planner->housePrice->downPayment->selectAll();
-    QTest::keyClicks(planner->housePrice->downPayment, QStringLiteral("100"));
-    QTest::keyClick(planner->housePrice->downPayment, Qt::Key_Return);
-    QCOMPARE(planner->housePrice->result->text(),
+    planner->periods->housePrice->downPayment->selectAll();
+    QTest::keyClicks(planner->periods->housePrice->downPayment, QStringLiteral("100"));
+    QTest::keyClick(planner->periods->housePrice->downPayment, Qt::Key_Return);
+    QCOMPARE(planner->periods->housePrice->result->text(),
              QStringLiteral("请正确输入首付比例（0～100%）！"));
-    QCOMPARE(planner->commercialPrincipal->text(), QStringLiteral("1935000.00"));
+    QCOMPARE(planner->periods->commercialPrincipal->text(), QStringLiteral("1935000.00"));
 
     planner->basis->setCurrentIndex(1);
     ContractLoanForm *form = planner->contract->form();
@@ -2298,8 +2307,9 @@ void PlannerTest::prepaymentGivenByDate()
     QVERIFY(planner);
     QApplication::setActiveWindow(planner);
     QTest::mouseClick(planner->addPrepaymentButton, Qt::LeftButton);
-    planner->eventsModel->setData(planner->eventsModel->index(0, PeriodEventsModel::AmountColumn),
-                                  QStringLiteral("100000"), Qt::EditRole);
+    planner->periods->eventsModel->setData(
+        planner->periods->eventsModel->index(0, PeriodEventsModel::AmountColumn),
+        QStringLiteral("100000"), Qt::EditRole);
     auto *box = editEvent<TypedDateEdit>(0, PeriodEventsModel::DateColumn);
     QVERIFY(box);
     box->setFocus();
@@ -2308,10 +2318,10 @@ void PlannerTest::prepaymentGivenByDate()
         QTest::sendKeyEvent(QTest::Click, box, Qt::Key_unknown, QString(c), Qt::NoModifier);
     QTest::keyClick(box, Qt::Key_Return);
     // The table closes the editor and takes its text once back in the loop.
-    QTRY_VERIFY(!planner->events->indexWidget(
-        planner->eventsModel->index(0, PeriodEventsModel::DateColumn)));
+    QTRY_VERIFY(!planner->periods->events()->indexWidget(
+        planner->periods->eventsModel->index(0, PeriodEventsModel::DateColumn)));
     if (afterPeriod > 0) {
-        QCOMPARE(planner->eventsModel->events()[0].afterPeriod, afterPeriod);
+        QCOMPARE(planner->periods->eventsModel->events()[0].afterPeriod, afterPeriod);
         QVERIFY2(planner->status->text().isEmpty(), qPrintable(planner->status->text()));
         QCOMPARE(gridCell(5, afterPeriod), QStringLiteral("100000.00"));
         QCOMPARE(eventCell(0, PeriodEventsModel::DateColumn), gridCell(1, afterPeriod));
@@ -2348,7 +2358,7 @@ void PlannerTest::periodSeriesAndPenaltyInTheScheduleAndComparison()
 {
     PlannerWindow *planner = openPlanner(QStringLiteral("1000000"), QStringLiteral("3.5"), 360);
     QVERIFY(planner);
-    PeriodEventsModel *model = planner->eventsModel;
+    PeriodEventsModel *model = planner->periods->eventsModel;
     const int row = model->addEvent(PeriodEventsModel::Kind::Prepayment);
     const auto set = [&](int column, const QVariant &value) {
         QVERIFY(model->setData(model->index(row, column), value, Qt::EditRole));
@@ -2382,7 +2392,7 @@ void PlannerTest::periodSeriesAndPenaltyInTheScheduleAndComparison()
 
     // One month's interest, within the first 25 periods: after periods 12
     // and 24, 100 000 × 3.50 % / 12 each.
-    PeriodPenaltyFields *penalty = planner->penaltyFields[0];
+    PeriodPenaltyFields *penalty = planner->periods->penaltyFields[0];
     penalty->kind->setCurrentIndex(2);
     penalty->within->setValue(25);
     QVERIFY2(planner->status->text().isEmpty(), qPrintable(planner->status->text()));
@@ -2514,4 +2524,104 @@ void PlannerTest::periodPlanFileKeepsEveryField()
         planner->setState(*reading.state);
         QVERIFY(same(planner->state().periods, p));
     }
+}
+
+// The first switch to 按合同入账 carries 按期试算's 定期提前还款 series, on
+// the contract's due dates, and each loan's 违约金; its one-off events stay
+// behind.
+void PlannerTest::firstSwitchCarriesTheSeriesAndThePenalties()
+{
+    PlannerWindow *planner = openPlanner(QStringLiteral("1000000"), QStringLiteral("3.5"), 360);
+    QVERIFY(planner);
+    PeriodPlanner *periods = planner->periods;
+    periods->fundPrincipal->setText(QStringLiteral("300000"));
+    periods->fundRate->setText(QStringLiteral("3.1"));
+    PeriodEventsModel *model = periods->eventsModel;
+    model->addEvent(PeriodEventsModel::Kind::Prepayment);
+    model->setData(model->index(0, PeriodEventsModel::AmountColumn), QStringLiteral("50000"),
+                   Qt::EditRole);
+    const int row = model->addEvent(PeriodEventsModel::Kind::Prepayment);
+    const auto set = [&](int column, const QVariant &value) {
+        QVERIFY(model->setData(model->index(row, column), value, Qt::EditRole));
+    };
+    set(PeriodEventsModel::KindColumn, int(PeriodEventsModel::Kind::Recurring));
+    set(PeriodEventsModel::PeriodColumn, 12);
+    set(PeriodEventsModel::AmountColumn, QStringLiteral("10万"));
+    set(PeriodEventsModel::EveryColumn, 12);
+    set(PeriodEventsModel::CountColumn, 5);
+    set(PeriodEventsModel::AdjustmentColumn, int(PeriodEventsModel::ShortenChoice));
+    PeriodPenaltyFields *commercial = periods->penaltyFields[0];
+    commercial->setInputs({1, QStringLiteral("1"), 1, 36, QStringLiteral("500")});
+    periods->penaltyFields[1]->setInputs({2, QString(), 2, 0, QString()});
+    QVERIFY2(planner->status->text().isEmpty(), qPrintable(planner->status->text()));
+
+    planner->basis->setCurrentIndex(1);
+    QVERIFY2(planner->status->text().isEmpty(), qPrintable(planner->status->text()));
+    const std::vector<ContractEventsModel::Event> &events =
+        planner->contract->eventsModel->events();
+    QCOMPARE(events.size(), std::size_t(1));
+    const ContractEventsModel::Event &series = events.front();
+    QCOMPARE(series.kind, ContractPlan::EventKind::Recurring);
+    QCOMPARE(series.loan, 0);
+    // Lent on the start date and first due a month later: the 12th
+    // instalment falls a year after the start.
+    QCOMPARE(series.date, QDate(2027, 1, 5));
+    QCOMPARE(series.everyMonths, 12);
+    QCOMPARE(series.count, 5);
+    QCOMPARE(series.amount, QStringLiteral("10万"));
+    QCOMPARE(series.adjust, Contract::Adjust::ShortenTerm);
+
+    ContractLoanForm *form = planner->contract->form();
+    const PlanFile::ContractLoanInputs first = form->loanInputs(0), second = form->loanInputs(1);
+    QCOMPARE(first.penalty, 1);
+    QCOMPARE(first.penaltyPercent, QStringLiteral("1"));
+    QCOMPARE(first.penaltyWithin, 36);
+    QCOMPARE(first.penaltyMinimum, QStringLiteral("500"));
+    QCOMPARE(second.penalty, 2);
+    QCOMPARE(second.penaltyMonths, 2);
+    QCOMPARE(second.penaltyWithin, 0);
+    // Charged within 36 months of the 放款日: on the first two of the five,
+    // 1 % of 100 000 each; the one on the 36th month's day is not.
+    const ContractPlan::Result &result = planner->contract->result();
+    QCOMPARE(result.perLoan.at(0).totalPenalty, Contract::Cents(200000));
+    QCOMPARE(result.perLoan.at(1).totalPenalty, Contract::Cents(0));
+}
+
+// Reading a statement holds it against 按合同入账's plan as it stands: the
+// window turns to 按合同入账, but a plan whose result still stands is not
+// calculated again, nor the statement before reconciled once more.
+void PlannerTest::statementIsReadWithoutRecalculating_data()
+{
+    QTest::addColumn<int>("basis");
+    QTest::newRow("from 按合同入账") << 1;
+    QTest::newRow("from 按期试算") << 0;
+}
+
+void PlannerTest::statementIsReadWithoutRecalculating()
+{
+    QFETCH(int, basis);
+    int rows = 0;
+    const QString text = PlantedStatement(rows);
+    ReconcilePage *page = openReconcilePage();
+    QVERIFY(page);
+    PlannerWindow *planner = m_ui.window->Planner;
+    QVERIFY2(planner->status->text().isEmpty(), qPrintable(planner->status->text()));
+    page->statementText->setPlainText(text);
+    QTest::mouseClick(page->reconcileButton, Qt::LeftButton);
+    const QString summary = page->summary->text();
+    QVERIFY2(summary.startsWith(QStringLiteral("共 %1 行：").arg(rows)), qPrintable(summary));
+
+    planner->basis->setCurrentIndex(basis);
+    QSignalSpy calculated(planner->contract, &Planner::calculated);
+    page->statementText->setPlainText(text + QStringLiteral("\n"));
+    QTest::mouseClick(page->reconcileButton, Qt::LeftButton);
+    QCOMPARE(calculated.count(), 0);
+    QCOMPARE(planner->basis->currentIndex(), 1);
+    QCOMPARE(page->summary->text(), summary);
+    QCOMPARE(page->grid->rowCount(), rows + 1);
+
+    // An edit of the plan is calculated once, and the statement follows it.
+    planner->contract->form()->loanFields[0].spread->setText(QStringLiteral("99"));
+    QCOMPARE(calculated.count(), 1);
+    QVERIFY(page->summary->text() != summary);
 }

@@ -151,7 +151,7 @@ void PlannerWorkTest::unsavedPlanIsAskedAbout()
     };
     const auto gone = [&] {
         return drop == Drop::Quit       ? !m_ui.window->isVisible()
-               : drop == Drop::OpenPlan ? planner->commercialPrincipal->text() == "300000"
+               : drop == Drop::OpenPlan ? planner->periods->commercialPrincipal->text() == "300000"
                                         : !planner->isVisible();
     };
 
@@ -168,7 +168,7 @@ void PlannerWorkTest::unsavedPlanIsAskedAbout()
     }
 
     // The clerk changes it.
-    planner->commercialPrincipal->setText(QStringLiteral("800000"));
+    planner->periods->commercialPrincipal->setText(QStringLiteral("800000"));
     QVERIFY(planner->hasUnsavedChanges());
     const QString saved = m_folder->filePath(QStringLiteral("新方案.mivoplan"));
     std::optional<FileDialogAnswer> dialog;
@@ -193,7 +193,7 @@ void PlannerWorkTest::unsavedPlanIsAskedAbout()
         // Nothing goes, and no dialog opened.
         QVERIFY(!gone());
         QVERIFY(planner->isVisible() && m_ui.window->isVisible());
-        QCOMPARE(planner->commercialPrincipal->text(), QStringLiteral("800000"));
+        QCOMPARE(planner->periods->commercialPrincipal->text(), QStringLiteral("800000"));
         QVERIFY(planner->hasUnsavedChanges());
         return;
     }
@@ -204,7 +204,7 @@ void PlannerWorkTest::unsavedPlanIsAskedAbout()
     if (answer == QMessageBox::Save) {
         QVERIFY(QFile::exists(saved));
         QVERIFY(!planner->openPlan(saved));
-        QCOMPARE(planner->commercialPrincipal->text(), QStringLiteral("800000"));
+        QCOMPARE(planner->periods->commercialPrincipal->text(), QStringLiteral("800000"));
     }
 }
 
@@ -239,16 +239,16 @@ void PlannerWorkTest::wheelChangesOnlyTheFocusedBox()
         wheel(box);
         QVERIFY2(value(box) != before, qPrintable(box->objectName()));
     };
-    planner->repayMethod->setCurrentIndex(1); // the wheel up goes to the first
-    for (QWidget *box :
-         std::initializer_list<QWidget *>{planner->periodCount, planner->repayMethod})
-        check(box, planner->commercialPrincipal);
+    planner->periods->repayMethod->setCurrentIndex(1); // the wheel up goes to the first
+    for (QWidget *box : std::initializer_list<QWidget *>{planner->periods->periodCount,
+                                                         planner->periods->repayMethod})
+        check(box, planner->periods->commercialPrincipal);
     // A date is typed whole: the wheel never changes it, focused or not.
-    const QString start = planner->startDate->text();
-    planner->startDate->setFocus();
-    QTRY_VERIFY(planner->startDate->hasFocus());
-    wheel(planner->startDate);
-    QCOMPARE(planner->startDate->text(), start);
+    const QString start = planner->periods->startDate->text();
+    planner->periods->startDate->setFocus();
+    QTRY_VERIFY(planner->periods->startDate->hasFocus());
+    wheel(planner->periods->startDate);
+    QCOMPARE(planner->periods->startDate->text(), start);
     // The contract's form, made when first shown, behaves the same.
     planner->basis->setCurrentIndex(1);
     ContractLoanForm *form = planner->contract->form();

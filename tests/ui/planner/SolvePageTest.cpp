@@ -248,12 +248,12 @@ void SolvePageTest::questionsByPeriods()
     QVERIFY(page->apply(SolvePage::MonthlyExtra));
     QVERIFY2(planner->status->text().isEmpty(), qPrintable(planner->status->text()));
     QVERIFY(planner->result().perLoan[0].rows.size() <= 240);
-    QCOMPARE(planner->eventsModel->events().front().afterPeriod, 12);
+    QCOMPARE(planner->periods->eventsModel->events().front().afterPeriod, 12);
 
     page->periodsBudget->setText(QStringLiteral("6000"));
     QTest::mouseClick(page->applyButtons[SolvePage::FewestPeriods], Qt::LeftButton);
     // The term applies to the plan, whose monthly prepayments then run past it.
-    QVERIFY(planner->periodCount->value() < 360);
+    QVERIFY(planner->periods->periodCount->value() < 360);
 }
 
 void SolvePageTest::combinedLoanNamesTheLoan()
@@ -262,8 +262,8 @@ void SolvePageTest::combinedLoanNamesTheLoan()
         openSolve(QStringLiteral("1000000"), QStringLiteral("3.5"), 360, QDate(2025, 1, 10), false);
     QVERIFY(page);
     PlannerWindow *planner = m_ui.window->Planner;
-    planner->fundPrincipal->setText(QStringLiteral("300000"));
-    planner->fundRate->setText(QStringLiteral("2.85"));
+    planner->periods->fundPrincipal->setText(QStringLiteral("300000"));
+    planner->periods->fundRate->setText(QStringLiteral("2.85"));
     page->loan->setCurrentIndex(1);
     page->periodsBudget->setText(QStringLiteral("2000"));
     QVERIFY2(page->answers[SolvePage::FewestPeriods]->text().startsWith(
@@ -272,8 +272,8 @@ void SolvePageTest::combinedLoanNamesTheLoan()
     page->principalBudget->setText(QStringLiteral("1000"));
     QVERIFY(page->apply(SolvePage::LargestPrincipal));
     // Only the 公积金贷款 changes.
-    QCOMPARE(planner->commercialPrincipal->text(), QStringLiteral("1000000"));
-    QVERIFY(planner->fundPrincipal->text().startsWith(QStringLiteral("2")));
+    QCOMPARE(planner->periods->commercialPrincipal->text(), QStringLiteral("1000000"));
+    QVERIFY(planner->periods->fundPrincipal->text().startsWith(QStringLiteral("2")));
     QCOMPARE(planner->result().perLoan.size(), std::size_t(2));
     QVERIFY(planner->result().perLoan[1].rows[0].payment <= 1000.005L);
 }
@@ -334,7 +334,7 @@ void SolvePageTest::noAnswerChangesNothing()
     const QString before = planner->scheduleGrid->cell(3, 2);
     QVERIFY(!page->apply(SolvePage::FewestPeriods));
     QCOMPARE(contract ? planner->contract->form()->periodCount->value()
-                      : planner->periodCount->value(),
+                      : planner->periods->periodCount->value(),
              360);
     QCOMPARE(planner->scheduleGrid->cell(3, 2), before);
     // The same prepayment day as the 放款日 is no question either.

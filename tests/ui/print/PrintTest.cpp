@@ -403,12 +403,12 @@ PlannerWindow *PrintTest::openPlanner()
     PlannerWindow *planner = m_ui.window->Planner;
     if (!planner)
         return nullptr;
-    planner->fundPrincipal->setText(QStringLiteral("200000"));
-    planner->fundRate->setText(QStringLiteral("3.1"));
+    planner->periods->fundPrincipal->setText(QStringLiteral("200000"));
+    planner->periods->fundRate->setText(QStringLiteral("3.1"));
     QTest::mouseClick(planner->addPrepaymentButton, Qt::LeftButton);
     // Adding the event opens its amount for typing.
-    QTest::keyClicks(qobject_cast<QLineEdit *>(planner->events->indexWidget(
-                         planner->eventsModel->index(0, PeriodEventsModel::AmountColumn))),
+    QTest::keyClicks(qobject_cast<QLineEdit *>(planner->periods->events()->indexWidget(
+                         planner->periods->eventsModel->index(0, PeriodEventsModel::AmountColumn))),
                      QStringLiteral("100000"));
     planner->customerName->setText(QStringLiteral("王五"));
     return planner;

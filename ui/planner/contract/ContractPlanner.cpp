@@ -2,21 +2,26 @@
 
 #include "DisplayText.h"
 #include "TypedDateEdit.h"
+#include "base/LoanRules.h"
 #include "contract/ContractPlanInputs.h"
 #include "planner/contract/ContractEventsModel.h"
 #include "planner/contract/ContractLoanForm.h"
+#include "planner/contract/ContractRateText.h"
+#include "planner/contract/ContractReport.h"
 #include "planner/events/ContractQt.h"
 #include "planner/events/EventTableView.h"
+#include "planner/planning/PlanComparison.h"
 
 #include <QComboBox>
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QSignalBlocker>
+#include <QSpinBox>
 #include <QTableView>
 
 ContractPlanner::ContractPlanner(QWidget *parent,
                                  std::function<std::vector<Contract::LprQuote>()> quotes)
-    : QObject(parent), m_parent(parent), m_quotes(std::move(quotes))
+    : Planner(parent), m_parent(parent), m_quotes(std::move(quotes))
 {
     eventsModel = new ContractEventsModel(this);
     connect(eventsModel, &ContractEventsModel::edited, this, &ContractPlanner::changedByClerk);
@@ -57,6 +62,15 @@ void ContractPlanner::fillForm(const Start &start)
     const QSignalBlocker quiet(m_form);
     fund.principal->setText(start.principal[1]);
     fund.rate->setText(start.rate[1]);
+    for (int loan = 0; loan < 2; ++loan) {
+        ContractLoanForm::LoanFields &f = m_form->loanFields[loan];
+        const StartPenalty &penalty = start.penalty[loan];
+        f.penalty->setCurrentIndex(penalty.kind);
+        f.penaltyPercent->setText(penalty.percent);
+        f.penaltyMonths->setValue(penalty.months);
+        f.penaltyWithin->setValue(penalty.within);
+        f.penaltyMinimum->setText(penalty.minimum);
+    }
 }
 
 void ContractPlanner::startFrom(const Start &start)
@@ -65,8 +79,32 @@ void ContractPlanner::startFrom(const Start &start)
     m_applying = true;
     if (m_form)
         fillForm(start);
-    eventsModel->removeAll();
+    fillSeries(start.series);
     m_applying = false;
+    invalidate();
+}
+
+// A series counted in periods falls on the contract's due dates: the first
+// on that of the period it follows, the later ones a month for each period.
+void ContractPlanner::fillSeries(const std::vector<StartSeries> &series)
+{
+    Contract::Loan loan;
+    loan.disbursed = ToContractDate(m_start->date);
+    loan.firstDue = ToContractDate(m_start->date.addMonths(1));
+    std::vector<ContractEventsModel::Event> events;
+    for (const StartSeries &one : series) {
+        ContractEventsModel::Event event;
+        event.kind = ContractPlan::EventKind::Recurring;
+        event.loan = one.loan;
+        event.date = ToQDate(Contract::dueDate(loan, std::max(one.afterPeriod, 1)));
+        event.amount = one.amount;
+        event.adjust =
+            one.shortenTerm ? Contract::Adjust::ShortenTerm : Contract::Adjust::LowerInstalment;
+        event.everyMonths = one.every;
+        event.count = one.count;
+        events.push_back(std::move(event));
+    }
+    eventsModel->setEvents(std::move(events), {});
 }
 
 void ContractPlanner::addDatedEvent(bool prepayment)
@@ -131,11 +169,13 @@ std::optional<std::string> ContractPlanner::calculate()
             problem = *refused;
     }
     m_current = problem.empty();
+    if (m_current) {
+        m_plan = std::move(*plan);
+        CalculateResults(m_plan, m_results);
+    }
+    calculationDone(m_current);
     if (!m_current)
         return problem;
-
-    m_plan = std::move(*plan);
-    CalculateResults(m_plan, m_results);
     return std::nullopt;
 }
 
@@ -255,4 +295,109 @@ void ContractPlanner::restoreTakenFields(const TakenFields &taken)
     fields.firstDue->setDate(taken.firstDue);
     m_applying = false;
     emit inputsChanged();
+}
+
+bool ContractPlanner::hasEvents() const
+{
+    return !eventsModel->events().empty();
+}
+
+QString ContractPlanner::rateChangeCaption() const
+{
+    return QStringLiteral("添加利率/加点调整");
+}
+
+ScheduleTable ContractPlanner::scheduleTable(int view, bool withRows) const
+{
+    const Contract::Schedule noPostings;
+    return ContractPlan::MakeContractTable({}, {}, withRows ? schedule(view) : noPostings,
+                                           LocaleDecimalSeparator());
+}
+
+std::vector<int> ContractPlanner::leastColumnWidths() const
+{
+    return std::vector<int>(LoanRules::ContractColumns.size(), 40);
+}
+
+std::vector<YearTotals> ContractPlanner::yearTotals(int view) const
+{
+    return ContractPlan::TotalsByYear(schedule(view));
+}
+
+ComparisonTable ContractPlanner::comparison(Contract::Cents fee) const
+{
+    return ScreenComparison(
+        PlanSummary::CompareResults(m_plan, m_results, ToContractDate(QDate::currentDate())),
+        m_plan, m_results, fee);
+}
+
+CopySource ContractPlanner::copySource(CopyHeading heading) const
+{
+    if (m_form && (m_form->instalmentRounding->currentIndex() != 0 ||
+                   m_form->interestRounding->currentIndex() != 0))
+        heading.rounding = QStringLiteral("月供") + m_form->instalmentRounding->currentText() +
+                           QStringLiteral("，利息") + m_form->interestRounding->currentText();
+    for (int row = 0; row < eventsModel->rowCount(); ++row)
+        heading.events << eventsModel->describe(row);
+    std::string basis = "按合同入账（30/360计息，每期入账到分）";
+    if (!heading.rounding.isEmpty())
+        basis += "；取整：" + heading.rounding.toStdString();
+    CopySource source;
+    source.part = heading.part;
+    SummaryInputs &inputs = source.summary;
+    inputs =
+        CopySummaryInputs(heading, "中国Zelvane银行按揭贷款还款方案（按合同入账）", basis.c_str());
+    for (std::size_t loan = 0; loan < m_plan.loans.size(); ++loan) {
+        const Contract::Loan &contract = m_plan.loans[loan].loan;
+        inputs.loans.push_back({ContractPlan::LoanName(int(loan)), contract.principal,
+                                ContractRateText(m_plan, loan), contract.periods,
+                                ContractPlan::MethodName(contract.method),
+                                ContractPlan::DayNumber(Contract::dueDate(contract, 1)),
+                                ContractPlan::DayNumber(Contract::lastDueDate(contract))});
+    }
+    // 当前月供 is the one due after the day the copy is made.
+    CopyComparison(inputs,
+                   PlanSummary::CompareResults(m_plan, m_results, ToContractDate(heading.date)),
+                   m_plan, m_results, ContractPlan::LoanName);
+    CopyAnnualRates(inputs, m_plan, m_results, heading.fee);
+    const CopyPart made = heading.part;
+    source.schedules =
+        CopySchedules(m_results.plan.combined, m_results.plan.perLoan,
+                      [made](const std::string &name, const Contract::Schedule &schedule) {
+                          CopySchedule part{name, {}, {}};
+                          if (made == CopyPart::Tables)
+                              part.table = ContractPlan::MakeContractTable(
+                                  {}, {}, schedule, LocaleDecimalSeparator());
+                          else
+                              part.section = ContractScheduleSection(CopyCaption(name), schedule);
+                          return part;
+                      });
+    return source;
+}
+
+PlanFile::ContractInputs ContractPlanner::inputs()
+{
+    PlanFile::ContractInputs c;
+    for (int i = 0; i < 2; ++i)
+        c.loans[i] = form()->loanInputs(i);
+    c.periodCount = form()->periodCount->value();
+    c.method = form()->method->currentIndex();
+    c.instalmentRounding = form()->instalmentRounding->currentIndex();
+    c.interestRounding = form()->interestRounding->currentIndex();
+    c.events = eventsModel->events();
+    c.repricingChoices = eventsModel->choices();
+    return c;
+}
+
+void ContractPlanner::setInputs(const PlanFile::ContractInputs &c)
+{
+    // The term first: it presets the tenors, which the plan's then replace.
+    form()->periodCount->setValue(c.periodCount);
+    for (int i = 0; i < 2; ++i)
+        form()->setLoanInputs(i, c.loans[i]);
+    form()->method->setCurrentIndex(c.method);
+    form()->instalmentRounding->setCurrentIndex(c.instalmentRounding);
+    form()->interestRounding->setCurrentIndex(c.interestRounding);
+    eventsModel->setEvents(c.events, c.repricingChoices);
+    invalidate();
 }

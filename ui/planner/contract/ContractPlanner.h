@@ -1,11 +1,12 @@
 #pragma once
 
 #include "contract/ContractPlan.h"
+#include "planner/contract/ContractInputs.h"
+#include "planner/planning/Planner.h"
 #include "reconcile/StatementPlan.h"
 #include "summary/PlanResults.h"
 
 #include <QDate>
-#include <QObject>
 #include <QString>
 #include <QStringList>
 
@@ -22,7 +23,7 @@ class QWidget;
 // give: the plan as the contract engine posts it, the same without the
 // clerk's events, and under the other method. The window shows it beside
 // 按期试算 and switches between the two.
-class ContractPlanner : public QObject
+class ContractPlanner : public Planner
 {
     Q_OBJECT
 
@@ -39,29 +40,62 @@ public:
     // unless the window gives its book.
     std::function<std::vector<Contract::FundRate>()> fundRates;
 
+    // A 违约金 as the form takes it: 0 无, 1 按提前还款金额的百分比, 2 按N个月
+    // 利息; charged within so many months of the 放款日 (0 always).
+    struct StartPenalty
+    {
+        int kind = 0;
+        QString percent;
+        int months = 1;
+        int within = 0;
+        QString minimum;
+    };
+    // A 定期提前还款 counted in periods: the first on the due date of period
+    // `afterPeriod`, then every `every` months, at most `count` times.
+    struct StartSeries
+    {
+        int loan = 0;
+        int afterPeriod = 12;
+        int every = 12;
+        int count = 1;
+        QString amount;
+        bool shortenTerm = false;
+    };
     // A loan to start from: 商业贷款 and 公积金贷款 (blank for none), each at
-    // a fixed rate, lent on `date` and first due a month later; the events
-    // are cleared.
+    // a fixed rate with its 违约金, lent on `date` and first due a month
+    // later; the events are the series alone.
     struct Start
     {
         QString principal[2];
         QString rate[2];
+        StartPenalty penalty[2];
         QDate date;
         int periods = 0;
         int method = 0;
+        std::vector<StartSeries> series;
     };
     void startFrom(const Start &start);
     // 提前还款, or a rate change of 商业贷款 (调整加点 where it floats), on
     // the first due date or the next one after the latest event; its amount
     // is opened.
     void addDatedEvent(bool prepayment);
-    void removeCurrentEvent();
+    void removeCurrentEvent() override;
 
-    // Reads the inputs and recalculates; the refusal when the plan cannot
-    // be calculated, and the last result stays.
-    std::optional<std::string> calculate();
+    // The inputs as typed and the events, for a plan file, and back.
+    PlanFile::ContractInputs inputs();
+    void setInputs(const PlanFile::ContractInputs &inputs);
 
-    int loanCount() const { return int(m_plan.loans.size()); }
+    std::optional<std::string> calculate() override;
+    int loanCount() const override { return int(m_plan.loans.size()); }
+    ScheduleTable scheduleTable(int view, bool withRows) const override;
+    std::vector<int> leastColumnWidths() const override;
+    std::vector<YearTotals> yearTotals(int view) const override;
+    ComparisonTable comparison(Contract::Cents fee) const override;
+    CopySource copySource(CopyHeading heading) const override;
+    void addEvent(bool prepayment) override { addDatedEvent(prepayment); }
+    bool hasEvents() const override;
+    QString rateChangeCaption() const override;
+
     // 0 the whole, 1 商业贷款, 2 公积金贷款.
     const Contract::Schedule &schedule(int view) const;
     // The last plan calculated, its result, the same without the clerk's
@@ -90,14 +124,11 @@ public:
     TakenFields takenFields();
     void restoreTakenFields(const TakenFields &fields);
 
-signals:
-    // The clerk changed an input or an event.
-    void inputsChanged();
-
 private:
     // The form or an event changed by the clerk, not by the planner setting them.
     void changedByClerk();
     void fillForm(const Start &start);
+    void fillSeries(const std::vector<StartSeries> &series);
     std::optional<ContractPlan::Plan> planOfInputs(std::string &problem);
     void applyRateChange(const Contract::RateChange &change);
     void applyPrepayments(const std::vector<Contract::Prepayment> &prepayments);
