@@ -107,17 +107,11 @@ void CompareInto(SummaryInputs &inputs, PlanSummary::Comparison comparison, cons
         inputs.perLoan.push_back({loanName(int(loan)), loans[loan]});
 }
 
-// 加点 in BP: "98", "12.5", "-30".
-std::string BasisPoints(ContractPlan::RateUnits spread)
+// 加点 as it follows "LPR": "＋98BP", "－12.5BP".
+std::string SignedBasisPoints(ContractPlan::RateUnits spread)
 {
-    const ContractPlan::RateUnits magnitude = spread < 0 ? -spread : spread;
-    std::string text = std::to_string(magnitude / 100);
-    if (const int hundredths = magnitude % 100; hundredths != 0) {
-        text += '.' + std::to_string(hundredths / 10);
-        if (hundredths % 10 != 0)
-            text += std::to_string(hundredths % 10);
-    }
-    return (spread < 0 ? "－" : "＋") + text;
+    return (spread < 0 ? "－" : "＋") +
+           ContractPlan::BasisPointsText(spread < 0 ? -spread : spread);
 }
 
 // Each compared plan's 年化利率 with the 手续费, and the fee where there is one.
@@ -182,7 +176,7 @@ std::string ContractRateText(const ContractPlan::Plan &plan, std::size_t loan)
     }
     // The 5-year quote is the one a loan takes unless it says otherwise.
     const char *tenor = terms.floating.tenor == Contract::LprTenor::OneYear ? "1年期" : "";
-    return tenor + std::string("LPR") + BasisPoints(terms.floating.spread) + "BP（" +
+    return tenor + std::string("LPR") + SignedBasisPoints(terms.floating.spread) + "（" +
            (terms.floating.repricing == Contract::Repricing::EveryJanuaryFirst ? "每年1月1日"
                                                                                : "每满一年") +
            "重定价，放款日" + ContractPlan::RateText(engine.rate) + "）";

@@ -824,12 +824,10 @@ CustomerCopy PlannerWindow::customerCopy(CopyPart part) const
             form->interestRounding->currentIndex() != 0)
             heading.rounding = QStringLiteral("月供") + form->instalmentRounding->currentText() +
                                QStringLiteral("，利息") + form->interestRounding->currentText();
-        for (int row = 0; row < contract->eventsModel->rowCount(); ++row)
-            heading.events << contract->eventsModel->describe(row);
+        heading.events = contract->eventsModel->describeInDateOrder();
         return ContractPlanCopy(heading, contract->plan(), contract->results());
     }
-    for (int row = 0; row < eventsModel->rowCount(); ++row)
-        heading.events << eventsModel->describe(row);
+    heading.events = eventsModel->describeInPeriodOrder();
     return PeriodPlanCopy(
         heading, m_plan, m_results,
         {QString::fromStdString(PlainFigure(commercialRate->text(), TypedInput::Figure::Percent)),
