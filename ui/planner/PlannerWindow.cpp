@@ -255,7 +255,7 @@ QWidget *PlannerWindow::buildPeriodInputs()
         if (housePrice->isVisibleTo(this))
             housePrice->price->setFocus();
     });
-    connect(housePrice, &HousePriceFields::loanWorkedOut, commercialPrincipal, &QLineEdit::setText);
+    housePrice->fill(commercialPrincipal);
     amountRow(QStringLiteral("商业贷款年利率："), commercialRate, QStringLiteral("%"));
     amountRow(QStringLiteral("公积金贷款本金："), fundPrincipal, QStringLiteral("元"));
     amountRow(QStringLiteral("公积金贷款年利率："), fundRate, QStringLiteral("%"));
@@ -566,6 +566,7 @@ void PlannerWindow::connectSignals()
 void PlannerWindow::prefill(const Inputs &inputs)
 {
     m_filling = true;
+    m_planFile.clear(); // another customer's loan: not that file's plan
     const std::string separator = LocaleDecimalSeparator();
     commercialPrincipal->setText(
         QString::fromStdString(ExtendedToText(inputs.principal, separator)));
@@ -953,6 +954,7 @@ void PlannerWindow::savePlan(const QString &path) const
 {
     StagedFile::save(path, PlanFile::toJson(state()));
     m_unsaved = false;
+    m_planFile = path;
 }
 
 std::optional<QString> PlannerWindow::openPlan(const QString &path)
@@ -965,6 +967,7 @@ std::optional<QString> PlannerWindow::openPlan(const QString &path)
         return reading.problem;
     setState(*reading.state);
     m_unsaved = false;
+    m_planFile = path;
     return std::nullopt;
 }
 
@@ -1014,9 +1017,12 @@ bool PlannerWindow::saveClicked()
     // The same dialog as the export's: the name typed is the file written.
     const QString suggested = QStringLiteral("按揭方案-%1.mivoplan")
                                   .arg(QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd")));
+    // A plan from a file goes back to it; a new one to where the clerk last was.
+    const QString start =
+        m_planFile.isEmpty() ? QDir(SaveFileDialog::lastFolder()).filePath(suggested) : m_planFile;
     SaveFileDialog dialog(
-        this, QStringLiteral("保存方案"), QDir(SaveFileDialog::startFolder()).filePath(suggested),
-        {PlanFilter}, [](const QString &, const QString &) { return QStringLiteral("mivoplan"); });
+        this, QStringLiteral("保存方案"), start, {PlanFilter},
+        [](const QString &, const QString &) { return QStringLiteral("mivoplan"); });
     if (dialog.exec() != QDialog::Accepted || dialog.chosenPath().isEmpty())
         return false;
     const QString path = dialog.chosenPath();
@@ -1033,13 +1039,14 @@ void PlannerWindow::openClicked()
 {
     if (!mayDropPlan(QStringLiteral("打开另一个方案前")))
         return;
-    QFileDialog dialog(this, QStringLiteral("打开方案"), SaveFileDialog::startFolder());
+    QFileDialog dialog(this, QStringLiteral("打开方案"), SaveFileDialog::lastFolder());
     dialog.setOption(QFileDialog::DontUseNativeDialog);
     dialog.setFileMode(QFileDialog::ExistingFile);
     dialog.setNameFilters({PlanFilter, QStringLiteral("所有文件 (*)")});
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return;
     const QString path = dialog.selectedFiles().constFirst();
+    SaveFileDialog::notePicked(path);
     if (const std::optional<QString> problem = openPlan(path))
         ShowErrorBox(this, QStringLiteral("无法打开方案“%1”：%2。窗口中的方案没有改动！")
                                .arg(QDir::toNativeSeparators(path), *problem));

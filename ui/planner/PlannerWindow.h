@@ -194,6 +194,7 @@ private:
     // shown, or came from a plan file.
     bool m_contractStarted = false;
     mutable bool m_unsaved = false; // savePlan, const, clears it
+    mutable QString m_planFile;     // opened from or saved to; savePlan sets it
     bool m_fitted = false;          // sized to the screen once: later shows keep the clerk's size
     LazyPage *m_chartTab;
     LazyPage *m_comparisonTab;
