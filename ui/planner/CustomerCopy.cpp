@@ -8,6 +8,7 @@
 #include "contract/ContractPlanInputs.h"
 #include "planner/contract/ContractReport.h"
 #include "planner/events/ContractQt.h"
+#include "planner/events/PlannerFigures.h"
 #include "planner/period/PlanReport.h"
 #include "schedule/PlanTable.h"
 #include "summary/ComparisonTable.h"
@@ -139,12 +140,12 @@ CustomerCopy PeriodPlanCopy(const CopyHeading &heading, const RepaymentPlan::Pla
     SummaryInputs inputs = InputsOf(heading, Title, "按期试算");
     for (std::size_t loan = 0; loan < plan.loans.size(); ++loan) {
         const RepaymentPlan::Schedule &plain = withoutEvents.perLoan[loan];
-        inputs.loans.push_back({RepaymentPlan::LoanName(int(loan)),
-                                PlanSummary::ShownCents(plan.loans[loan].principal),
-                                StrippedText(rates.value(qsizetype(loan))).toStdString() + "%",
-                                plan.periodCount,
-                                LoanRules::PlannerMethodNames[plan.repayMethod == 0 ? 0 : 1],
-                                plain.rows.front().dueDate, plain.rows.back().dueDate});
+        inputs.loans.push_back(
+            {RepaymentPlan::LoanName(int(loan)),
+             PlanSummary::ShownCents(plan.loans[loan].principal),
+             CopyFigure(rates.value(qsizetype(loan)), TypedInput::Figure::Percent).toStdString(),
+             plan.periodCount, LoanRules::PlannerMethodNames[plan.repayMethod == 0 ? 0 : 1],
+             plain.rows.front().dueDate, plain.rows.back().dueDate});
     }
     CompareInto(inputs, PlanSummary::CompareResults(plan, results), plan, results,
                 RepaymentPlan::LoanName);

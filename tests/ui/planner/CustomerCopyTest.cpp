@@ -163,6 +163,10 @@ void CustomerCopyTest::periodEventsInPeriodOrderAsRead()
                             QStringLiteral("4.2%"), Qt::EditRole));
     QVERIFY(events->setData(events->index(1, PeriodEventsModel::PeriodColumn), 12, Qt::EditRole));
     QVERIFY2(planner->status->text().isEmpty(), qPrintable(planner->status->text()));
+    // The loan's rate too, as the schedule read it.
+    const QString copy = planner->reportLines().join(u'\n');
+    QVERIFY2(copy.contains(QStringLiteral("商业贷款：本金900000.00元，利率4.90%，360期")),
+             qPrintable(copy));
     QCOMPARE(
         copyEvents(),
         (QStringList{QStringLiteral("利率调整  商业贷款  第12期后（2022年7月20日）  新年利率4.20%"),
