@@ -122,6 +122,8 @@ ScheduleTable MakeContractTable(std::string title, std::vector<TableInput> input
                                 std::string_view decimalSeparator);
 // "5.63%": the rate with at least two decimals, no trailing zeros past them.
 std::string RateText(RateUnits rate);
+// 加点 with its unit: "98BP", "12.5BP", "-30BP"; no trailing zeros.
+std::string BasisPointsText(RateUnits spread);
 // "4天×5.63%＋26天×5.28%"; one segment: "30天×5.63%".
 std::string SegmentsText(const Contract::Posting &posting);
 // "4992.85", "-0.01", with the separator given.

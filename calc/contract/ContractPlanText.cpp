@@ -55,6 +55,20 @@ std::string RateText(RateUnits rate)
     return text + "." + decimals + "%";
 }
 
+std::string BasisPointsText(RateUnits spread)
+{
+    // A basis point is a hundredth of a percent: 100 units.
+    const std::uint64_t units = Magnitude(spread);
+    std::string text = spread < 0 ? "-" : "";
+    text += std::to_string(units / 100);
+    if (std::string decimals = Digits(units % 100, 2); decimals != "00") {
+        if (decimals.back() == '0')
+            decimals.pop_back();
+        text += "." + decimals;
+    }
+    return text + "BP";
+}
+
 std::string SegmentsText(const Contract::Posting &posting)
 {
     std::string text;

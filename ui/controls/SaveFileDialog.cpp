@@ -15,6 +15,12 @@
 
 namespace {
 
+QString &PickedFolder()
+{
+    static QString folder;
+    return folder;
+}
+
 // The longest file name the folder takes, in bytes.
 long NameLimit(const QString &folder)
 {
@@ -38,6 +44,17 @@ QString SaveFileDialog::startFolder()
 {
     const QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
     return QFileInfo(folder).isDir() ? folder : QDir::homePath();
+}
+
+QString SaveFileDialog::lastFolder()
+{
+    const QString &folder = PickedFolder();
+    return !folder.isEmpty() && QFileInfo(folder).isDir() ? folder : startFolder();
+}
+
+void SaveFileDialog::notePicked(const QString &path)
+{
+    PickedFolder() = QFileInfo(path).absolutePath();
 }
 
 void SaveFileDialog::accept()
@@ -87,5 +104,6 @@ void SaveFileDialog::accept()
     if (result() == QDialog::Accepted && !selectedFiles().isEmpty()) {
         m_path = selectedFiles().constFirst();
         m_filter = filter;
+        notePicked(m_path);
     }
 }

@@ -25,6 +25,11 @@ public:
     // Where the program's file dialogs open: the user's documents, or home
     // where there is no such folder.
     static QString startFolder();
+    // The folder of the file last picked in one of the program's file
+    // dialogs, this session only (nothing is kept on disk); startFolder()
+    // before any, or when that folder has gone.
+    static QString lastFolder();
+    static void notePicked(const QString &path);
 
     // Once accepted: the file to write, with its extension, and the filter
     // chosen.

@@ -34,14 +34,17 @@ PlanFileDialogs::Unsaved PlanFileDialogs::askAboutUnsaved(QWidget *parent, const
     }
 }
 
-QString PlanFileDialogs::pathToSave(QWidget *parent)
+QString PlanFileDialogs::pathToSave(QWidget *parent, const QString &planFile)
 {
     // The same dialog as the export's: the name typed is the file written.
     const QString suggested = QStringLiteral("按揭方案-%1.mivoplan")
                                   .arg(QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd")));
+    // A plan from a file goes back to it; a new one to where the clerk last was.
+    const QString start =
+        planFile.isEmpty() ? QDir(SaveFileDialog::lastFolder()).filePath(suggested) : planFile;
     SaveFileDialog dialog(
-        parent, QStringLiteral("保存方案"), QDir(SaveFileDialog::startFolder()).filePath(suggested),
-        {PlanFilter}, [](const QString &, const QString &) { return QStringLiteral("mivoplan"); });
+        parent, QStringLiteral("保存方案"), start, {PlanFilter},
+        [](const QString &, const QString &) { return QStringLiteral("mivoplan"); });
     if (dialog.exec() != QDialog::Accepted)
         return {};
     return dialog.chosenPath();
@@ -49,11 +52,13 @@ QString PlanFileDialogs::pathToSave(QWidget *parent)
 
 QString PlanFileDialogs::pathToOpen(QWidget *parent)
 {
-    QFileDialog dialog(parent, QStringLiteral("打开方案"), SaveFileDialog::startFolder());
+    QFileDialog dialog(parent, QStringLiteral("打开方案"), SaveFileDialog::lastFolder());
     dialog.setOption(QFileDialog::DontUseNativeDialog);
     dialog.setFileMode(QFileDialog::ExistingFile);
     dialog.setNameFilters({PlanFilter, QStringLiteral("所有文件 (*)")});
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return {};
-    return dialog.selectedFiles().constFirst();
+    const QString path = dialog.selectedFiles().constFirst();
+    SaveFileDialog::notePicked(path);
+    return path;
 }

@@ -18,8 +18,9 @@ enum class Unsaved
 // ("关闭前").
 Unsaved askAboutUnsaved(QWidget *parent, const QString &before);
 
-// The path the clerk picked, empty when cancelled.
-QString pathToSave(QWidget *parent);
+// The path the clerk picked, empty when cancelled. Saving starts at
+// `planFile`, the plan's own file, where it has one.
+QString pathToSave(QWidget *parent, const QString &planFile);
 QString pathToOpen(QWidget *parent);
 
 } // namespace PlanFileDialogs

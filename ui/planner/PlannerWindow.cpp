@@ -283,6 +283,7 @@ void PlannerWindow::basisChosen()
 void PlannerWindow::prefill(const Inputs &inputs)
 {
     m_filling = true;
+    m_planFile.clear(); // another customer's loan: not that file's plan
     periods->startFrom(inputs.principal, inputs.rate, inputs.startDate, inputs.periodCount,
                        inputs.repayMethod);
     customerName->clear(); // the copy of the next customer must not carry this one's name
@@ -431,6 +432,7 @@ void PlannerWindow::savePlan(const QString &path) const
 {
     StagedFile::save(path, PlanFile::toJson(state()));
     m_unsaved = false;
+    m_planFile = path;
 }
 
 std::optional<QString> PlannerWindow::openPlan(const QString &path)
@@ -443,6 +445,7 @@ std::optional<QString> PlannerWindow::openPlan(const QString &path)
         return reading.problem;
     setState(*reading.state);
     m_unsaved = false;
+    m_planFile = path;
     return std::nullopt;
 }
 
@@ -475,7 +478,7 @@ void PlannerWindow::closeEvent(QCloseEvent *event)
 
 bool PlannerWindow::saveClicked()
 {
-    const QString path = PlanFileDialogs::pathToSave(this);
+    const QString path = PlanFileDialogs::pathToSave(this, m_planFile);
     if (path.isEmpty())
         return false;
     try {

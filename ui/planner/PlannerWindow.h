@@ -161,6 +161,7 @@ private:
     // shown, or came from a plan file.
     bool m_contractStarted = false;
     mutable bool m_unsaved = false; // savePlan, const, clears it
+    mutable QString m_planFile;     // opened from or saved to; savePlan sets it
     bool m_fitted = false;          // sized to the screen once: later shows keep the clerk's size
     QWidget *m_periodInputs;
     QWidget *m_contractInputs;

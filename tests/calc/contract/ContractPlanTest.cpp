@@ -1155,6 +1155,21 @@ TEST(ContractPlanTextTest, FiguresAsTheWindowWritesThem)
                               {999999, "99.9999%"}, {-3000, "-0.30%"}};
     for (const RateCase &c : rates)
         EXPECT_EQ(RateText(c.rate), c.text) << c.rate;
+    const RateCase spreads[] = {{9800, "98BP"},     {1250, "12.5BP"}, {1205, "12.05BP"},
+                                {-3000, "-30BP"},   {0, "0BP"},       {-5, "-0.05BP"},
+                                {999900, "9999BP"}, {10, "0.1BP"}};
+    for (const RateCase &c : spreads)
+        EXPECT_EQ(BasisPointsText(c.rate), c.text) << c.rate;
+    // What it writes reads back as the same 加点, over the whole range.
+    std::mt19937 random(28);
+    std::uniform_int_distribution<RateUnits> anySpread(-999900, 999900);
+    for (int k = 0; k < 2000; ++k) {
+        const RateUnits spread = anySpread(random);
+        std::string text = BasisPointsText(spread);
+        ASSERT_TRUE(text.ends_with("BP")) << text;
+        text.resize(text.size() - 2);
+        EXPECT_EQ(ReadBasisPoints(text, "."), spread) << text;
+    }
 
     struct MoneyCase
     {

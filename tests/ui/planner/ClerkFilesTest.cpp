@@ -363,7 +363,10 @@ void ClerkFilesTest::clerksQuotesAreCorrectedAndRemoved()
     QList<ModalBoxWatcher::Box> boxes = m_ui.boxes->takeBoxes();
     QCOMPARE(boxes.size(), 1);
     QCOMPARE(boxes[0].text,
-             QStringLiteral("2026年12月20日 已有自行添加的报价 3.30%，改为 3.20% 吗?"));
+             QStringLiteral("2026年12月20日 已有自行添加的报价 3.30%，改为 3.20% 吗？"));
+    // Asked in the planner's words, under its own title.
+    QCOMPARE(boxes[0].title, QStringLiteral("方案试算"));
+    QCOMPARE(boxes[0].buttons, (QStringList{QStringLiteral("是(&Y)"), QStringLiteral("否(&N)")}));
     QVERIFY2(lpr->status->text().contains(QStringLiteral("要修改，请再次添加并选“是”")),
              qPrintable(lpr->status->text()));
     QCOMPARE(lpr->grid->cell(1, added), QStringLiteral("3.30%"));
@@ -402,7 +405,8 @@ void ClerkFilesTest::clerksQuotesAreCorrectedAndRemoved()
     QTest::keyClick(lpr->grid, Qt::Key_Delete);
     boxes = m_ui.boxes->takeBoxes();
     QCOMPARE(boxes.size(), 1);
-    QCOMPARE(boxes[0].text, QStringLiteral("删除 2026年12月20日 的报价 3.20% 吗?"));
+    QCOMPARE(boxes[0].text, QStringLiteral("删除 2026年12月20日 的报价 3.20% 吗？"));
+    QCOMPARE(boxes[0].title, QStringLiteral("方案试算"));
     QCOMPARE(lpr->grid->rowCount(), added + 1);
     m_ui.boxes->expect({QMessageBox::Yes});
     QTest::mouseClick(lpr->removeButton, Qt::LeftButton);

@@ -2420,7 +2420,7 @@ void PlannerTest::periodSeriesAndPenaltyInTheScheduleAndComparison()
     const QStringList copy = planner->reportLines();
     const QString all = copy.join(u'\n');
     QVERIFY2(all.contains(QStringLiteral("定期提前还款  商业贷款  首次第12期后（2026年12月20日）  "
-                                         "每隔12期  30次  每次100000元  缩短期限")),
+                                         "每隔12期  30次  每次100000.00元  缩短期限")),
              qPrintable(all));
     QVERIFY(all.contains(QStringLiteral("提前还款       违约金     剩余本金")));
     QVERIFY(all.contains(QStringLiteral("净节省")));

@@ -1,6 +1,7 @@
 #include "DateTimePicker.h"
 #include "FileDialogAnswer.h"
 #include "LabeledEdit.h"
+#include "SaveFileDialog.h"
 #include "SpinEdit.h"
 #include "StringGrid.h"
 #include "TermSpinBox.h"
@@ -12,10 +13,13 @@
 #include "planner/contract/ContractEventsModel.h"
 #include "planner/contract/ContractLoanForm.h"
 #include "planner/contract/ContractPlanner.h"
+#include "planner/events/HousePriceFields.h"
 #include "planner/reconcile/ReconcilePage.h"
 
 #include <QComboBox>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -28,6 +32,7 @@
 
 #include <functional>
 #include <optional>
+#include <utility>
 
 // What the clerk has typed into the planner is not lost by a slip: a plan
 // with unsaved changes is asked about before it goes, and the mouse wheel
@@ -45,6 +50,10 @@ private slots:
     void wheelChangesOnlyTheFocusedBox();
     void firstRowTakesWhatItCanTell_data();
     void firstRowTakesWhatItCanTell();
+    void saveStartsAtThePlansOwnFile();
+    void houseLoanLineFollowsThePrincipal_data();
+    void houseLoanLineFollowsThePrincipal();
+    void questionsAreAskedInThePlannersWords();
 
 private:
     PlannerWindow *openPlanner();
@@ -181,6 +190,7 @@ void PlannerWorkTest::unsavedPlanIsAskedAbout()
     const QList<ModalBoxWatcher::Box> boxes = m_ui.boxes->takeBoxes();
     QCOMPARE(boxes.size(), 1);
     QCOMPARE(boxes[0].text, QStringLiteral("方案有改动，尚未保存。%1要保存吗？").arg(before));
+    QCOMPARE(boxes[0].title, QStringLiteral("方案试算"));
     // In the order the desktop lays such buttons out.
     QStringList buttons = boxes[0].buttons;
     buttons.sort();
@@ -391,6 +401,170 @@ void PlannerWorkTest::firstRowTakesWhatItCanTell()
     QTest::mouseClick(page->undoTakeButton, Qt::LeftButton);
     QCOMPARE(commercial.principal->text(), QStringLiteral("900000"));
     QVERIFY(!page->start->isVisible());
+}
+
+// 保存方案… goes back to the file the plan came from or went to, name and
+// all; a plan that has none starts where the clerk last picked a file.
+void PlannerWorkTest::saveStartsAtThePlansOwnFile()
+{
+    PlannerWindow *planner = openPlanner();
+    QVERIFY(planner);
+    QDir folder(m_folder->path());
+    QVERIFY(folder.mkpath(QStringLiteral("客户甲")) && folder.mkpath(QStringLiteral("客户乙")));
+    const QString first = folder.filePath(QStringLiteral("客户甲/张三.mivoplan"));
+    const QString second = folder.filePath(QStringLiteral("客户乙/李四.mivoplan"));
+    const auto save = [this, &planner](const QString &path) {
+        FileDialogAnswer answer(path);
+        // Qt asks before it replaces a file.
+        const bool replaces = QFile::exists(path);
+        if (replaces)
+            m_ui.boxes->expect({QMessageBox::Yes});
+        QTest::mouseClick(planner->saveButton, Qt::LeftButton);
+        if (m_ui.boxes->takeBoxes().size() != (replaces ? 1 : 0))
+            return std::pair(false, QString());
+        return std::pair(answer.opened, QDir(answer.directory).filePath(answer.suggestedName));
+    };
+    const QString dated = QStringLiteral("按揭方案-%1.mivoplan")
+                              .arg(QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd")));
+
+    QVERIFY(save(first).first);
+    QVERIFY(QFile::exists(first));
+    // The same plan again: its own file.
+    QCOMPARE(save(first), std::pair(true, first));
+
+    // A plan opened from a file goes back to that one.
+    planner->savePlan(second);
+    QVERIFY(!planner->openPlan(first));
+    planner->periods->commercialPrincipal->setText(QStringLiteral("310000"));
+    QCOMPARE(save(first), std::pair(true, first));
+    {
+        // 打开方案… starts in the folder last used, and a plan read through
+        // it is that file's.
+        FileDialogAnswer answer(second);
+        QTest::mouseClick(planner->openButton, Qt::LeftButton);
+        QVERIFY(answer.opened);
+        QCOMPARE(answer.directory, QFileInfo(first).absolutePath());
+    }
+    QCOMPARE(planner->periods->commercialPrincipal->text(), QStringLiteral("300000"));
+    QCOMPARE(save(second), std::pair(true, second));
+
+    // The next customer's loan has no file yet: the dated name, in the
+    // folder of the file last picked.
+    planner = openPlanner();
+    QVERIFY(planner);
+    QCOMPARE(save(first), std::pair(true, QDir(QFileInfo(second).absolutePath()).filePath(dated)));
+    // That folder gone, the documents' folder.
+    planner = openPlanner();
+    QVERIFY(QFile::remove(first) && QFile::remove(second) &&
+            folder.rmdir(QStringLiteral("客户甲")) && folder.rmdir(QStringLiteral("客户乙")));
+    FileDialogAnswer answer(folder.filePath(QStringLiteral("丙.mivoplan")));
+    QTest::mouseClick(planner->saveButton, Qt::LeftButton);
+    QVERIFY(answer.opened);
+    QCOMPARE(answer.directory, QDir(SaveFileDialog::startFolder()).absolutePath());
+}
+
+void PlannerWorkTest::houseLoanLineFollowsThePrincipal_data()
+{
+    QTest::addColumn<bool>("contract");
+    QTest::newRow("按期试算") << false;
+    QTest::newRow("按合同入账") << true;
+}
+
+// Once the clerk types another principal than the one 房价 and 首付比例
+// gave, the line under them no longer names it as the loan; typed back (in
+// any form), or worked out anew, it is the loan again.
+void PlannerWorkTest::houseLoanLineFollowsThePrincipal()
+{
+    QFETCH(bool, contract);
+    PlannerWindow *planner = openPlanner();
+    QVERIFY(planner);
+    QLineEdit *principal = planner->periods->commercialPrincipal;
+    QPushButton *button = planner->periods->housePriceButton;
+    HousePriceFields *house = planner->periods->housePrice;
+    if (contract) {
+        planner->basis->setCurrentIndex(1);
+        ContractLoanForm *form = planner->contract->form();
+        principal = form->loanFields[0].principal;
+        button = form->housePriceButton;
+        house = form->housePrice;
+    }
+    // Key by key, as the clerk types, "万" and full-width digits too.
+    const auto type = [](QLineEdit *box, const QString &text) {
+        for (const QChar c : text)
+            QTest::sendKeyEvent(QTest::Click, box, Qt::Key_unknown, QString(c), Qt::NoModifier);
+    };
+    QTest::mouseClick(button, Qt::LeftButton);
+    type(house->price, QStringLiteral("300万"));
+    type(house->downPayment, QStringLiteral("35.5"));
+    QTest::keyClick(house->downPayment, Qt::Key_Return);
+    const QString given = QStringLiteral("贷款额：1935000.00元");
+    QCOMPARE(principal->text(), QStringLiteral("1935000.00"));
+    QCOMPARE(house->result->text(), given);
+    // Whatever the line says, the form keeps its width.
+    const int width = house->minimumSizeHint().width();
+
+    const struct
+    {
+        const char *typed;
+        bool isTheLoan;
+    } principals[] = {{"1800000", false},
+                      {"193.5万", true},
+                      {"", false},
+                      {"１,９３５,０００", true},
+                      {"1935000.01", false}};
+    for (const auto &p : principals) {
+        principal->selectAll();
+        QTest::keyClick(principal, Qt::Key_Delete);
+        type(principal, QString::fromUtf8(p.typed));
+        const QString line = house->result->text();
+        if (p.isTheLoan)
+            QVERIFY2(line == given, qPrintable(p.typed + (u' ' + line)));
+        else
+            QVERIFY2(line != given && line.contains(QStringLiteral("未采用")) &&
+                         !line.contains(QStringLiteral("贷款额")),
+                     qPrintable(p.typed + (u' ' + line)));
+        QCOMPARE(house->minimumSizeHint().width(), width);
+    }
+    // Worked out again, the new loan is handed over and named.
+    house->downPayment->selectAll();
+    QTest::keyClicks(house->downPayment, QStringLiteral("30"));
+    QTest::keyClick(house->downPayment, Qt::Key_Return);
+    QCOMPARE(principal->text(), QStringLiteral("2100000.00"));
+    QCOMPARE(house->result->text(), QStringLiteral("贷款额：2100000.00元"));
+    // A plan opened or prefilled over it is another loan too.
+    principal->setText(QStringLiteral("500000"));
+    QVERIFY(house->result->text().contains(QStringLiteral("未采用")));
+}
+
+// The planner's questions carry its own title and Chinese answers: a
+// statement's print, as the LPR tab's and the unsaved plan's do.
+void PlannerWorkTest::questionsAreAskedInThePlannersWords()
+{
+    PlannerWindow *planner = openPlanner();
+    QVERIFY(planner);
+    planner->basis->setCurrentIndex(1);
+    QVERIFY2(planner->status->text().isEmpty(), qPrintable(planner->status->text()));
+    // The plan's own first rows, as a statement.
+    QString text = QStringLiteral("还款日期\t应还金额\t归还本金\t归还利息\t剩余本金\n");
+    for (int row = 1; row <= 3; ++row) {
+        const QStringList cells = {
+            planner->scheduleGrid->cell(1, row), planner->scheduleGrid->cell(3, row),
+            planner->scheduleGrid->cell(4, row), planner->scheduleGrid->cell(5, row),
+            planner->scheduleGrid->cell(6, row)};
+        text += cells.join(u'\t') + u'\n';
+    }
+    planner->tabs->setCurrentIndex(planner->tabs->count() - 2);
+    ReconcilePage *page = planner->reconcile();
+    page->statementText->setPlainText(text);
+    QVERIFY(!page->reconcile());
+    m_ui.boxes->expect({QMessageBox::No});
+    QTest::mouseClick(page->printButton, Qt::LeftButton);
+    const QList<ModalBoxWatcher::Box> boxes = m_ui.boxes->takeBoxes();
+    QCOMPARE(boxes.size(), 1);
+    QCOMPARE(boxes[0].title, QStringLiteral("方案试算"));
+    QCOMPARE(boxes[0].text, QStringLiteral("打印机准备好了吗？"));
+    QCOMPARE(boxes[0].buttons, (QStringList{QStringLiteral("是(&Y)"), QStringLiteral("否(&N)")}));
+    QCOMPARE(boxes[0].icon, QMessageBox::Question);
 }
 
 MIVO_UI_TEST_MAIN(PlannerWorkTest)

@@ -11,6 +11,7 @@
 #include "planner/events/PlannerFigures.h"
 
 #include <algorithm>
+#include <utility>
 
 using ContractPlan::EventKind;
 using EventCells::Editor;
@@ -159,11 +160,62 @@ QString ContractEventsModel::describe(int row) const
 {
     QStringList parts;
     for (int column = KindColumn; column < ColumnCount; ++column) {
-        const QString text = index(row, column).data().toString();
-        if (!text.isEmpty())
-            parts << text;
+        QString text = index(row, column).data().toString();
+        if (text.isEmpty())
+            continue;
+        // Figures as the plan read them, each with its unit, and the options
+        // named as a sentence would name them.
+        if (column == AmountColumn)
+            text = figureText(row);
+        else if (column == InstalmentColumn)
+            text = QStringLiteral("月供") + text;
+        else if (column == EveryColumn)
+            text = QStringLiteral("每") + text;
+        parts << text;
     }
     return parts.join(QStringLiteral("  "));
+}
+
+QString ContractEventsModel::figureText(int row) const
+{
+    if (isRepricing(row)) {
+        return QStringLiteral("新年利率") +
+               QString::fromStdString(ContractPlan::RateText(
+                   m_repricings[std::size_t(row) - m_events.size()].change.rate));
+    }
+    const Event &event = m_events[std::size_t(row)];
+    switch (event.kind) {
+    case EventKind::RateChange:
+        return QStringLiteral("新年利率") + CopyFigure(event.amount, TypedInput::Figure::Percent);
+    case EventKind::SpreadChange:
+        return QStringLiteral("新加点") + CopyFigure(event.amount, TypedInput::Figure::BasisPoints);
+    case EventKind::PayOff:
+        return QStringLiteral("全部余额");
+    case EventKind::Recurring:
+        return QStringLiteral("每次") + CopyFigure(event.amount, TypedInput::Figure::Amount) +
+               QStringLiteral("元");
+    default:
+        return CopyFigure(event.amount, TypedInput::Figure::Amount) + QStringLiteral("元");
+    }
+}
+
+QStringList ContractEventsModel::describeInDateOrder() const
+{
+    std::vector<std::pair<QDate, int>> rows;
+    for (int row = 0; row < rowCount(); ++row) {
+        rows.emplace_back(
+            isRepricing(row)
+                ? ToQDate(m_repricings[std::size_t(row) - m_events.size()].change.effective)
+                : m_events[std::size_t(row)].date,
+            row);
+    }
+    // On one day the clerk's event comes before the repricing, as in the table.
+    std::stable_sort(rows.begin(), rows.end(),
+                     [](const auto &a, const auto &b) { return a.first < b.first; });
+    QStringList lines;
+    for (const auto &[date, row] : rows)
+        lines << describe(row);
+    return lines;
 }
 
 int ContractEventsModel::rowCount(const QModelIndex &parent) const

@@ -67,13 +67,18 @@ public:
     // The clerk's events and repricing choices into `plan`; a figure or date
     // that is not one gives the message naming the event, and false.
     bool addTo(ContractPlan::Plan &plan, std::string &problem) const;
+    // A row as the customer's copy lists it: its cells' texts, the figure as
+    // read ("100000.00元", "新年利率4.20%", "新加点60BP").
     QString describe(int row) const;
+    // Every row so, by date.
+    QStringList describeInDateOrder() const;
 
     int rowCount(const QModelIndex &parent = {}) const override;
     QVariant data(const QModelIndex &index, int role) const override;
     bool setData(const QModelIndex &index, const QVariant &value, int role) override;
 
 private:
+    QString figureText(int row) const;
     QVariant eventData(const Event &event, int column, int role) const;
     QVariant repricingData(const ContractPlan::Repricing &repricing, int column, int role) const;
     bool setEventData(Event &event, int column, const QVariant &value);

@@ -130,7 +130,7 @@ QWidget *ContractLoanForm::buildLoan(int loan)
             if (housePrice->isVisibleTo(this))
                 housePrice->price->setFocus();
         });
-        connect(housePrice, &HousePriceFields::loanWorkedOut, f.principal, &QLineEdit::setText);
+        housePrice->fill(f.principal);
     }
     f.rateMode = new QComboBox(box);
     f.rateMode->addItems({QStringLiteral("固定利率"), QStringLiteral("LPR＋加点")});

@@ -337,8 +337,7 @@ CopySource ContractPlanner::copySource(CopyHeading heading) const
                    m_form->interestRounding->currentIndex() != 0))
         heading.rounding = QStringLiteral("月供") + m_form->instalmentRounding->currentText() +
                            QStringLiteral("，利息") + m_form->interestRounding->currentText();
-    for (int row = 0; row < eventsModel->rowCount(); ++row)
-        heading.events << eventsModel->describe(row);
+    heading.events = eventsModel->describeInDateOrder();
     std::string basis = "按合同入账（30/360计息，每期入账到分）";
     if (!heading.rounding.isEmpty())
         basis += "；取整：" + heading.rounding.toStdString();

@@ -10,6 +10,7 @@
 
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLineEdit>
 
 HousePriceFields::HousePriceFields(QWidget *parent) : QWidget(parent)
 {
@@ -29,6 +30,9 @@ HousePriceFields::HousePriceFields(QWidget *parent) : QWidget(parent)
     price = box(QStringLiteral("如 300万"));
     downPayment = box(QStringLiteral("如 30"));
     result = new QLabel(this);
+    // Whatever it says, the line never widens the form: it wraps instead.
+    result->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    result->setWordWrap(true);
     layout->addWidget(new QLabel(QStringLiteral("房价："), this));
     layout->addWidget(price, 2);
     layout->addWidget(new QLabel(QStringLiteral("元  首付比例："), this));
@@ -37,9 +41,18 @@ HousePriceFields::HousePriceFields(QWidget *parent) : QWidget(parent)
     layout->addWidget(result, 2);
 }
 
+void HousePriceFields::fill(QLineEdit *principal)
+{
+    m_principal = principal;
+    connect(this, &HousePriceFields::loanWorkedOut, principal, &QLineEdit::setText);
+    connect(principal, &QLineEdit::textChanged, this, [this] { followPrincipal(); });
+}
+
 void HousePriceFields::workOut(bool fill)
 {
     const std::string separator = LocaleDecimalSeparator();
+    m_given.reset();
+    result->setToolTip({});
     if (StrippedText(price->text()).isEmpty() || StrippedText(downPayment->text()).isEmpty()) {
         result->clear();
         return;
@@ -60,6 +73,23 @@ void HousePriceFields::workOut(bool fill)
     }
     const QString principal = QString::fromStdString(ContractPlan::MoneyText(*loan, separator));
     result->setText(QStringLiteral("贷款额：%1元").arg(principal));
-    if (fill)
+    if (fill) {
+        m_given = loan;
         emit loanWorkedOut(principal);
+    }
+}
+
+void HousePriceFields::followPrincipal()
+{
+    if (!m_given || !m_principal)
+        return;
+    const std::string separator = LocaleDecimalSeparator();
+    const QString loan = QString::fromStdString(ContractPlan::MoneyText(*m_given, separator));
+    const std::optional<Contract::Cents> typed = ContractPlan::ReadCents(
+        PlainFigure(m_principal->text(), TypedInput::Figure::Amount), separator);
+    const bool taken = typed == m_given;
+    result->setText(taken ? QStringLiteral("贷款额：%1元").arg(loan)
+                          : QStringLiteral("按房价%1元，未采用").arg(loan));
+    result->setToolTip(taken ? QString()
+                             : QStringLiteral("本金已另填，不是按房价和首付比例算得的贷款额"));
 }

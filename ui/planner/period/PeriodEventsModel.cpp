@@ -20,13 +20,6 @@ using TypedInput::Figure;
 constexpr int MaxEveryPeriods = 120;
 constexpr int MaxRecurringCount = 999;
 
-// The figure as the plan reads it, for the copy: "900000" for "90万".
-QString Plain(const QString &typed, Figure figure)
-{
-    const std::string plain = PlainFigure(typed, figure);
-    return plain.empty() ? StrippedText(typed) : QString::fromStdString(plain);
-}
-
 QString KindName(PeriodEventsModel::Kind kind)
 {
     return PeriodEventsModel::kindNames().value(int(kind));
@@ -149,16 +142,30 @@ QString PeriodEventsModel::describe(int row) const
                    QStringLiteral("第%1期后（").arg(event.afterPeriod) +
                    dueDateText(event.afterPeriod) + QStringLiteral("）  ");
     if (event.kind == Kind::RateChange)
-        return line + QStringLiteral("新年利率") + Plain(event.amount, Figure::Percent) +
-               QStringLiteral("%");
+        return line + QStringLiteral("新年利率") + CopyFigure(event.amount, Figure::Percent);
     if (recurring)
         return line +
                QStringLiteral("每隔%1期  %2次  每次").arg(event.everyPeriods).arg(event.count) +
-               Plain(event.amount, Figure::Amount) + QStringLiteral("元  ") +
+               CopyFigure(event.amount, Figure::Amount) + QStringLiteral("元  ") +
                choiceNames().value(event.choice);
     if (event.choice != PayOffChoice)
-        line += Plain(event.amount, Figure::Amount) + QStringLiteral("元  ");
+        line += CopyFigure(event.amount, Figure::Amount) + QStringLiteral("元  ");
     return line + choiceNames().value(event.choice);
+}
+
+QStringList PeriodEventsModel::describeInPeriodOrder() const
+{
+    std::vector<int> rows(m_events.size());
+    for (std::size_t row = 0; row < rows.size(); ++row)
+        rows[row] = int(row);
+    // A series by its first period; events after the same period as typed.
+    std::stable_sort(rows.begin(), rows.end(), [this](int a, int b) {
+        return m_events[std::size_t(a)].afterPeriod < m_events[std::size_t(b)].afterPeriod;
+    });
+    QStringList lines;
+    for (const int row : rows)
+        lines << describe(row);
+    return lines;
 }
 
 TDateTime PeriodEventsModel::dueDate(int period) const

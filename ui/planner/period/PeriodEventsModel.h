@@ -77,10 +77,12 @@ public:
     // The events as the engine takes them; amounts that are not numbers
     // become NaN, which its check refuses.
     void addTo(RepaymentPlan::Plan &plan) const;
-    // "提前还款  商业贷款  第36期后（2028年12月20日）  100000元  减少月供"
-    // "定期提前还款  商业贷款  首次第12期后（2026年12月20日）  每隔12期  30次  每次100000元
-    // 缩短期限"
+    // "提前还款  商业贷款  第36期后（2028年12月20日）  100000.00元  减少月供"
+    // "定期提前还款  商业贷款  首次第12期后（2026年12月20日）  每隔12期  30次
+    // 每次100000.00元  缩短期限"; figures as read, whatever form they were typed in.
     QString describe(int row) const;
+    // Every row so, by the period it falls after.
+    QStringList describeInPeriodOrder() const;
     // What to correct in a date typed for an event, naming its row; nothing
     // when every event stands after a period.
     std::optional<std::string> refusal() const;

@@ -83,7 +83,7 @@ QWidget *PeriodPlanner::buildForm()
         if (housePrice->isVisibleTo(loans))
             housePrice->price->setFocus();
     });
-    connect(housePrice, &HousePriceFields::loanWorkedOut, commercialPrincipal, &QLineEdit::setText);
+    housePrice->fill(commercialPrincipal);
     amountRow(QStringLiteral("商业贷款年利率："), commercialRate, QStringLiteral("%"));
     amountRow(QStringLiteral("公积金贷款本金："), fundPrincipal, QStringLiteral("元"));
     amountRow(QStringLiteral("公积金贷款年利率："), fundRate, QStringLiteral("%"));
@@ -285,8 +285,7 @@ ComparisonTable PeriodPlanner::comparison(Contract::Cents fee) const
 
 CopySource PeriodPlanner::copySource(CopyHeading heading) const
 {
-    for (int row = 0; row < eventsModel->rowCount(); ++row)
-        heading.events << eventsModel->describe(row);
+    heading.events = eventsModel->describeInPeriodOrder();
     const QString rates[] = {
         QString::fromStdString(PlainFigure(commercialRate->text(), TypedInput::Figure::Percent)),
         QString::fromStdString(PlainFigure(fundRate->text(), TypedInput::Figure::Percent))};
@@ -296,11 +295,11 @@ CopySource PeriodPlanner::copySource(CopyHeading heading) const
     inputs = CopySummaryInputs(heading, "中国Zelvane银行按揭贷款还款方案", "按期试算");
     for (std::size_t loan = 0; loan < m_plan.loans.size(); ++loan) {
         const Schedule &plain = m_results.withoutEvents.perLoan[loan];
-        inputs.loans.push_back({LoanName(int(loan)),
-                                PlanSummary::ShownCents(m_plan.loans[loan].principal),
-                                StrippedText(rates[loan]).toStdString() + "%", m_plan.periodCount,
-                                LoanRules::PlannerMethodNames[m_plan.repayMethod == 0 ? 0 : 1],
-                                plain.rows.front().dueDate, plain.rows.back().dueDate});
+        inputs.loans.push_back(
+            {LoanName(int(loan)), PlanSummary::ShownCents(m_plan.loans[loan].principal),
+             CopyFigure(rates[loan], TypedInput::Figure::Percent).toStdString(), m_plan.periodCount,
+             LoanRules::PlannerMethodNames[m_plan.repayMethod == 0 ? 0 : 1],
+             plain.rows.front().dueDate, plain.rows.back().dueDate});
     }
     CopyComparison(inputs, PlanSummary::CompareResults(m_plan, m_results), m_plan, m_results,
                    LoanName);

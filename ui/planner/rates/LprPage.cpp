@@ -239,8 +239,9 @@ std::optional<QString> LprPage::addTyped()
         const QString was = QString::fromStdString(ContractPlan::RateText(earlier->fiveYear));
         if (earlier->fiveYear == quote.fiveYear && earlier->oneYear == quote.oneYear)
             return refuse(QStringLiteral("%1 的报价已是 %2，没有改动。").arg(day, was));
-        if (!AskConfirmation(
-                this, QStringLiteral("%1 已有自行添加的报价 %2，改为 %3 吗?").arg(day, was, typed)))
+        if (!AskInWindow(
+                this,
+                QStringLiteral("%1 已有自行添加的报价 %2，改为 %3 吗？").arg(day, was, typed)))
             return refuse(QStringLiteral("%1 的报价仍是 %2。要修改，请再次添加并选“是”；"
                                          "要删除，请在列表中选中它后按“删除”！")
                               .arg(day, was));
@@ -269,7 +270,7 @@ std::optional<QString> LprPage::removeSelected()
     if (!m_book.added(quote.published))
         return refuse(
             QStringLiteral("%1 的报价是内置的，不能删除；只能删除自行添加的报价！").arg(day));
-    if (!AskConfirmation(this, QStringLiteral("删除 %1 的报价 %2 吗?").arg(day, was)))
+    if (!AskInWindow(this, QStringLiteral("删除 %1 的报价 %2 吗？").arg(day, was)))
         return refuse(QStringLiteral("%1 的报价 %2 未删除。").arg(day, was));
     if (const std::optional<QString> refused = m_book.remove(quote.published))
         return refuse(*refused);

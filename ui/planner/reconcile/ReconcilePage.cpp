@@ -489,6 +489,7 @@ void ReconcilePage::openFile()
         if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
             return;
         path = dialog.selectedFiles().constFirst();
+        SaveFileDialog::notePicked(path);
     }
     std::optional<Reconcile::StatementReading> read = readPickedFile(path);
     if (!read)
@@ -537,7 +538,7 @@ void ReconcilePage::printClicked()
         return;
     }
     const QStringList lines = reportLines();
-    if (AskConfirmation(this, QStringLiteral("打印机准备好了吗?")))
+    if (AskInWindow(this, QStringLiteral("打印机准备好了吗？")))
         PrintReportLines(lines, SongFont(16), QStringLiteral("Zelvane银行深圳分行按揭对账"));
 }
 
