@@ -88,15 +88,17 @@ Cents divideInstalment(Cents amount, int count, InstalmentRounding rounding)
 }
 
 // (1 + i)^n − 1 by repeated squaring on the excess over 1, as
-// (1 + a)(1 + b) − 1 = a + b + ab: only sums of positive terms, so the
-// smallest rates keep every digit, and no logarithm is needed.
+// (1 + a)(1 + b) − 1 = a + b·(1 + a): only sums and products of positive
+// terms, so the smallest rates keep every digit, and no logarithm is
+// needed. The squaring (1 + p)² − 1 = p·(2 + p) is one sum and one product
+// in a row, the chain every step waits on.
 long double growthLessOne(long double i, int count)
 {
     long double result = 0, power = i;
     for (auto n = static_cast<unsigned>(count); n > 0; n >>= 1) {
         if (n & 1U)
-            result += power + result * power;
-        power += power + power * power;
+            result += power * (1 + result);
+        power *= 2 + power;
     }
     return result;
 }

@@ -83,12 +83,19 @@ Schedule ContractRun::run()
 
 void ContractRun::runPeriod(int number)
 {
-    Period period = startPeriod(number);
+    const Date start = m_previousDue;
+    const Date due = nextDueDate();
+    m_previousDue = due;
+    const int endKey = dayKey(due);
+    // Every period counts 30 days but the first, which counts 30E/360 days
+    // from the 放款日.
+    const int days = number == 1 ? std::max(0, dayCount30E360(start, due)) : 30;
     // An event on a due date belongs to the period that starts that day.
-    if (m_nextEvent == m_events.size() || m_events[m_nextEvent].key >= period.endKey) {
-        postPlainPeriod(period);
+    if (m_nextEvent == m_events.size() || m_events[m_nextEvent].key >= endKey) {
+        postPlainPeriod(number, due, days);
         return;
     }
+    Period period = startPeriod(number, start, due, endKey, days);
     while (!m_ended && m_nextEvent < m_events.size() && m_events[m_nextEvent].key < period.endKey) {
         const Event event = m_events[m_nextEvent++];
         if (m_watched && m_watched->second == event.index &&
@@ -107,18 +114,14 @@ void ContractRun::runPeriod(int number)
     postInstalment(period);
 }
 
-ContractRun::Period ContractRun::startPeriod(int number)
+ContractRun::Period ContractRun::startPeriod(int number, Date start, Date due, int endKey, int days)
 {
     Period period;
     period.number = number;
-    const Date due = nextDueDate();
-    period.start = m_previousDue;
+    period.start = start;
     period.end = due;
-    period.endKey = dayKey(due);
-    m_previousDue = due;
-    // Every period counts 30 days but the first, which counts 30E/360 days
-    // from the 放款日.
-    period.days = number == 1 ? std::max(0, dayCount30E360(period.start, period.end)) : 30;
+    period.endKey = endKey;
+    period.days = days;
     period.startInstalment = m_instalment;
     period.startRate = m_rate;
     return period;
@@ -258,7 +261,7 @@ void ContractRun::postInstalment(Period &period)
     const Cents interest = postInterest(period.accrued);
     const Cents balanceBefore = m_balance;
     recompute(period, interest);
-    const Cents principal = instalmentPrincipal(period, interest);
+    const Cents principal = instalmentPrincipal(period.number, period.days, interest);
     m_balance -= principal;
     post(period.end, Kind::Instalment, period.number, principal, interest,
          std::move(period.segments));
@@ -270,13 +273,19 @@ void ContractRun::postInstalment(Period &period)
     }
 }
 
-// Most months: one part, nothing to recompute.
-void ContractRun::postPlainPeriod(Period &period)
+// Most months: one part, nothing to recompute, no state beyond the walk's
+// own to carry through the period.
+void ContractRun::postPlainPeriod(int number, Date due, int days)
 {
-    period.accrued = m_balance * m_rate * period.days;
-    period.elapsed = period.days;
-    period.segments.push_back({period.days, m_rate, m_balance});
-    postInstalment(period);
+    std::vector<Segment> segments{{days, m_rate, m_balance}};
+    const Cents interest = postInterest(m_balance * m_rate * days);
+    m_balance -= instalmentPrincipal(number, days, interest);
+    post(due, Kind::Instalment, number, segments.front().balance - m_balance, interest,
+         std::move(segments));
+    if (m_balance == 0) {
+        m_ended = true;
+        m_paidOff = due;
+    }
 }
 
 // Once a period, after its interest is posted, by its latest event that
@@ -333,15 +342,15 @@ void ContractRun::shortenTerm(const Period &period)
     recomputeFromPeriodStart(period);
 }
 
-Cents ContractRun::instalmentPrincipal(const Period &period, Cents interest) const
+Cents ContractRun::instalmentPrincipal(int number, int days, Cents interest) const
 {
-    if (period.number >= m_lastPeriod)
+    if (number >= m_lastPeriod)
         return m_balance; // the last instalment pays exactly what is left
     Cents due = m_instalment;
     if (m_loan.method == Method::EqualInstalment) {
         // A first period of other than 30 days posts the principal a
         // 30-day month would: the instalment less ⌊B·i⌋.
-        due -= period.days == 30 ? interest : monthInterest(m_balance, m_rate);
+        due -= days == 30 ? interest : monthInterest(m_balance, m_rate);
     }
     return std::clamp<Cents>(due, 0, m_balance);
 }

@@ -115,7 +115,7 @@ private:
 
     void sortEvents();
     void runPeriod(int number);
-    Period startPeriod(int number);
+    Period startPeriod(int number, Date start, Date due, int endKey, int days);
     Date nextDueDate();
     int offsetOf(const Period &period, Date day) const;
     void closePart(Period &period, int offset, bool keepEmpty);
@@ -128,11 +128,11 @@ private:
     const Prepayment &prepaymentOf(const Event &event) const;
     Cents postInterest(std::int64_t accrued);
     void postInstalment(Period &period);
-    void postPlainPeriod(Period &period);
+    void postPlainPeriod(int number, Date due, int days);
     void recompute(const Period &period, Cents interest);
     void recomputeFromPeriodStart(const Period &period);
     void shortenTerm(const Period &period);
-    Cents instalmentPrincipal(const Period &period, Cents interest) const;
+    Cents instalmentPrincipal(int number, int days, Cents interest) const;
     void applyDeferredChange(const Period &period, Cents balanceAtStart);
     void findLatePrepayment();
     void recordState(const Period &period);

@@ -6,6 +6,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 // libxlsxwriter's refusals as the clerk reads them: a ClerkError naming the
 // library's reason.
@@ -29,6 +30,18 @@ public:
     explicit XlsxBook(const QString &path);
 
     lxw_worksheet *addSheet(const std::string &name);
+    // The number of `format` in the styles the library writes, 0 for none.
+    int styleOf(lxw_format *format) const;
+    // Rows a sheet writes as the file's XML itself (a schedule's, their
+    // numbers as shown), which go in among the library's rows of that sheet
+    // when the file is written; the library holds none up to `lastRow`
+    // (0-based) from the first of them.
+    struct SheetRows
+    {
+        lxw_row_t lastRow = 0;
+        std::string xml;
+    };
+    void addRows(const lxw_worksheet *sheet, lxw_row_t lastRow, std::string xml);
     void setTitle(const QString &title);
     // Writes the file. Throws ClerkError with the system's reason for a
     // failure at the disk, and the library's otherwise.
@@ -45,6 +58,9 @@ public:
     lxw_format *boldWrapped;
 
 private:
+    QString m_path;
     QByteArray m_folder;
+    std::vector<lxw_worksheet *> m_sheets;
+    std::vector<SheetRows> m_sheetRows;
     std::unique_ptr<lxw_workbook, decltype(&lxw_workbook_free)> m_workbook;
 };

@@ -6,6 +6,8 @@
 #include <QString>
 
 #include <algorithm>
+#include <array>
+#include <charconv>
 #include <cmath>
 #include <cstdint>
 
@@ -47,9 +49,80 @@ double TextWidth(const std::string &utf8)
     return width;
 }
 
+void AppendInteger(std::string &xml, unsigned long value)
+{
+    std::array<char, 24> digits{};
+    const auto written = std::to_chars(digits.data(), digits.data() + digits.size(), value);
+    xml.append(digits.data(), written.ptr);
+}
+
+// A cell's opening as the file writes it: <c r="B12" s="3"
+void AppendCellStart(std::string &xml, lxw_row_t row, lxw_col_t column, int style)
+{
+    xml += "<c r=\"";
+    std::array<char, 4> letters{};
+    std::size_t count = 0;
+    for (unsigned long c = column + 1UL; c > 0 && count < letters.size(); c = (c - 1) / 26)
+        letters[count++] = static_cast<char>('A' + (c - 1) % 26);
+    while (count > 0)
+        xml += letters[--count];
+    AppendInteger(xml, row + 1UL);
+    xml += '"';
+    if (style != 0) {
+        xml += " s=\"";
+        AppendInteger(xml, static_cast<unsigned long>(style));
+        xml += '"';
+    }
+}
+
+// The shortest text that reads back as `value`: an amount's shown cents.
+void AppendNumberCell(std::string &xml, lxw_row_t row, lxw_col_t column, double value, int style)
+{
+    AppendCellStart(xml, row, column, style);
+    xml += "><v>";
+    std::array<char, 32> digits{};
+    const auto written = std::to_chars(digits.data(), digits.data() + digits.size(), value);
+    xml.append(digits.data(), written.ptr);
+    xml += "</v></c>";
+}
+
+// Text held in the cell itself, escaped as XML takes it; control
+// characters XML cannot hold as the spreadsheet's _xHHHH_.
+void AppendTextCell(std::string &xml, lxw_row_t row, lxw_col_t column, const std::string &text)
+{
+    AppendCellStart(xml, row, column, 0);
+    xml += " t=\"inlineStr\"><is><t xml:space=\"preserve\">";
+    for (const char c : text) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (c == '&')
+            xml += "&amp;";
+        else if (c == '<')
+            xml += "&lt;";
+        else if (c == '>')
+            xml += "&gt;";
+        else if (byte < 0x20 && c != '\t' && c != '\n') {
+            constexpr char Hex[] = "0123456789ABCDEF";
+            xml += "_x00";
+            xml += Hex[byte >> 4];
+            xml += Hex[byte & 0xF];
+            xml += '_';
+        } else
+            xml += c;
+    }
+    xml += "</t></is></c>";
+}
+
+// Characters as the spreadsheet counts them against its limit for a cell.
+std::size_t CharacterCount(const std::string &utf8)
+{
+    return static_cast<std::size_t>(std::count_if(utf8.begin(), utf8.end(), [](char c) {
+        return (static_cast<unsigned char>(c) & 0xC0) != 0x80;
+    }));
+}
+
 } // namespace
 
-XlsxSheet::XlsxSheet(const XlsxBook &book, lxw_worksheet *worksheet)
+XlsxSheet::XlsxSheet(XlsxBook &book, lxw_worksheet *worksheet)
     : m_book(book), m_worksheet(worksheet)
 {}
 
@@ -123,11 +196,61 @@ void XlsxSheet::schedule(lxw_row_t headerRow, const ScheduleTable &table)
 {
     lxw_row_t row = headerRow;
     headingRow(row++, table.header);
+    std::string xml;
+    xml.reserve(table.rows.size() * (32 + 40 * table.header.size()));
     for (const std::vector<TableCell> &cells : table.rows)
-        cellRow(row++, cells);
+        rowXml(xml, row++, cells);
+    if (!table.rows.empty())
+        m_book.addRows(m_worksheet, row - 1, std::move(xml));
     cellRow(row, table.totals, true);
     worksheet_freeze_panes(m_worksheet, headerRow + 1, 0);
     XlsxCheck(worksheet_repeat_rows(m_worksheet, headerRow, headerRow));
+}
+
+// A row's cells as cell() writes them, unbolded, as the file's XML.
+void XlsxSheet::rowXml(std::string &xml, lxw_row_t row, const std::vector<TableCell> &cells)
+{
+    const std::size_t start = xml.size();
+    xml += "<row r=\"";
+    AppendInteger(xml, row + 1UL);
+    xml += "\">";
+    const std::size_t empty = xml.size();
+    for (std::size_t index = 0; index < cells.size(); ++index) {
+        const TableCell &cell = cells[index];
+        const auto column = static_cast<lxw_col_t>(index);
+        lxw_format *format = nullptr;
+        switch (cell.kind) {
+        case TableCell::Kind::Integer:
+            format = m_book.integer;
+            break;
+        case TableCell::Kind::Number:
+            break;
+        case TableCell::Kind::Money:
+            format = m_book.money;
+            break;
+        case TableCell::Kind::Date:
+            if (cell.value >= FirstSpreadsheetDay && cell.value <= LastSpreadsheetDay) {
+                format = m_book.date;
+                break;
+            }
+            [[fallthrough]];
+        case TableCell::Kind::Text:
+            if (!cell.text.empty()) {
+                if (CharacterCount(cell.text) > XlsxCellCharacterLimit)
+                    CheckCell(LXW_ERROR_MAX_STRING_LENGTH_EXCEEDED, row, column, cell.text);
+                AppendTextCell(xml, row, column, cell.text);
+            }
+            fit(column, TextWidth(cell.text));
+            continue;
+        }
+        if (std::isfinite(cell.value))
+            AppendNumberCell(xml, row, column, cell.value, m_book.styleOf(format));
+        fit(column, TextWidth(cell.text));
+    }
+    if (xml.size() == empty)
+        xml.resize(start); // a row without cells is left out, as the library leaves it
+    else
+        xml += "</row>";
 }
 
 void XlsxSheet::printOnA4(const char *footer, const std::string &header)

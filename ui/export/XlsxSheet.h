@@ -12,7 +12,7 @@
 class XlsxSheet
 {
 public:
-    XlsxSheet(const XlsxBook &book, lxw_worksheet *worksheet);
+    XlsxSheet(XlsxBook &book, lxw_worksheet *worksheet);
 
     // The title, merged over the columns up to `lastColumn`.
     void title(lxw_row_t row, lxw_col_t lastColumn, const std::string &text);
@@ -25,7 +25,9 @@ public:
     void cellRow(lxw_row_t row, const std::vector<TableCell> &cells, bool bold = false);
     void headingRow(lxw_row_t row, const std::vector<std::string> &texts);
     // A schedule from `headerRow` on: its header, which stays in view and
-    // heads every printed page, its rows and its bold totals.
+    // heads every printed page, its rows and its bold totals. Its rows are
+    // written as the file's XML here, each number as the shortest text that
+    // reads back as its value, an amount as its shown cents.
     void schedule(lxw_row_t headerRow, const ScheduleTable &table);
     // Printed on A4 upright, as wide as one page, with `footer` (and
     // `header`, where there is one) on every page, in the spreadsheet's
@@ -41,8 +43,9 @@ public:
 
 private:
     void fit(lxw_col_t column, double width);
+    void rowXml(std::string &xml, lxw_row_t row, const std::vector<TableCell> &cells);
 
-    const XlsxBook &m_book;
+    XlsxBook &m_book;
     lxw_worksheet *m_worksheet;
     std::vector<double> m_widths;
     struct Line
