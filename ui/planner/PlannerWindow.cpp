@@ -46,6 +46,7 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QFormLayout>
+#include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -56,6 +57,7 @@
 #include <QScreen>
 #include <QSignalBlocker>
 #include <QSpinBox>
+#include <QSplitter>
 #include <QStackedWidget>
 #include <QStandardItemModel>
 #include <QTabWidget>
@@ -109,22 +111,35 @@ PlannerWindow::PlannerWindow(QWidget *parent) : QWidget(parent, Qt::Window)
     contract = new ContractPlanner(this, [this] { return lprQuotes.quotes(); });
     contract->fundRates = [this] { return lprQuotes.fundRates(); };
 
+    // 计息口径 and the copy's fields across the top; below, the loan and its
+    // events beside the results, with a handle the clerk may drag; what acts
+    // on the results (the status, the buttons) stands under them, where the
+    // height is to spare, so that the form and eight events fit a low screen.
+    auto *layout = new QVBoxLayout(this);
+    layout->addWidget(buildBasis());
     auto *left = new QVBoxLayout;
-    left->addWidget(buildBasis());
+    left->setContentsMargins(0, 0, 0, 0);
     buildInputs(left);
     left->addWidget(buildEvents(), 2);
-    left->addWidget(status);
-    left->addLayout(buildButtons());
     auto *leftPane = new QWidget(this);
     leftPane->setLayout(left);
-
-    // The inputs take the width they ask for; the results the rest, but
-    // never so little that the schedule shows only its first columns.
-    auto *layout = new QHBoxLayout(this);
-    layout->addWidget(leftPane);
-    QWidget *results = buildResults();
-    results->setMinimumWidth(40 * fontMetrics().averageCharWidth() + 140);
-    layout->addWidget(results, 1);
+    auto *right = new QVBoxLayout;
+    right->setContentsMargins(0, 0, 0, 0);
+    right->addWidget(buildResults(), 1);
+    right->addWidget(status);
+    right->addLayout(buildButtons());
+    auto *rightPane = new QWidget(this);
+    rightPane->setLayout(right);
+    m_panes = new QSplitter(Qt::Horizontal, this);
+    m_panes->setObjectName(QStringLiteral("PlannerPanes"));
+    m_panes->setChildrenCollapsible(false);
+    m_panes->addWidget(leftPane);
+    m_panes->addWidget(rightPane);
+    // A wider window widens the results; the inputs keep their width.
+    m_panes->setStretchFactor(0, 0);
+    m_panes->setStretchFactor(1, 1);
+    connect(m_panes, &QSplitter::splitterMoved, this, [this] { m_panesDragged = true; });
+    layout->addWidget(m_panes, 1);
     resize(PreferredSize);
     connectSignals();
     behaveLikeTheMainWindow(this);
@@ -212,6 +227,8 @@ QWidget *PlannerWindow::buildBasis()
     customerName = new FirstLineEdit(row);
     customerName->setMaxLength(64);
     customerName->setPlaceholderText(QStringLiteral("可不填，只印在打印和导出的方案上"));
+    customerName->setMinimumWidth(
+        customerName->fontMetrics().horizontalAdvance(customerName->placeholderText()) + 16);
     layout->addWidget(customerName, 1);
     return row;
 }
@@ -290,8 +307,12 @@ QWidget *PlannerWindow::buildPeriodInputs()
 
 QWidget *PlannerWindow::buildEvents()
 {
-    auto *box = new QGroupBox(QStringLiteral("提前还款和利率调整"), this);
+    // No frame of its own: a low screen keeps the height for its rows, and
+    // its buttons say what the table holds.
+    auto *box = new QWidget(this);
+    box->setObjectName(QStringLiteral("PlannerEvents"));
     auto *layout = new QVBoxLayout(box);
+    layout->setContentsMargins(0, 0, 0, 0);
     eventsModel = new PeriodEventsModel(this);
     events = new EventTableView(eventsModel, {100, 104, 68, 124, 106, 96, 76, 56}, box);
     m_eventPages = new QStackedWidget(box);
@@ -314,17 +335,22 @@ QWidget *PlannerWindow::buildEvents()
 
 QLayout *PlannerWindow::buildButtons()
 {
-    auto *buttons = new QHBoxLayout;
     calculateButton = new QPushButton(QStringLiteral("试算"), this);
     printButton = new QPushButton(QStringLiteral("打印"), this);
     exportButton = new QPushButton(QStringLiteral("导出…"), this);
     closeButton = new QPushButton(QStringLiteral("关闭"), this);
     saveButton = new QPushButton(QStringLiteral("保存方案…"), this);
     openButton = new QPushButton(QStringLiteral("打开方案…"), this);
-    for (QPushButton *button :
-         {calculateButton, printButton, exportButton, saveButton, openButton, closeButton})
-        buttons->addWidget(button);
-    buttons->addStretch();
+    // Two lines, the results' and the plan file's, so that they fit beside
+    // the inputs even where the results are narrow.
+    auto *buttons = new QGridLayout;
+    QPushButton *const lines[2][3] = {{calculateButton, printButton, exportButton},
+                                      {saveButton, openButton, closeButton}};
+    for (int line = 0; line < 2; ++line) {
+        for (int place = 0; place < 3; ++place)
+            buttons->addWidget(lines[line][place], line, place);
+    }
+    buttons->setColumnStretch(3, 1);
     return buttons;
 }
 
@@ -376,9 +402,10 @@ QWidget *PlannerWindow::buildResults()
         m_comparison->setFont(song);
         m_comparison->setColCount(4);
         m_comparison->setDefaultRowHeight(24);
+        // The least widths: each column widens to its figures and names.
         m_comparison->setColWidth(0, 100);
         for (int column = 1; column < 4; ++column)
-            m_comparison->setColWidth(column, 180);
+            m_comparison->setColWidth(column, 100);
         m_comparison->setFiguresAlignedRight(true);
         if (m_hasResult)
             fillComparison();
@@ -458,6 +485,27 @@ void PlannerWindow::fitIntoScreen()
                                                                size.height() - frame.bottom()));
     if (QPoint(x, y) != pos())
         move(x, y);
+    splitPanes();
+}
+
+void PlannerWindow::splitPanes()
+{
+    if (m_panesDragged)
+        return;
+    QWidget *inputs = m_panes->widget(0);
+    const int room = m_panes->width() - m_panes->handleWidth();
+    // The results as wide as the schedule's columns need, the inputs the
+    // rest: never less than their fields need (the contract's two loans
+    // side by side), never more than they ask for.
+    const int results = scheduleGrid->wholeWidth() + tabs->width() - scheduleGrid->width();
+    int least = inputs->minimumSizeHint().width();
+    if (contractMode())
+        least = std::max(least, m_contractInputs->sizeHint().width() -
+                                    contract->form()->sizeHint().width() +
+                                    contract->form()->sideBySideWidth());
+    const int width =
+        std::max(least, std::min(inputs->sizeHint().width(), room - std::max(results, 0)));
+    m_panes->setSizes({width, room - width});
 }
 
 PlanChart *PlannerWindow::chart()
@@ -719,6 +767,9 @@ void PlannerWindow::showBasis()
     scheduleGrid->setColCount(columns);
     for (int column = 0; column < columns; ++column)
         scheduleGrid->setColWidth(column, contractBasis ? 40 : periodWidths[column]);
+    // Once the schedule of the basis shown has set its columns.
+    if (m_fitted)
+        QMetaObject::invokeMethod(this, &PlannerWindow::splitPanes, Qt::QueuedConnection);
 }
 
 const Schedule &PlannerWindow::shownSchedule() const

@@ -30,6 +30,7 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 class QSpinBox;
+class QSplitter;
 class QStackedWidget;
 class QTableView;
 class QTabWidget;
@@ -155,6 +156,7 @@ protected:
 
 private:
     void fitIntoScreen();
+    void splitPanes();
     QWidget *buildBasis();
     void buildInputs(QVBoxLayout *left);
     QWidget *buildPeriodInputs();
@@ -195,6 +197,8 @@ private:
     bool m_contractStarted = false;
     mutable bool m_unsaved = false; // savePlan, const, clears it
     bool m_fitted = false;          // sized to the screen once: later shows keep the clerk's size
+    QSplitter *m_panes;             // the inputs | the results
+    bool m_panesDragged = false;    // the clerk placed the handle: the split stays his
     LazyPage *m_chartTab;
     LazyPage *m_comparisonTab;
     LazyPage *m_reconcileTab;

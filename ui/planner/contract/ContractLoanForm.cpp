@@ -86,8 +86,9 @@ ContractLoanForm::ContractLoanForm(QWidget *parent) : QWidget(parent)
     layout->addLayout(shared);
     // A narrow window shows the longest choices cut in their closed boxes
     // rather than the form wider than the window.
+    // The roundings' long names stand whole: a cut one reads as another rule.
     for (QComboBox *choice : findChildren<QComboBox *>()) {
-        if (choice == periodUnit)
+        if (choice == periodUnit || choice == instalmentRounding || choice == interestRounding)
             continue;
         choice->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
         choice->setMinimumContentsLength(6);
@@ -207,13 +208,19 @@ void ContractLoanForm::resizeEvent(QResizeEvent *event)
     QMetaObject::invokeMethod(this, &ContractLoanForm::arrangeLoans, Qt::QueuedConnection);
 }
 
+int ContractLoanForm::sideBySideWidth() const
+{
+    int width = m_loanBoxes[0]->minimumSizeHint().width() +
+                m_loanBoxes[1]->minimumSizeHint().width() + m_loans->spacing();
+    for (int item = 1; item < layout()->count(); ++item)
+        width = std::max(width, layout()->itemAt(item)->minimumSize().width());
+    return width + layout()->contentsMargins().left() + layout()->contentsMargins().right();
+}
+
 void ContractLoanForm::arrangeLoans()
 {
-    const int sideBySide = m_loanBoxes[0]->minimumSizeHint().width() +
-                           m_loanBoxes[1]->minimumSizeHint().width() + m_loans->spacing() +
-                           layout()->contentsMargins().left() + layout()->contentsMargins().right();
     const auto direction =
-        width() >= sideBySide ? QBoxLayout::LeftToRight : QBoxLayout::TopToBottom;
+        width() >= sideBySideWidth() ? QBoxLayout::LeftToRight : QBoxLayout::TopToBottom;
     if (m_loans->direction() == direction)
         return;
     m_loans->setDirection(direction);
