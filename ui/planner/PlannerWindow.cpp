@@ -55,6 +55,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QScreen>
+#include <QScrollArea>
 #include <QSignalBlocker>
 #include <QSpinBox>
 #include <QSplitter>
@@ -412,15 +413,21 @@ QWidget *PlannerWindow::buildResults()
         return m_comparison;
     });
     m_solveTab = lazyTab(QStringLiteral("求解"), [this](QWidget *parent) {
+        // Its questions stand one under another: on a low screen they
+        // scroll rather than push the window past the screen.
+        auto *scroll = new QScrollArea(parent);
+        scroll->setWidgetResizable(true);
+        scroll->setFrameShape(QFrame::NoFrame);
         m_solve =
             new SolvePage({[this] { return contractMode(); }, contract,
                            [this]() -> const RepaymentPlan::Plan & { return m_plan; },
                            [this]() -> const RepaymentPlan::Result & { return m_results.plan; },
                            fee, commercialPrincipal, fundPrincipal, periodCount, eventsModel,
                            [this] { recalculate(); }},
-                          parent);
+                          scroll);
+        scroll->setWidget(m_solve);
         m_solve->planChanged(status->text().isEmpty());
-        return m_solve;
+        return scroll;
     });
     m_reconcileTab = lazyTab(QStringLiteral("对账"), [this](QWidget *parent) {
         m_reconcile = new ReconcilePage(contract, parent);
@@ -497,7 +504,8 @@ void PlannerWindow::splitPanes()
     // The results as wide as the schedule's columns need, the inputs the
     // rest: never less than their fields need (the contract's two loans
     // side by side), never more than they ask for.
-    const int results = scheduleGrid->wholeWidth() + tabs->width() - scheduleGrid->width();
+    // A few pixels to spare: a font's rounding must not bring a scroll bar.
+    const int results = scheduleGrid->wholeWidth() + tabs->width() - scheduleGrid->width() + 4;
     int least = inputs->minimumSizeHint().width();
     if (contractMode())
         least = std::max(least, m_contractInputs->sizeHint().width() -

@@ -191,6 +191,16 @@ void PlannerLayoutTest::noTextIsCut()
         for (int tab = 0; tab < planner->tabs->count(); ++tab) {
             planner->tabs->setCurrentIndex(tab);
             QTest::qWait(20);
+            const QRect room = planner->screen()->availableGeometry();
+            QVERIFY2(room.contains(planner->frameGeometry()),
+                     qPrintable(QStringLiteral("%1 · %2: %3×%4 (%5 %6) in %7×%8")
+                                    .arg(planner->basis->currentText(), planner->tabs->tabText(tab))
+                                    .arg(planner->frameGeometry().width())
+                                    .arg(planner->frameGeometry().height())
+                                    .arg(planner->tabs->minimumSizeHint().width())
+                                    .arg(planner->tabs->currentWidget()->minimumSizeHint().width())
+                                    .arg(room.width())
+                                    .arg(room.height())));
             const QStringList cut = CutTexts(planner);
             QVERIFY2(cut.isEmpty(),
                      qPrintable(QStringLiteral("%1 · %2: %3")

@@ -120,19 +120,8 @@ QWidget *ContractLoanForm::buildLoan(int loan)
         f.principal->setPlaceholderText(QStringLiteral("无"));
     QLayout *principalRow = WithUnit(f.principal, QStringLiteral("元"), box);
     form->addRow(QStringLiteral("本金："), principalRow);
-    if (loan == 0) {
-        housePriceButton = new QPushButton(QStringLiteral("按房价计算…"), box);
-        principalRow->addWidget(housePriceButton);
-        housePrice = new HousePriceFields(box);
-        form->addRow(housePrice);
-        form->setRowVisible(housePrice, false);
-        connect(housePriceButton, &QPushButton::clicked, this, [this, form] {
-            form->setRowVisible(housePrice, !housePrice->isVisibleTo(this));
-            if (housePrice->isVisibleTo(this))
-                housePrice->price->setFocus();
-        });
-        connect(housePrice, &HousePriceFields::loanWorkedOut, f.principal, &QLineEdit::setText);
-    }
+    if (loan == 0)
+        addHousePrice(form, principalRow, box);
     f.rateMode = new QComboBox(box);
     f.rateMode->addItems({QStringLiteral("固定利率"), QStringLiteral("LPR＋加点")});
     if (loan == 1)
@@ -169,6 +158,34 @@ QWidget *ContractLoanForm::buildLoan(int loan)
     rows.penaltyTerms = terms;
     form->addRow(QString(), terms);
 
+    connectLoan(loan);
+    showRateMode(loan);
+    return box;
+}
+
+// 按房价计算… beside 商业贷款's principal: 房价 and 首付比例 on a row below,
+// shown on the click, fill the principal.
+void ContractLoanForm::addHousePrice(QFormLayout *form, QLayout *principalRow, QWidget *box)
+{
+    housePriceButton = new QPushButton(QStringLiteral("按房价计算…"), box);
+    principalRow->addWidget(housePriceButton);
+    housePrice = new HousePriceFields(box);
+    form->addRow(housePrice);
+    form->setRowVisible(housePrice, false);
+    connect(housePriceButton, &QPushButton::clicked, this, [this, form] {
+        form->setRowVisible(housePrice, !housePrice->isVisibleTo(this));
+        if (housePrice->isVisibleTo(this))
+            housePrice->price->setFocus();
+    });
+    connect(housePrice, &HousePriceFields::loanWorkedOut, loanFields[0].principal,
+            &QLineEdit::setText);
+}
+
+// Every field of a loan tells its change; the rate's kind and the 违约金's
+// show the rows they take.
+void ContractLoanForm::connectLoan(int loan)
+{
+    const LoanFields &f = loanFields[loan];
     for (QLineEdit *edit : {f.principal, f.rate, f.spread, f.penaltyPercent, f.penaltyMinimum})
         connect(edit, &QLineEdit::textChanged, this, &ContractLoanForm::changed);
     for (QComboBox *choice : {f.rateMode, f.home, f.tenor, f.repricing, f.penalty})
@@ -184,8 +201,6 @@ QWidget *ContractLoanForm::buildLoan(int loan)
                 [this, loan] { showRateMode(loan); });
     }
     connect(f.tenor, &QComboBox::activated, this, [this, loan] { m_tenorChosen[loan] = true; });
-    showRateMode(loan);
-    return box;
 }
 
 QSize ContractLoanForm::minimumSizeHint() const

@@ -92,6 +92,8 @@ protected:
 
 private:
     QWidget *buildLoan(int loan);
+    void addHousePrice(QFormLayout *form, QLayout *principalRow, QWidget *box);
+    void connectLoan(int loan);
     void arrangeLoans();
     QLayout *buildPenalty(LoanFields &f, QWidget *box);
     void showRateMode(int loan);
