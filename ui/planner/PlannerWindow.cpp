@@ -246,6 +246,12 @@ void PlannerWindow::buildInputs(QVBoxLayout *left)
         new LazyPage([this](QWidget *) { return joinTabRound(contract->form(), basis); }, scroll));
     m_contractInputs = scroll;
     left->addWidget(scroll);
+    // A field shown or hidden may change the width the loans need side by
+    // side: the split follows until the clerk drags it.
+    connect(contract, &ContractPlanner::inputsChanged, this, [this] {
+        if (m_fitted && contractMode())
+            QMetaObject::invokeMethod(this, &PlannerWindow::splitPanes, Qt::QueuedConnection);
+    });
 }
 
 QWidget *PlannerWindow::buildPeriodInputs()
@@ -437,7 +443,12 @@ QWidget *PlannerWindow::buildResults()
         return m_reconcile;
     });
     m_lprTab = lazyTab(QStringLiteral("利率表"), [this](QWidget *parent) {
-        m_lpr = new LprPage(lprQuotes, parent);
+        // On a low screen the page scrolls as a whole, as 求解's does.
+        auto *scroll = new QScrollArea(parent);
+        scroll->setWidgetResizable(true);
+        scroll->setFrameShape(QFrame::NoFrame);
+        m_lpr = new LprPage(lprQuotes, scroll);
+        scroll->setWidget(m_lpr);
         m_lpr->grid->setFiguresAlignedRight(true);
         m_lpr->fundGrid->setFiguresAlignedRight(true);
         // The quotes are the program's, not the plan's: nothing to save.
@@ -445,7 +456,7 @@ QWidget *PlannerWindow::buildResults()
             if (!m_filling)
                 recalculate();
         });
-        return m_lpr;
+        return scroll;
     });
     return tabs;
 }

@@ -17,6 +17,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScreen>
+#include <QScrollArea>
 #include <QScrollBar>
 #include <QSplitter>
 #include <QTabWidget>
@@ -201,6 +202,18 @@ void PlannerLayoutTest::noTextIsCut()
                                     .arg(planner->tabs->currentWidget()->minimumSizeHint().width())
                                     .arg(room.width())
                                     .arg(room.height())));
+            // Under 按合同入账 the form stands whole beside any tab.
+            if (basis == 1) {
+                QWidget *form = planner->contract->form();
+                QScrollArea *scroll = nullptr;
+                for (QWidget *up = form; up && !scroll; up = up->parentWidget())
+                    scroll = qobject_cast<QScrollArea *>(up);
+                QVERIFY(scroll);
+                QVERIFY2(scroll->verticalScrollBar()->maximum() == 0,
+                         qPrintable(QStringLiteral("%1: the form scrolls by %2 px")
+                                        .arg(planner->tabs->tabText(tab))
+                                        .arg(scroll->verticalScrollBar()->maximum())));
+            }
             const QStringList cut = CutTexts(planner);
             QVERIFY2(cut.isEmpty(),
                      qPrintable(QStringLiteral("%1 · %2: %3")

@@ -98,8 +98,8 @@ LprPage::LprPage(LprQuoteBook &book, QWidget *parent) : QWidget(parent), m_book(
     connect(addFundButton, &QPushButton::clicked, this, [this] { addTypedFundRate(); });
 }
 
-// The day and its buttons on one line, the two rates on the next: both
-// fit beside the inputs where the results are narrow.
+// A field a line, the buttons below them: they fit beside the inputs where
+// the results are narrow.
 QLayout *LprPage::buildQuoteAdding()
 {
     auto *lines = new QGridLayout;
@@ -107,31 +107,29 @@ QLayout *LprPage::buildQuoteAdding()
     // A quote is typed on the day it is published: the box starts at today.
     date = new TypedDateEdit(this);
     lines->addWidget(date, 0, 1, 1, 2);
+    rate = RateBox(QStringLiteral("如 3.50"), this);
+    AddRate(lines, 1, 0, QStringLiteral("5年期以上LPR："), rate, this);
+    oneYearRate = RateBox(QStringLiteral("空：沿用"), this);
+    AddRate(lines, 2, 0, QStringLiteral("1年期LPR："), oneYearRate, this);
     addButton = new QPushButton(QStringLiteral("添加报价"), this);
     removeButton = new QPushButton(QStringLiteral("删除"), this);
     removeButton->setToolTip(QStringLiteral("删除所选的自行添加的报价（Delete键）"));
     auto *buttons = new QHBoxLayout;
     buttons->addWidget(addButton);
     buttons->addWidget(removeButton);
-    lines->addLayout(buttons, 0, 3, 1, 3, Qt::AlignLeft);
-    rate = RateBox(QStringLiteral("如 3.50"), this);
-    AddRate(lines, 1, 0, QStringLiteral("5年期以上LPR："), rate, this);
-    oneYearRate = RateBox(QStringLiteral("空：沿用"), this);
-    AddRate(lines, 1, 3, QStringLiteral("1年期LPR："), oneYearRate, this);
-    lines->setColumnStretch(6, 1);
+    buttons->addStretch();
+    lines->addLayout(buttons, 3, 1, 1, 3);
+    lines->setColumnStretch(3, 1);
     return lines;
 }
 
-// The day and the button, then a rate a line: the captions are long, and
-// the page may be narrow.
+// Likewise: the captions are long.
 QLayout *LprPage::buildFundAdding()
 {
     auto *lines = new QGridLayout;
     lines->addWidget(new QLabel(QStringLiteral("执行日期："), this), 0, 0);
     fundDate = new TypedDateEdit(this);
     lines->addWidget(fundDate, 0, 1, 1, 2);
-    addFundButton = new QPushButton(QStringLiteral("添加利率"), this);
-    lines->addWidget(addFundButton, 0, 3, Qt::AlignLeft);
     const QString captions[] = {
         QStringLiteral("首套五年以下（含）："), QStringLiteral("首套五年以上："),
         QStringLiteral("二套五年以下（含）："), QStringLiteral("二套五年以上：")};
@@ -139,7 +137,9 @@ QLayout *LprPage::buildFundAdding()
         fundRates[c] = RateBox(QString(), this);
         AddRate(lines, 1 + c, 0, captions[c], fundRates[c], this);
     }
-    lines->setColumnStretch(4, 1);
+    addFundButton = new QPushButton(QStringLiteral("添加利率"), this);
+    lines->addWidget(addFundButton, 5, 1, 1, 2, Qt::AlignLeft);
+    lines->setColumnStretch(3, 1);
     return lines;
 }
 
