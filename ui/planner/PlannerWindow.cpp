@@ -117,6 +117,9 @@ PlannerWindow::PlannerWindow(QWidget *parent) : QWidget(parent, Qt::Window)
     // on the results (the status, the buttons) stands under them, where the
     // height is to spare, so that the form and eight events fit a low screen.
     auto *layout = new QVBoxLayout(this);
+    // Narrow margins: a low screen's height goes to the form and the events.
+    layout->setContentsMargins(6, 4, 6, 4);
+    layout->setSpacing(4);
     layout->addWidget(buildBasis());
     auto *left = new QVBoxLayout;
     left->setContentsMargins(0, 0, 0, 0);

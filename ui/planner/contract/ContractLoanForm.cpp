@@ -24,6 +24,8 @@
 
 namespace {
 
+constexpr int RowSpacing = 3;
+
 QLineEdit *AmountBox(QWidget *parent)
 {
     auto *edit = new FirstLineEdit(parent);
@@ -63,6 +65,8 @@ ContractLoanForm::ContractLoanForm(QWidget *parent) : QWidget(parent)
     auto *shared = new QHBoxLayout;
     auto *term = new QFormLayout;
     auto *rounding = new QFormLayout;
+    term->setVerticalSpacing(RowSpacing);
+    rounding->setVerticalSpacing(RowSpacing);
     periodCount = new TermSpinBox(this);
     periodCount->setRange(LoanRules::MinPeriods, LoanRules::MaxPeriods);
     periodUnit = periodCount->makeUnitChoice(this);
@@ -109,6 +113,10 @@ QWidget *ContractLoanForm::buildLoan(int loan)
 {
     auto *box = new QGroupBox(QString::fromStdString(ContractPlan::LoanName(loan)), this);
     auto *form = new QFormLayout(box);
+    // Rows a little closer than the style's: eight of them and eight events
+    // share a low screen.
+    form->setVerticalSpacing(RowSpacing);
+    form->setContentsMargins(8, 2, 8, 4);
     LoanFields &f = loanFields[loan];
     Rows &rows = m_rows[loan];
     rows.form = form;
