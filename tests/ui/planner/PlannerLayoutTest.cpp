@@ -92,6 +92,17 @@ QString ColumnsText(const StringGrid *grid)
         .arg(grid->viewport()->width());
 }
 
+// What a closed choice box adds round its text (frame, arrow), as such a
+// box measures itself.
+int ChoiceChrome(const QComboBox *like)
+{
+    QComboBox probe;
+    probe.setFont(like->font());
+    probe.addItem(QStringLiteral("期"));
+    return probe.sizeHint().width() -
+           probe.fontMetrics().boundingRect(QStringLiteral("期")).width();
+}
+
 // The texts a widget shows in one line that do not fit in it, each named.
 QStringList CutTexts(QWidget *top)
 {
@@ -115,8 +126,14 @@ QStringList CutTexts(QWidget *top)
             // The style's frame and padding on either side.
             check(button, button->text(), button->width() - 8);
         } else if (auto *choice = qobject_cast<QComboBox *>(widget)) {
-            // The closed box's text beside its arrow.
-            check(choice, choice->currentText(), choice->width() - 24);
+            // Measured as the box measures its items: by their ink.
+            const int needed = choice->fontMetrics().boundingRect(choice->currentText()).width() +
+                               ChoiceChrome(choice);
+            if (needed > choice->width())
+                cut << QStringLiteral("QComboBox “%1” %2/%3")
+                           .arg(choice->currentText())
+                           .arg(choice->width())
+                           .arg(needed);
         } else if (auto *edit = qobject_cast<QLineEdit *>(widget);
                    edit && edit->text().isEmpty() && edit->parentWidget() &&
                    !qobject_cast<QAbstractSpinBox *>(edit->parentWidget())) {

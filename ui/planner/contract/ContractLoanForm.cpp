@@ -90,9 +90,11 @@ ContractLoanForm::ContractLoanForm(QWidget *parent) : QWidget(parent)
     layout->addLayout(shared);
     // A narrow window shows the longest choices cut in their closed boxes
     // rather than the form wider than the window.
-    // The roundings' long names stand whole: a cut one reads as another rule.
+    // The roundings' and the repricings' long names stand whole: a cut one
+    // reads as another rule.
     for (QComboBox *choice : findChildren<QComboBox *>()) {
-        if (choice == periodUnit || choice == instalmentRounding || choice == interestRounding)
+        if (choice == periodUnit || choice == instalmentRounding || choice == interestRounding ||
+            choice == loanFields[0].repricing || choice == loanFields[1].repricing)
             continue;
         choice->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
         choice->setMinimumContentsLength(6);
