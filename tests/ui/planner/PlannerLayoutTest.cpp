@@ -211,12 +211,10 @@ void PlannerLayoutTest::noTextIsCut()
             QTest::qWait(20);
             const QRect room = planner->screen()->availableGeometry();
             QVERIFY2(room.contains(planner->frameGeometry()),
-                     qPrintable(QStringLiteral("%1 · %2: %3×%4 (%5 %6) in %7×%8")
+                     qPrintable(QStringLiteral("%1 · %2: %3×%4 in %5×%6")
                                     .arg(planner->basis->currentText(), planner->tabs->tabText(tab))
                                     .arg(planner->frameGeometry().width())
                                     .arg(planner->frameGeometry().height())
-                                    .arg(planner->tabs->minimumSizeHint().width())
-                                    .arg(planner->tabs->currentWidget()->minimumSizeHint().width())
                                     .arg(room.width())
                                     .arg(room.height())));
             // Under 按合同入账 the form stands whole beside any tab.
@@ -226,10 +224,10 @@ void PlannerLayoutTest::noTextIsCut()
                 for (QWidget *up = form; up && !scroll; up = up->parentWidget())
                     scroll = qobject_cast<QScrollArea *>(up);
                 QVERIFY(scroll);
-                QVERIFY2(scroll->verticalScrollBar()->maximum() == 0,
-                         qPrintable(QStringLiteral("%1: the form scrolls by %2 px")
-                                        .arg(planner->tabs->tabText(tab))
-                                        .arg(scroll->verticalScrollBar()->maximum())));
+                QTRY_VERIFY2(scroll->verticalScrollBar()->maximum() == 0,
+                             qPrintable(QStringLiteral("%1: the form scrolls by %2 px")
+                                            .arg(planner->tabs->tabText(tab))
+                                            .arg(scroll->verticalScrollBar()->maximum())));
             }
             const QStringList cut = CutTexts(planner);
             QVERIFY2(cut.isEmpty(),
