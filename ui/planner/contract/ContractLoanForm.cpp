@@ -62,6 +62,32 @@ ContractLoanForm::ContractLoanForm(QWidget *parent) : QWidget(parent)
     }
     layout->addLayout(m_loans);
 
+    layout->addLayout(buildShared());
+    // A narrow window shows the longest choices cut in their closed boxes
+    // rather than the form wider than the window; the roundings' and the
+    // repricings' stand whole, for a cut one reads as another rule.
+    for (QComboBox *choice : findChildren<QComboBox *>()) {
+        if (choice == periodUnit || choice == instalmentRounding || choice == interestRounding ||
+            choice == loanFields[0].repricing || choice == loanFields[1].repricing)
+            continue;
+        choice->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+        choice->setMinimumContentsLength(6);
+    }
+    for (QComboBox *choice : {instalmentRounding, interestRounding})
+        connect(choice, &QComboBox::currentIndexChanged, this, &ContractLoanForm::changed);
+
+    connect(periodCount, &QSpinBox::valueChanged, this, [this] {
+        m_tenorChosen[0] = m_tenorChosen[1] = false;
+        presetTenors();
+    });
+    connect(periodCount, &QSpinBox::valueChanged, this, &ContractLoanForm::changed);
+    presetTenors();
+    connect(method, &QComboBox::currentIndexChanged, this, &ContractLoanForm::changed);
+}
+
+// The term and the method, and the bank's roundings, in two columns.
+QLayout *ContractLoanForm::buildShared()
+{
     auto *shared = new QHBoxLayout;
     auto *term = new QFormLayout;
     auto *rounding = new QFormLayout;
@@ -87,28 +113,7 @@ ContractLoanForm::ContractLoanForm(QWidget *parent) : QWidget(parent)
     rounding->addRow(QStringLiteral("利息取整："), interestRounding);
     shared->addLayout(term, 1);
     shared->addLayout(rounding, 1);
-    layout->addLayout(shared);
-    // A narrow window shows the longest choices cut in their closed boxes
-    // rather than the form wider than the window.
-    // The roundings' and the repricings' long names stand whole: a cut one
-    // reads as another rule.
-    for (QComboBox *choice : findChildren<QComboBox *>()) {
-        if (choice == periodUnit || choice == instalmentRounding || choice == interestRounding ||
-            choice == loanFields[0].repricing || choice == loanFields[1].repricing)
-            continue;
-        choice->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
-        choice->setMinimumContentsLength(6);
-    }
-    for (QComboBox *choice : {instalmentRounding, interestRounding})
-        connect(choice, &QComboBox::currentIndexChanged, this, &ContractLoanForm::changed);
-
-    connect(periodCount, &QSpinBox::valueChanged, this, [this] {
-        m_tenorChosen[0] = m_tenorChosen[1] = false;
-        presetTenors();
-    });
-    connect(periodCount, &QSpinBox::valueChanged, this, &ContractLoanForm::changed);
-    presetTenors();
-    connect(method, &QComboBox::currentIndexChanged, this, &ContractLoanForm::changed);
+    return shared;
 }
 
 QWidget *ContractLoanForm::buildLoan(int loan)
@@ -158,16 +163,7 @@ QWidget *ContractLoanForm::buildLoan(int loan)
     form->addRow(QStringLiteral("放款日："), f.disbursed);
     f.firstDue = new TypedDateEdit(box);
     form->addRow(QStringLiteral("首次还款日："), f.firstDue);
-    form->addRow(QStringLiteral("违约金："), buildPenalty(f, box));
-    auto *terms = new QHBoxLayout;
-    terms->addWidget(new QLabel(QStringLiteral("仅在放款后"), box));
-    terms->addWidget(f.penaltyWithin);
-    terms->addWidget(new QLabel(QStringLiteral("个月内收取（0为不限），最低"), box));
-    terms->addWidget(f.penaltyMinimum, 1);
-    terms->addWidget(new QLabel(QStringLiteral("元"), box));
-    rows.penaltyTerms = terms;
-    form->addRow(QString(), terms);
-
+    buildPenalty(loan, form, box);
     connectLoan(loan);
     showRateMode(loan);
     return box;
@@ -252,9 +248,11 @@ void ContractLoanForm::arrangeLoans()
     updateGeometry();
 }
 
-// 无 / 按提前还款金额的百分比 / 按N个月利息, and the figure its kind takes.
-QLayout *ContractLoanForm::buildPenalty(LoanFields &f, QWidget *box)
+// 无 / 按提前还款金额的百分比 / 按N个月利息 and the figure its kind takes;
+// below, within how many months it is charged and its least amount.
+void ContractLoanForm::buildPenalty(int loan, QFormLayout *form, QWidget *box)
 {
+    LoanFields &f = loanFields[loan];
     f.penalty = new QComboBox(box);
     f.penalty->addItems({QStringLiteral("无"), QStringLiteral("按提前还款金额的百分比"),
                          QStringLiteral("按N个月利息")});
@@ -270,7 +268,15 @@ QLayout *ContractLoanForm::buildPenalty(LoanFields &f, QWidget *box)
     row->addWidget(f.penalty);
     row->addWidget(f.penaltyPercent, 1);
     row->addWidget(f.penaltyMonths, 1);
-    return row;
+    form->addRow(QStringLiteral("违约金："), row);
+    auto *terms = new QHBoxLayout;
+    terms->addWidget(new QLabel(QStringLiteral("仅在放款后"), box));
+    terms->addWidget(f.penaltyWithin);
+    terms->addWidget(new QLabel(QStringLiteral("个月内收取（0为不限），最低"), box));
+    terms->addWidget(f.penaltyMinimum, 1);
+    terms->addWidget(new QLabel(QStringLiteral("元"), box));
+    m_rows[loan].penaltyTerms = terms;
+    form->addRow(QString(), terms);
 }
 
 void ContractLoanForm::showRateMode(int loan)

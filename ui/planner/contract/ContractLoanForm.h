@@ -95,7 +95,8 @@ private:
     void addHousePrice(QFormLayout *form, QLayout *principalRow, QWidget *box);
     void connectLoan(int loan);
     void arrangeLoans();
-    QLayout *buildPenalty(LoanFields &f, QWidget *box);
+    QLayout *buildShared();
+    void buildPenalty(int loan, QFormLayout *form, QWidget *box);
     void showRateMode(int loan);
     void presetTenors();
     std::optional<ContractPlan::LoanTerms> readLoan(int loan, std::string &problem) const;
