@@ -14,6 +14,7 @@
 #include <QMenu>
 #include <QMimeData>
 #include <QPainter>
+#include <QScrollBar>
 #include <QStringDecoder>
 #include <QStyledItemDelegate>
 
@@ -188,6 +189,14 @@ void StringGrid::setColumnsFillWidth(bool fill)
 {
     m_fillWidth = fill;
     applyColWidths();
+}
+
+int StringGrid::wholeWidth() const
+{
+    int width = 2 * frameWidth() + verticalScrollBar()->sizeHint().width();
+    for (int column = 0; column < m_colWidths.size(); ++column)
+        width += colWidth(column);
+    return width;
 }
 
 void StringGrid::setFiguresAlignedRight(bool right)

@@ -68,6 +68,8 @@ public:
     // the grid's lines run to its right edge as the window widens. Off
     // unless asked for.
     void setColumnsFillWidth(bool fill);
+    // The width that shows every column whole, the scroll bar beside them.
+    int wholeWidth() const;
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;

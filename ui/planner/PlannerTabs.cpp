@@ -14,9 +14,23 @@
 #include <QComboBox>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QScrollArea>
 #include <QSignalBlocker>
 #include <QStandardItemModel>
 #include <QVBoxLayout>
+
+namespace {
+
+// A page that scrolls as a whole inside its tab, without a frame of its own.
+QScrollArea *ScrollingPage(QWidget *parent)
+{
+    auto *scroll = new QScrollArea(parent);
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    return scroll;
+}
+
+} // namespace
 
 PlannerTabs::PlannerTabs(Planners planners, QWidget *parent)
     : QTabWidget(parent), m_planners(std::move(planners))
@@ -75,9 +89,10 @@ void PlannerTabs::buildFigureTabs(const QFont &song)
         m_comparison->setFont(song);
         m_comparison->setColCount(4);
         m_comparison->setDefaultRowHeight(24);
+        // The least widths: each column widens to its figures and names.
         m_comparison->setColWidth(0, 100);
         for (int column = 1; column < 4; ++column)
-            m_comparison->setColWidth(column, 180);
+            m_comparison->setColWidth(column, 100);
         m_comparison->setFiguresAlignedRight(true);
         if (m_hasResult)
             fillComparison();
@@ -89,15 +104,19 @@ void PlannerTabs::buildToolTabs()
 {
     m_solveTab = lazyTab(QStringLiteral("求解"), [this](QWidget *parent) {
         const Planners &p = m_planners;
+        // Its questions stand one under another: on a low screen they
+        // scroll rather than push the window past the screen.
+        QScrollArea *scroll = ScrollingPage(parent);
         m_solve =
             new SolvePage({[p] { return p.current() == p.contract; }, p.contract,
                            [p]() -> const RepaymentPlan::Plan & { return p.periods->plan(); },
                            [p]() -> const RepaymentPlan::Result & { return p.periods->result(); },
                            p.fee, p.periods->commercialPrincipal, p.periods->fundPrincipal,
                            p.periods->periodCount, p.periods->eventsModel, p.recalculate},
-                          parent);
+                          scroll);
+        scroll->setWidget(m_solve);
         m_solve->planChanged(m_accepted);
-        return m_solve;
+        return scroll;
     });
     m_reconcileTab = lazyTab(QStringLiteral("对账"), [this](QWidget *parent) {
         m_reconcile = new ReconcilePage(m_planners.contract, parent);
@@ -110,12 +129,15 @@ void PlannerTabs::buildToolTabs()
         return m_reconcile;
     });
     m_lprTab = lazyTab(QStringLiteral("利率表"), [this](QWidget *parent) {
-        m_lpr = new LprPage(*m_planners.quotes, parent);
+        // On a low screen the page scrolls as a whole, as 求解's does.
+        QScrollArea *scroll = ScrollingPage(parent);
+        m_lpr = new LprPage(*m_planners.quotes, scroll);
+        scroll->setWidget(m_lpr);
         m_lpr->grid->setFiguresAlignedRight(true);
         m_lpr->fundGrid->setFiguresAlignedRight(true);
         // The quotes are the program's, not the plan's: nothing to save.
         connect(m_lpr, &LprPage::quotesChanged, this, &PlannerTabs::quotesChanged);
-        return m_lpr;
+        return scroll;
     });
 }
 

@@ -10,12 +10,14 @@
 #include "ScheduleExporter.h"
 #include "ScheduleReport.h"
 #include "StagedFile.h"
+#include "StringGrid.h"
 #include "TypedDateEdit.h"
 #include "planner/ContractStart.h"
 #include "planner/CustomerCopy.h"
 #include "planner/LazyPage.h"
 #include "planner/PlanFileDialogs.h"
 #include "planner/PlanPrinting.h"
+#include "planner/PlannerPanes.h"
 #include "planner/PlannerTabs.h"
 #include "planner/ScreenFit.h"
 #include "planner/StatusLine.h"
@@ -28,7 +30,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
-#include <QGroupBox>
+#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -60,22 +62,29 @@ PlannerWindow::PlannerWindow(QWidget *parent) : QWidget(parent, Qt::Window)
     contract = new ContractPlanner(this, [this] { return lprQuotes.quotes(); });
     contract->fundRates = [this] { return lprQuotes.fundRates(); };
 
+    // 计息口径 and the copy's fields across the top; below, the loan and its
+    // events beside the results; what acts on the results (the status, the
+    // buttons) stands under them, where the height is to spare, so that the
+    // form and eight events fit a low screen. Narrow margins likewise.
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(6, 4, 6, 4);
+    layout->setSpacing(4);
+    layout->addWidget(buildBasis());
     auto *left = new QVBoxLayout;
-    left->addWidget(buildBasis());
+    left->setContentsMargins(0, 0, 0, 0);
     buildInputs(left);
     left->addWidget(buildEvents(), 2);
-    left->addWidget(status);
-    left->addLayout(buildButtons());
     auto *leftPane = new QWidget(this);
     leftPane->setLayout(left);
-
-    // The inputs take the width they ask for; the results the rest, but
-    // never so little that the schedule shows only its first columns.
-    auto *layout = new QHBoxLayout(this);
-    layout->addWidget(leftPane);
-    QWidget *results = buildResults();
-    results->setMinimumWidth(40 * fontMetrics().averageCharWidth() + 140);
-    layout->addWidget(results, 1);
+    auto *right = new QVBoxLayout;
+    right->setContentsMargins(0, 0, 0, 0);
+    right->addWidget(buildResults(), 1);
+    right->addWidget(status);
+    right->addLayout(buildButtons());
+    auto *rightPane = new QWidget(this);
+    rightPane->setLayout(right);
+    m_panes = new PlannerPanes(leftPane, rightPane, this);
+    layout->addWidget(m_panes, 1);
     resize(PreferredSize);
     connectSignals();
     TabRound::behaveLikeTheMainWindow(this, this, customerName);
@@ -108,6 +117,8 @@ QWidget *PlannerWindow::buildBasis()
     customerName = new FirstLineEdit(row);
     customerName->setMaxLength(64);
     customerName->setPlaceholderText(QStringLiteral("可不填，只印在打印和导出的方案上"));
+    customerName->setMinimumWidth(
+        customerName->fontMetrics().horizontalAdvance(customerName->placeholderText()) + 16);
     layout->addWidget(customerName, 1);
     return row;
 }
@@ -125,12 +136,22 @@ void PlannerWindow::buildInputs(QVBoxLayout *left)
         scroll));
     m_contractInputs = scroll;
     left->addWidget(scroll);
+    // A field shown or hidden may change the width the loans need side by
+    // side: the split follows until the clerk drags it.
+    connect(contract, &Planner::inputsChanged, this, [this] {
+        if (m_fitted && current() == contract)
+            QMetaObject::invokeMethod(this, &PlannerWindow::splitPanes, Qt::QueuedConnection);
+    });
 }
 
 QWidget *PlannerWindow::buildEvents()
 {
-    auto *box = new QGroupBox(QStringLiteral("提前还款和利率调整"), this);
+    // No frame of its own: a low screen keeps the height for its rows, and
+    // its buttons say what the table holds.
+    auto *box = new QWidget(this);
+    box->setObjectName(QStringLiteral("PlannerEvents"));
     auto *layout = new QVBoxLayout(box);
+    layout->setContentsMargins(0, 0, 0, 0);
     m_eventPages = new QStackedWidget(box);
     m_eventPages->addWidget(periods->events());
     m_eventPages->addWidget(new LazyPage(
@@ -154,17 +175,22 @@ QWidget *PlannerWindow::buildEvents()
 
 QLayout *PlannerWindow::buildButtons()
 {
-    auto *buttons = new QHBoxLayout;
     calculateButton = new QPushButton(QStringLiteral("试算"), this);
     printButton = new QPushButton(QStringLiteral("打印"), this);
     exportButton = new QPushButton(QStringLiteral("导出…"), this);
     closeButton = new QPushButton(QStringLiteral("关闭"), this);
     saveButton = new QPushButton(QStringLiteral("保存方案…"), this);
     openButton = new QPushButton(QStringLiteral("打开方案…"), this);
-    for (QPushButton *button :
-         {calculateButton, printButton, exportButton, saveButton, openButton, closeButton})
-        buttons->addWidget(button);
-    buttons->addStretch();
+    // Two lines, the results' and the plan file's, so that they fit under
+    // the results even where those are narrow.
+    auto *buttons = new QGridLayout;
+    QPushButton *const lines[2][3] = {{calculateButton, printButton, exportButton},
+                                      {saveButton, openButton, closeButton}};
+    for (int line = 0; line < 2; ++line) {
+        for (int place = 0; place < 3; ++place)
+            buttons->addWidget(lines[line][place], line, place);
+    }
+    buttons->setColumnStretch(3, 1);
     return buttons;
 }
 
@@ -206,6 +232,21 @@ void PlannerWindow::fitIntoScreen()
     // Later shows keep the clerk's size.
     if (FitIntoScreen(this, m_fitted ? size() : PreferredSize))
         m_fitted = true;
+    splitPanes();
+}
+
+void PlannerWindow::splitPanes()
+{
+    // The results as wide as the schedule's columns need, with a few pixels
+    // to spare: a font's rounding must not bring a scroll bar. The inputs
+    // need their fields' width, the contract's two loans side by side.
+    const int results = scheduleGrid->wholeWidth() + tabs->width() - scheduleGrid->width() + 4;
+    int least = m_panes->widget(0)->minimumSizeHint().width();
+    if (current() == contract)
+        least = std::max(least, m_contractInputs->sizeHint().width() -
+                                    contract->form()->sizeHint().width() +
+                                    contract->form()->sideBySideWidth());
+    m_panes->split(results, least);
 }
 
 PlannerWindow::~PlannerWindow()
@@ -344,6 +385,9 @@ void PlannerWindow::showBasis()
     // to what it shows); these are only the least, small enough that the
     // figures of the usual loans leave no column cut in the window's width.
     tabs->showColumns(planner->leastColumnWidths());
+    // Once the schedule of the basis shown has set its columns.
+    if (m_fitted)
+        QMetaObject::invokeMethod(this, &PlannerWindow::splitPanes, Qt::QueuedConnection);
 }
 
 std::optional<Contract::Cents> PlannerWindow::feeCents() const

@@ -18,6 +18,7 @@
 class ContractPlanner;
 struct CustomerCopy;
 class Planner;
+class PlannerPanes;
 class QComboBox;
 class QLabel;
 class QLineEdit;
@@ -129,6 +130,7 @@ protected:
 
 private:
     void fitIntoScreen();
+    void splitPanes();
     QWidget *buildBasis();
     void buildInputs(QVBoxLayout *left);
     QWidget *buildEvents();
@@ -163,6 +165,7 @@ private:
     mutable bool m_unsaved = false; // savePlan, const, clears it
     mutable QString m_planFile;     // opened from or saved to; savePlan sets it
     bool m_fitted = false;          // sized to the screen once: later shows keep the clerk's size
+    PlannerPanes *m_panes;          // the inputs | the results
     QWidget *m_periodInputs;
     QWidget *m_contractInputs;
     QStackedWidget *m_eventPages;

@@ -84,6 +84,8 @@ private slots:
     void statementIsReconciledAndItsRulesFound_data();
     void statementIsReconciledAndItsRulesFound();
     void reconcileNamesTheBanksFigureAndSelectsIt();
+    void newStatementShowsFromItsTop_data();
+    void newStatementShowsFromItsTop();
     void refusedStatementLeavesNoResults_data();
     void refusedStatementLeavesNoResults();
     void closestRulesAreOnlyOffered();
@@ -1205,6 +1207,61 @@ void PlannerTest::reconcileNamesTheBanksFigureAndSelectsIt()
     QCOMPARE(SelectedGridRow(page->grid), 18);
     const QModelIndex first = page->grid->model()->index(17, 0);
     QVERIFY(page->grid->viewport()->rect().contains(page->grid->visualRect(first).center()));
+}
+
+// A statement read after another shows from its top where all its rows
+// agree, not at the place the earlier one was scrolled to; where a row
+// differs, at that row.
+void PlannerTest::newStatementShowsFromItsTop_data()
+{
+    QTest::addColumn<bool>("fromFile");
+    QTest::newRow("pasted") << false;
+    QTest::newRow("opened from a file") << true;
+}
+
+void PlannerTest::newStatementShowsFromItsTop()
+{
+    QFETCH(bool, fromFile);
+    int rows = 0;
+    const QString differing = PlantedStatement(rows);
+    // The rows up to the end of 2022, where the bank and the contract agree.
+    const QString agreeing = differing.split(u'\n').mid(0, 18).join(u'\n');
+    ReconcilePage *page = openReconcilePage();
+    QVERIFY(page);
+    page->grid->resize(900, 200); // a few rows in view
+    QTemporaryDir folder;
+    const auto read = [&](const QString &text) {
+        if (!fromFile) {
+            page->statementText->setPlainText(text);
+            QTest::mouseClick(page->reconcileButton, Qt::LeftButton);
+            return;
+        }
+        const QString path = folder.filePath(QStringLiteral("还款明细.txt"));
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(text.toUtf8());
+        file.close();
+        const FileDialogAnswer answer(path);
+        QTest::mouseClick(page->openButton, Qt::LeftButton);
+    };
+    const auto topRow = [page] { return page->grid->rowAt(0); };
+
+    read(differing);
+    QCOMPARE(SelectedGridRow(page->grid), 18);
+    QVERIFY(topRow() > 0);
+    read(agreeing);
+    QVERIFY2(page->summary->text().contains(QStringLiteral("17 行一致")),
+             qPrintable(page->summary->text()));
+    QCOMPARE(topRow(), 0);
+    // Scrolled down by the clerk, the same statement against a changed
+    // plan stays where it is.
+    page->grid->scrollToBottom();
+    const int scrolled = topRow();
+    QVERIFY(scrolled > 0);
+    page->planChanged();
+    QCOMPARE(topRow(), scrolled);
+    read(differing);
+    QCOMPARE(SelectedGridRow(page->grid), 18);
 }
 
 // Results are only ever those of the statement on screen: a paste or file

@@ -94,7 +94,11 @@ SolvePage *SolvePageTest::openSolve(const QString &principal, const QString &rat
     if (contract)
         planner->basis->setCurrentIndex(1);
     SolvePage *page = planner->solve();
-    planner->tabs->setCurrentWidget(page->parentWidget());
+    // The tab that holds the page, however deep inside it stands.
+    QWidget *tab = page;
+    while (tab && planner->tabs->indexOf(tab) < 0)
+        tab = tab->parentWidget();
+    planner->tabs->setCurrentWidget(tab);
     return page;
 }
 

@@ -24,6 +24,8 @@
 
 namespace {
 
+constexpr int RowSpacing = 3;
+
 QLineEdit *AmountBox(QWidget *parent)
 {
     auto *edit = new FirstLineEdit(parent);
@@ -60,9 +62,37 @@ ContractLoanForm::ContractLoanForm(QWidget *parent) : QWidget(parent)
     }
     layout->addLayout(m_loans);
 
+    layout->addLayout(buildShared());
+    // A narrow window shows the longest choices cut in their closed boxes
+    // rather than the form wider than the window; the roundings' and the
+    // repricings' stand whole, for a cut one reads as another rule.
+    for (QComboBox *choice : findChildren<QComboBox *>()) {
+        if (choice == periodUnit || choice == instalmentRounding || choice == interestRounding ||
+            choice == loanFields[0].repricing || choice == loanFields[1].repricing)
+            continue;
+        choice->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+        choice->setMinimumContentsLength(6);
+    }
+    for (QComboBox *choice : {instalmentRounding, interestRounding})
+        connect(choice, &QComboBox::currentIndexChanged, this, &ContractLoanForm::changed);
+
+    connect(periodCount, &QSpinBox::valueChanged, this, [this] {
+        m_tenorChosen[0] = m_tenorChosen[1] = false;
+        presetTenors();
+    });
+    connect(periodCount, &QSpinBox::valueChanged, this, &ContractLoanForm::changed);
+    presetTenors();
+    connect(method, &QComboBox::currentIndexChanged, this, &ContractLoanForm::changed);
+}
+
+// The term and the method, and the bank's roundings, in two columns.
+QLayout *ContractLoanForm::buildShared()
+{
     auto *shared = new QHBoxLayout;
     auto *term = new QFormLayout;
     auto *rounding = new QFormLayout;
+    term->setVerticalSpacing(RowSpacing);
+    rounding->setVerticalSpacing(RowSpacing);
     periodCount = new TermSpinBox(this);
     periodCount->setRange(LoanRules::MinPeriods, LoanRules::MaxPeriods);
     periodUnit = periodCount->makeUnitChoice(this);
@@ -83,31 +113,17 @@ ContractLoanForm::ContractLoanForm(QWidget *parent) : QWidget(parent)
     rounding->addRow(QStringLiteral("利息取整："), interestRounding);
     shared->addLayout(term, 1);
     shared->addLayout(rounding, 1);
-    layout->addLayout(shared);
-    // A narrow window shows the longest choices cut in their closed boxes
-    // rather than the form wider than the window.
-    for (QComboBox *choice : findChildren<QComboBox *>()) {
-        if (choice == periodUnit)
-            continue;
-        choice->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
-        choice->setMinimumContentsLength(6);
-    }
-    for (QComboBox *choice : {instalmentRounding, interestRounding})
-        connect(choice, &QComboBox::currentIndexChanged, this, &ContractLoanForm::changed);
-
-    connect(periodCount, &QSpinBox::valueChanged, this, [this] {
-        m_tenorChosen[0] = m_tenorChosen[1] = false;
-        presetTenors();
-    });
-    connect(periodCount, &QSpinBox::valueChanged, this, &ContractLoanForm::changed);
-    presetTenors();
-    connect(method, &QComboBox::currentIndexChanged, this, &ContractLoanForm::changed);
+    return shared;
 }
 
 QWidget *ContractLoanForm::buildLoan(int loan)
 {
     auto *box = new QGroupBox(QString::fromStdString(ContractPlan::LoanName(loan)), this);
     auto *form = new QFormLayout(box);
+    // Rows a little closer than the style's: eight of them and eight events
+    // share a low screen.
+    form->setVerticalSpacing(RowSpacing);
+    form->setContentsMargins(8, 2, 8, 4);
     LoanFields &f = loanFields[loan];
     Rows &rows = m_rows[loan];
     rows.form = form;
@@ -119,19 +135,8 @@ QWidget *ContractLoanForm::buildLoan(int loan)
         f.principal->setPlaceholderText(QStringLiteral("无"));
     QLayout *principalRow = WithUnit(f.principal, QStringLiteral("元"), box);
     form->addRow(QStringLiteral("本金："), principalRow);
-    if (loan == 0) {
-        housePriceButton = new QPushButton(QStringLiteral("按房价计算…"), box);
-        principalRow->addWidget(housePriceButton);
-        housePrice = new HousePriceFields(box);
-        form->addRow(housePrice);
-        form->setRowVisible(housePrice, false);
-        connect(housePriceButton, &QPushButton::clicked, this, [this, form] {
-            form->setRowVisible(housePrice, !housePrice->isVisibleTo(this));
-            if (housePrice->isVisibleTo(this))
-                housePrice->price->setFocus();
-        });
-        housePrice->fill(f.principal);
-    }
+    if (loan == 0)
+        addHousePrice(form, principalRow, box);
     f.rateMode = new QComboBox(box);
     f.rateMode->addItems({QStringLiteral("固定利率"), QStringLiteral("LPR＋加点")});
     if (loan == 1)
@@ -158,16 +163,34 @@ QWidget *ContractLoanForm::buildLoan(int loan)
     form->addRow(QStringLiteral("放款日："), f.disbursed);
     f.firstDue = new TypedDateEdit(box);
     form->addRow(QStringLiteral("首次还款日："), f.firstDue);
-    form->addRow(QStringLiteral("违约金："), buildPenalty(f, box));
-    auto *terms = new QHBoxLayout;
-    terms->addWidget(new QLabel(QStringLiteral("仅在放款后"), box));
-    terms->addWidget(f.penaltyWithin);
-    terms->addWidget(new QLabel(QStringLiteral("个月内收取（0为不限），最低"), box));
-    terms->addWidget(f.penaltyMinimum, 1);
-    terms->addWidget(new QLabel(QStringLiteral("元"), box));
-    rows.penaltyTerms = terms;
-    form->addRow(QString(), terms);
+    buildPenalty(loan, form, box);
+    connectLoan(loan);
+    showRateMode(loan);
+    return box;
+}
 
+// 按房价计算… beside 商业贷款's principal: 房价 and 首付比例 on a row below,
+// shown on the click, fill the principal.
+void ContractLoanForm::addHousePrice(QFormLayout *form, QLayout *principalRow, QWidget *box)
+{
+    housePriceButton = new QPushButton(QStringLiteral("按房价计算…"), box);
+    principalRow->addWidget(housePriceButton);
+    housePrice = new HousePriceFields(box);
+    form->addRow(housePrice);
+    form->setRowVisible(housePrice, false);
+    connect(housePriceButton, &QPushButton::clicked, this, [this, form] {
+        form->setRowVisible(housePrice, !housePrice->isVisibleTo(this));
+        if (housePrice->isVisibleTo(this))
+            housePrice->price->setFocus();
+    });
+    housePrice->fill(loanFields[0].principal);
+}
+
+// Every field of a loan tells its change; the rate's kind and the 违约金's
+// show the rows they take.
+void ContractLoanForm::connectLoan(int loan)
+{
+    const LoanFields &f = loanFields[loan];
     for (QLineEdit *edit : {f.principal, f.rate, f.spread, f.penaltyPercent, f.penaltyMinimum})
         connect(edit, &QLineEdit::textChanged, this, &ContractLoanForm::changed);
     for (QComboBox *choice : {f.rateMode, f.home, f.tenor, f.repricing, f.penalty})
@@ -183,8 +206,6 @@ QWidget *ContractLoanForm::buildLoan(int loan)
                 [this, loan] { showRateMode(loan); });
     }
     connect(f.tenor, &QComboBox::activated, this, [this, loan] { m_tenorChosen[loan] = true; });
-    showRateMode(loan);
-    return box;
 }
 
 QSize ContractLoanForm::minimumSizeHint() const
@@ -207,22 +228,30 @@ void ContractLoanForm::resizeEvent(QResizeEvent *event)
     QMetaObject::invokeMethod(this, &ContractLoanForm::arrangeLoans, Qt::QueuedConnection);
 }
 
+int ContractLoanForm::sideBySideWidth() const
+{
+    int width = m_loanBoxes[0]->minimumSizeHint().width() +
+                m_loanBoxes[1]->minimumSizeHint().width() + m_loans->spacing();
+    for (int item = 1; item < layout()->count(); ++item)
+        width = std::max(width, layout()->itemAt(item)->minimumSize().width());
+    return width + layout()->contentsMargins().left() + layout()->contentsMargins().right();
+}
+
 void ContractLoanForm::arrangeLoans()
 {
-    const int sideBySide = m_loanBoxes[0]->minimumSizeHint().width() +
-                           m_loanBoxes[1]->minimumSizeHint().width() + m_loans->spacing() +
-                           layout()->contentsMargins().left() + layout()->contentsMargins().right();
     const auto direction =
-        width() >= sideBySide ? QBoxLayout::LeftToRight : QBoxLayout::TopToBottom;
+        width() >= sideBySideWidth() ? QBoxLayout::LeftToRight : QBoxLayout::TopToBottom;
     if (m_loans->direction() == direction)
         return;
     m_loans->setDirection(direction);
     updateGeometry();
 }
 
-// 无 / 按提前还款金额的百分比 / 按N个月利息, and the figure its kind takes.
-QLayout *ContractLoanForm::buildPenalty(LoanFields &f, QWidget *box)
+// 无 / 按提前还款金额的百分比 / 按N个月利息 and the figure its kind takes;
+// below, within how many months it is charged and its least amount.
+void ContractLoanForm::buildPenalty(int loan, QFormLayout *form, QWidget *box)
 {
+    LoanFields &f = loanFields[loan];
     f.penalty = new QComboBox(box);
     f.penalty->addItems({QStringLiteral("无"), QStringLiteral("按提前还款金额的百分比"),
                          QStringLiteral("按N个月利息")});
@@ -238,7 +267,15 @@ QLayout *ContractLoanForm::buildPenalty(LoanFields &f, QWidget *box)
     row->addWidget(f.penalty);
     row->addWidget(f.penaltyPercent, 1);
     row->addWidget(f.penaltyMonths, 1);
-    return row;
+    form->addRow(QStringLiteral("违约金："), row);
+    auto *terms = new QHBoxLayout;
+    terms->addWidget(new QLabel(QStringLiteral("仅在放款后"), box));
+    terms->addWidget(f.penaltyWithin);
+    terms->addWidget(new QLabel(QStringLiteral("个月内收取（0为不限），最低"), box));
+    terms->addWidget(f.penaltyMinimum, 1);
+    terms->addWidget(new QLabel(QStringLiteral("元"), box));
+    m_rows[loan].penaltyTerms = terms;
+    form->addRow(QString(), terms);
 }
 
 void ContractLoanForm::showRateMode(int loan)

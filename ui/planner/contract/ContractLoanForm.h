@@ -77,6 +77,8 @@ public:
     // As narrow as the two loans one above the other: side by side they
     // stand only where the width has room for both.
     QSize minimumSizeHint() const override;
+    // The least width at which the two loans stand side by side.
+    int sideBySideWidth() const;
     // One loan's fields as a plan file keeps them, and back; a tenor read
     // back stays until the clerk changes the term.
     PlanFile::ContractLoanInputs loanInputs(int loan) const;
@@ -90,8 +92,11 @@ protected:
 
 private:
     QWidget *buildLoan(int loan);
+    void addHousePrice(QFormLayout *form, QLayout *principalRow, QWidget *box);
+    void connectLoan(int loan);
     void arrangeLoans();
-    QLayout *buildPenalty(LoanFields &f, QWidget *box);
+    QLayout *buildShared();
+    void buildPenalty(int loan, QFormLayout *form, QWidget *box);
     void showRateMode(int loan);
     void presetTenors();
     std::optional<ContractPlan::LoanTerms> readLoan(int loan, std::string &problem) const;

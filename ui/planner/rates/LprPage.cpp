@@ -14,86 +14,64 @@
 
 #include <QAction>
 #include <QDir>
+#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
+namespace {
+
+StringGrid *RateGrid(const QString &name, int columns, int firstWidth, int width, QWidget *parent)
+{
+    auto *grid = new StringGrid(parent);
+    grid->setObjectName(name);
+    grid->setFont(SongFont(16));
+    grid->setColCount(columns);
+    grid->setDefaultRowHeight(24);
+    grid->setColWidth(0, firstWidth);
+    for (int column = 1; column < columns; ++column)
+        grid->setColWidth(column, width);
+    return grid;
+}
+
+// A rate typed in per cent, at least as wide as its hint and six digits.
+QLineEdit *RateBox(const QString &hint, QWidget *parent)
+{
+    auto *edit = new FirstLineEdit(parent);
+    edit->setMaxLength(EventCells::AmountMaxLength);
+    edit->setPlaceholderText(hint);
+    const QFontMetrics metrics(edit->font());
+    edit->setMinimumWidth(std::max(metrics.horizontalAdvance(hint),
+                                   metrics.horizontalAdvance(QStringLiteral("0.0000"))) +
+                          16);
+    edit->setMaximumWidth(edit->minimumWidth() + 24);
+    return edit;
+}
+
+// A caption, the box and its per cent sign at (row, first column) of `lines`.
+void AddRate(QGridLayout *lines, int row, int column, const QString &caption, QLineEdit *edit,
+             QWidget *parent)
+{
+    lines->addWidget(new QLabel(caption, parent), row, column);
+    lines->addWidget(edit, row, column + 1);
+    lines->addWidget(new QLabel(QStringLiteral("%"), parent), row, column + 2);
+}
+
+} // namespace
+
 LprPage::LprPage(LprQuoteBook &book, QWidget *parent) : QWidget(parent), m_book(book)
 {
     auto *layout = new QVBoxLayout(this);
-    grid = new StringGrid(this);
-    grid->setObjectName(QStringLiteral("LprGrid"));
-    grid->setFont(SongFont(16));
-    grid->setColCount(4);
-    grid->setDefaultRowHeight(24);
-    grid->setColWidth(0, 150);
-    grid->setColWidth(1, 120);
-    grid->setColWidth(2, 120);
-    grid->setColWidth(3, 120);
+    grid = RateGrid(QStringLiteral("LprGrid"), 4, 150, 120, this);
     layout->addWidget(grid, 1);
-
-    auto *adding = new QHBoxLayout;
-    adding->addWidget(new QLabel(QStringLiteral("发布日期："), this));
-    // A quote is typed on the day it is published: the box starts at today.
-    date = new TypedDateEdit(this);
-    adding->addWidget(date);
-    adding->addWidget(new QLabel(QStringLiteral("5年期以上LPR："), this));
-    rate = new FirstLineEdit(this);
-    rate->setMaxLength(EventCells::AmountMaxLength);
-    rate->setPlaceholderText(QStringLiteral("如 3.50"));
-    adding->addWidget(rate);
-    adding->addWidget(new QLabel(QStringLiteral("%"), this));
-    adding->addWidget(new QLabel(QStringLiteral("1年期LPR："), this));
-    oneYearRate = new FirstLineEdit(this);
-    oneYearRate->setMaxLength(EventCells::AmountMaxLength);
-    oneYearRate->setPlaceholderText(QStringLiteral("空：沿用"));
-    for (QLineEdit *edit : {rate, oneYearRate})
-        edit->setMaximumWidth(96);
-    adding->addWidget(oneYearRate);
-    adding->addWidget(new QLabel(QStringLiteral("%"), this));
-    addButton = new QPushButton(QStringLiteral("添加报价"), this);
-    adding->addWidget(addButton);
-    removeButton = new QPushButton(QStringLiteral("删除"), this);
-    removeButton->setToolTip(QStringLiteral("删除所选的自行添加的报价（Delete键）"));
-    adding->addWidget(removeButton);
-    adding->addStretch();
-    layout->addLayout(adding);
+    layout->addLayout(buildQuoteAdding());
     layout->addWidget(new QLabel(QStringLiteral("公积金贷款利率"), this));
-    fundGrid = new StringGrid(this);
-    fundGrid->setObjectName(QStringLiteral("FundRateGrid"));
-    fundGrid->setFont(SongFont(16));
-    fundGrid->setColCount(6);
-    fundGrid->setDefaultRowHeight(24);
-    fundGrid->setColWidth(0, 150);
-    for (int column = 1; column < 6; ++column)
-        fundGrid->setColWidth(column, 110);
+    fundGrid = RateGrid(QStringLiteral("FundRateGrid"), 6, 150, 110, this);
     layout->addWidget(fundGrid, 1);
-    // Two lines: 首套 beside the date, 二套 beside the button, so that the
-    // figures keep room beside the grid's width.
-    QHBoxLayout *addingFund[2] = {new QHBoxLayout, new QHBoxLayout};
-    addingFund[0]->addWidget(new QLabel(QStringLiteral("执行日期："), this));
-    fundDate = new TypedDateEdit(this);
-    addingFund[0]->addWidget(fundDate);
-    const QString captions[] = {
-        QStringLiteral("首套五年以下（含）："), QStringLiteral("首套五年以上："),
-        QStringLiteral("二套五年以下（含）："), QStringLiteral("二套五年以上：")};
-    for (int c = 0; c < 4; ++c) {
-        QHBoxLayout *line = addingFund[c / 2];
-        line->addWidget(new QLabel(captions[c], this));
-        fundRates[c] = new FirstLineEdit(this);
-        fundRates[c]->setMaxLength(EventCells::AmountMaxLength);
-        fundRates[c]->setMaximumWidth(96);
-        line->addWidget(fundRates[c]);
-        line->addWidget(new QLabel(QStringLiteral("%"), this));
-    }
-    addFundButton = new QPushButton(QStringLiteral("添加利率"), this);
-    addingFund[1]->addWidget(addFundButton);
-    for (QHBoxLayout *line : addingFund) {
-        line->addStretch();
-        layout->addLayout(line);
-    }
-
+    layout->addLayout(buildFundAdding());
     status = new QLabel(this);
     status->setWordWrap(true);
     layout->addWidget(status);
@@ -118,6 +96,51 @@ LprPage::LprPage(LprQuoteBook &book, QWidget *parent) : QWidget(parent), m_book(
     connect(grid->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             &LprPage::showSelected);
     connect(addFundButton, &QPushButton::clicked, this, [this] { addTypedFundRate(); });
+}
+
+// A field a line, the buttons below them: they fit beside the inputs where
+// the results are narrow.
+QLayout *LprPage::buildQuoteAdding()
+{
+    auto *lines = new QGridLayout;
+    lines->addWidget(new QLabel(QStringLiteral("发布日期："), this), 0, 0);
+    // A quote is typed on the day it is published: the box starts at today.
+    date = new TypedDateEdit(this);
+    lines->addWidget(date, 0, 1, 1, 2);
+    rate = RateBox(QStringLiteral("如 3.50"), this);
+    AddRate(lines, 1, 0, QStringLiteral("5年期以上LPR："), rate, this);
+    oneYearRate = RateBox(QStringLiteral("空：沿用"), this);
+    AddRate(lines, 2, 0, QStringLiteral("1年期LPR："), oneYearRate, this);
+    addButton = new QPushButton(QStringLiteral("添加报价"), this);
+    removeButton = new QPushButton(QStringLiteral("删除"), this);
+    removeButton->setToolTip(QStringLiteral("删除所选的自行添加的报价（Delete键）"));
+    auto *buttons = new QHBoxLayout;
+    buttons->addWidget(addButton);
+    buttons->addWidget(removeButton);
+    buttons->addStretch();
+    lines->addLayout(buttons, 3, 1, 1, 3);
+    lines->setColumnStretch(3, 1);
+    return lines;
+}
+
+// Likewise: the captions are long.
+QLayout *LprPage::buildFundAdding()
+{
+    auto *lines = new QGridLayout;
+    lines->addWidget(new QLabel(QStringLiteral("执行日期："), this), 0, 0);
+    fundDate = new TypedDateEdit(this);
+    lines->addWidget(fundDate, 0, 1, 1, 2);
+    const QString captions[] = {
+        QStringLiteral("首套五年以下（含）："), QStringLiteral("首套五年以上："),
+        QStringLiteral("二套五年以下（含）："), QStringLiteral("二套五年以上：")};
+    for (int c = 0; c < 4; ++c) {
+        fundRates[c] = RateBox(QString(), this);
+        AddRate(lines, 1 + c, 0, captions[c], fundRates[c], this);
+    }
+    addFundButton = new QPushButton(QStringLiteral("添加利率"), this);
+    lines->addWidget(addFundButton, 5, 1, 1, 2, Qt::AlignLeft);
+    lines->setColumnStretch(3, 1);
+    return lines;
 }
 
 void LprPage::showFundRates()

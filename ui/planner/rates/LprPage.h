@@ -6,6 +6,7 @@
 
 class LprQuoteBook;
 class QLabel;
+class QLayout;
 class QLineEdit;
 class QPushButton;
 class StringGrid;
@@ -49,6 +50,8 @@ signals:
     void quotesChanged();
 
 private:
+    QLayout *buildQuoteAdding();
+    QLayout *buildFundAdding();
     void showQuotes();
     void showSelected();
     std::optional<QString> changed(const QString &done);

@@ -1,18 +1,16 @@
 #include "planner/reconcile/ReconcilePage.h"
 
-#include "BackgroundWait.h"
 #include "DisplayText.h"
 #include "ErrorReporting.h"
 #include "Fonts.h"
 #include "MessageBoxes.h"
-#include "ReportPages.h"
 #include "SaveFileDialog.h"
-#include "ScheduleExporter.h"
 #include "StringGrid.h"
 #include "planner/contract/ContractPlanner.h"
-#include "planner/reconcile/ReconcileReport.h"
+#include "planner/reconcile/BackgroundRuleSearch.h"
+#include "planner/reconcile/ReconcileOutput.h"
+#include "planner/reconcile/ReconcileTexts.h"
 #include "reconcile/ReconcileTable.h"
-#include "reconcile/RuleChoices.h"
 #include "reconcile/StatementLoan.h"
 #include "reconcile/StatementText.h"
 #include "statement/StatementReader.h"
@@ -26,23 +24,11 @@
 #include <QPushButton>
 #include <QShortcut>
 #include <QVBoxLayout>
-#include <QtConcurrent/QtConcurrentRun>
 
-#include <chrono>
 #include <filesystem>
-#include <future>
-#include <thread>
+#include <utility>
 
 namespace {
-
-const QString Title = QStringLiteral("中国Zelvane银行按揭贷款对账结果");
-
-QPushButton *Button(const QString &text, QWidget *parent, QHBoxLayout *row)
-{
-    auto *button = new QPushButton(text, parent);
-    row->addWidget(button);
-    return button;
-}
 
 // A line of its own that takes no room while it says nothing.
 void ShowLine(QLabel *line, const QString &text)
@@ -51,19 +37,10 @@ void ShowLine(QLabel *line, const QString &text)
     line->setVisible(!text.isEmpty());
 }
 
-QString Joined(const std::vector<std::string> &lines, const QString &none)
-{
-    QStringList texts;
-    for (const std::string &line : lines)
-        texts << QString::fromStdString(line);
-    return texts.isEmpty() ? none : texts.join(QStringLiteral("；"));
-}
-
 } // namespace
 
 ReconcilePage::ReconcilePage(ContractPlanner *contract, QWidget *parent)
-    : QWidget(parent), m_contract(contract),
-      m_search(new QFutureWatcher<Reconcile::RuleSearchResult>(this))
+    : QWidget(parent), m_contract(contract), m_search(new BackgroundRuleSearch(this))
 {
     auto *layout = new QVBoxLayout(this);
     statementText = new QPlainTextEdit(this);
@@ -72,23 +49,7 @@ ReconcilePage::ReconcilePage(ContractPlanner *contract, QWidget *parent)
                        "或点“打开文件…”读取 CSV、TXT、XLS、XLSX 或 PDF 文件。"));
     statementText->setMaximumHeight(140);
     layout->addWidget(statementText);
-
-    auto *buttons = new QHBoxLayout;
-    openButton = Button(QStringLiteral("打开文件…"), this, buttons);
-    reconcileButton = Button(QStringLiteral("对账"), this, buttons);
-    takeLoanButton = Button(QStringLiteral("取首行参数"), this, buttons);
-    undoTakeButton = Button(QStringLiteral("撤销"), this, buttons);
-    undoTakeButton->setToolTip(QStringLiteral("撤销取首行参数，方案恢复原样（Ctrl+Z）"));
-    undoTakeButton->setEnabled(false);
-    findRulesButton = Button(QStringLiteral("识别规则"), this, buttons);
-    stopRulesButton = Button(QStringLiteral("停止识别"), this, buttons);
-    stopRulesButton->setEnabled(false);
-    applyClosestButton = Button(QStringLiteral("采用最接近的规则"), this, buttons);
-    applyClosestButton->setVisible(false);
-    printButton = Button(QStringLiteral("打印对账"), this, buttons);
-    exportButton = Button(QStringLiteral("导出对账…"), this, buttons);
-    buttons->addStretch();
-    layout->addLayout(buttons);
+    layout->addLayout(buildButtons());
 
     start = new QLabel(this);
     start->setWordWrap(true);
@@ -106,7 +67,45 @@ ReconcilePage::ReconcilePage(ContractPlanner *contract, QWidget *parent)
     source = label();
     ShowLine(rules, {});
     ShowLine(source, {});
+    layout->addWidget(buildGrid(), 1);
+    connectButtons();
+}
 
+// Two lines, reading the statement and what is done with it, so that they
+// fit beside the inputs where the results are narrow.
+QLayout *ReconcilePage::buildButtons()
+{
+    auto *lines = new QVBoxLayout;
+    QHBoxLayout *row = nullptr;
+    const auto button = [this, &row](const QString &text) {
+        auto *made = new QPushButton(text, this);
+        row->addWidget(made);
+        return made;
+    };
+    row = new QHBoxLayout;
+    openButton = button(QStringLiteral("打开文件…"));
+    reconcileButton = button(QStringLiteral("对账"));
+    takeLoanButton = button(QStringLiteral("取首行参数"));
+    undoTakeButton = button(QStringLiteral("撤销"));
+    undoTakeButton->setToolTip(QStringLiteral("撤销取首行参数，方案恢复原样（Ctrl+Z）"));
+    undoTakeButton->setEnabled(false);
+    row->addStretch();
+    lines->addLayout(row);
+    row = new QHBoxLayout;
+    findRulesButton = button(QStringLiteral("识别规则"));
+    stopRulesButton = button(QStringLiteral("停止识别"));
+    stopRulesButton->setEnabled(false);
+    applyClosestButton = button(QStringLiteral("采用最接近的规则"));
+    applyClosestButton->setVisible(false);
+    printButton = button(QStringLiteral("打印对账"));
+    exportButton = button(QStringLiteral("导出对账…"));
+    row->addStretch();
+    lines->addLayout(row);
+    return lines;
+}
+
+QWidget *ReconcilePage::buildGrid()
+{
     grid = new StringGrid(this);
     grid->setObjectName(QStringLiteral("ReconcileGrid"));
     grid->setFont(SongFont(16));
@@ -117,8 +116,11 @@ ReconcilePage::ReconcilePage(ContractPlanner *contract, QWidget *parent)
     const int widths[] = {130, 70, 90, 90, 90, 90, 90, 90, 110, 110, 160};
     for (int column = 0; column < 11; ++column)
         grid->setColWidth(column, widths[column]);
-    layout->addWidget(grid, 1);
+    return grid;
+}
 
+void ReconcilePage::connectButtons()
+{
     const auto run = [this](auto step) {
         return [this, step] { ErrorReporting::run([this, step] { (this->*step)(); }); };
     };
@@ -134,24 +136,14 @@ ReconcilePage::ReconcilePage(ContractPlanner *contract, QWidget *parent)
             undoTake();
     });
     connect(findRulesButton, &QPushButton::clicked, this, [this] { findRules(); });
-    connect(stopRulesButton, &QPushButton::clicked, this, [this] {
-        if (m_stopSearch)
-            m_stopSearch->store(true);
-    });
+    connect(stopRulesButton, &QPushButton::clicked, m_search, &BackgroundRuleSearch::stop);
     connect(applyClosestButton, &QPushButton::clicked, this, run(&ReconcilePage::applyClosest));
-    connect(m_search, &QFutureWatcherBase::finished, this, run(&ReconcilePage::rulesFound));
+    connect(m_search, &BackgroundRuleSearch::finished, this, run(&ReconcilePage::rulesFound));
     connect(printButton, &QPushButton::clicked, this, run(&ReconcilePage::printClicked));
     connect(exportButton, &QPushButton::clicked, this, run(&ReconcilePage::exportClicked));
 }
 
-ReconcilePage::~ReconcilePage()
-{
-    // The search holds copies of the plan and the statement, and stops at
-    // its next schedule once asked.
-    if (m_stopSearch)
-        m_stopSearch->store(true);
-    m_search->waitForFinished();
-}
+ReconcilePage::~ReconcilePage() = default;
 
 bool ReconcilePage::searchingRules() const
 {
@@ -175,6 +167,12 @@ void ReconcilePage::clearResults()
     applyClosestButton->setVisible(false);
 }
 
+std::optional<QString> ReconcilePage::refuse(const QString &why)
+{
+    summary->setText(why);
+    return why;
+}
+
 std::optional<QString> ReconcilePage::readStatement()
 {
     emit contractBasisWanted();
@@ -189,6 +187,7 @@ std::optional<QString> ReconcilePage::readStatement()
     }
     ++m_generation;
     m_statement = *reading.statement;
+    m_statementNew = true;
     m_fileText.reset();
     ShowLine(source,
              QStringLiteral("账单：粘贴的文字，共 %1 条记录").arg(m_statement->rows.size()));
@@ -197,10 +196,6 @@ std::optional<QString> ReconcilePage::readStatement()
 
 std::optional<QString> ReconcilePage::reconcile()
 {
-    const auto refuse = [this](const QString &why) {
-        summary->setText(why);
-        return std::optional<QString>(why);
-    };
     if (std::optional<QString> problem = readStatement())
         return refuse(*problem);
     // A start belongs to the statement whose first row gave it.
@@ -243,10 +238,6 @@ void ReconcilePage::planChanged()
 
 std::optional<QString> ReconcilePage::takeLoan()
 {
-    const auto refuse = [this](const QString &why) {
-        summary->setText(why);
-        return std::optional<QString>(why);
-    };
     if (std::optional<QString> problem = readStatement())
         return refuse(*problem);
     const std::optional<Reconcile::LoanPlan> plan = m_contract->statementPlan();
@@ -282,10 +273,6 @@ std::optional<QString> ReconcilePage::takeLoan()
 
 std::optional<QString> ReconcilePage::undoTake()
 {
-    const auto refuse = [this](const QString &why) {
-        summary->setText(why);
-        return std::optional<QString>(why);
-    };
     if (!m_taken)
         return refuse(QStringLiteral("没有可撤销的取首行参数。"));
     const Taken taken = *m_taken;
@@ -306,27 +293,8 @@ std::optional<QString> ReconcilePage::undoTake()
 void ReconcilePage::showStart()
 {
     start->setVisible(bool(m_start));
-    if (!m_start)
-        return;
-    // The contract's balance on the same day: what it owes before that row.
-    QString contractBalance = QStringLiteral("—");
-    if (const Contract::Schedule *schedule = m_contract->statementSchedule()) {
-        Contract::Cents owed = -1;
-        for (const Contract::Posting &posting : schedule->rows) {
-            if (posting.date >= m_start->date)
-                break;
-            owed = posting.balance;
-        }
-        if (owed >= 0)
-            contractBalance = QString::fromStdString(Reconcile::centsText(owed));
-    }
-    start->setText(
-        QStringLiteral("账单从第%1期（%2）开始，剩余%3期；期初余额：银行 %4／合同 %5。"
-                       "贷款仍按方案，对账从这一行起。")
-            .arg(m_start->period)
-            .arg(QString::fromStdString(Contract::chineseDate(m_start->date)))
-            .arg(m_start->periodsLeft)
-            .arg(QString::fromStdString(Reconcile::centsText(m_start->balance)), contractBalance));
+    if (m_start)
+        start->setText(ReconcileTexts::startText(*m_start, m_contract->statementSchedule()));
 }
 
 std::optional<QString> ReconcilePage::findRules()
@@ -338,18 +306,12 @@ std::optional<QString> ReconcilePage::findRules()
     const std::optional<Reconcile::LoanPlan> plan = m_contract->statementPlan();
     if (!plan)
         return QString();
-    // The search runs on copies, off the window's thread, so the window
-    // paints and the clerk may stop it.
     m_searching = true;
     m_searchGeneration = m_generation;
-    m_stopSearch = std::make_shared<std::atomic<bool>>(false);
     findRulesButton->setEnabled(false);
     stopRulesButton->setEnabled(true);
     ShowLine(rules, QStringLiteral("正在识别规则……（可点“停止识别”）"));
-    m_search->setFuture(
-        QtConcurrent::run([plan = *plan, statement = *m_statement, stop = m_stopSearch] {
-            return Reconcile::findRules(plan, statement, [&stop] { return stop->load(); });
-        }));
+    m_search->start(*plan, *m_statement);
     return std::nullopt;
 }
 
@@ -369,7 +331,7 @@ void ReconcilePage::rulesFound()
         summary->setText(QString::fromStdString(found.problem));
         return;
     }
-    const QString choices = Joined(found.choices, QStringLiteral("按合同的默认规则"));
+    const QString choices = ReconcileTexts::choicesText(found);
     if (found.reproduced) {
         m_rules = {QStringLiteral("识别出的规则（已用于方案）：") + choices};
         m_contract->applyRules(found.plan);
@@ -379,31 +341,18 @@ void ReconcilePage::rulesFound()
         ShowLine(rules, m_rules.constFirst());
         return;
     }
-    // The plan stays as the clerk left it: the closest only on request,
-    // and only where it agrees further than the plan does now.
-    const std::optional<Reconcile::LoanPlan> plan = m_contract->statementPlan();
-    const auto agreeingBefore = [](const Reconcile::Reconciliation &reconciliation) {
-        return reconciliation.differing.empty() ? reconciliation.rows.size()
-                                                : reconciliation.differing.front();
-    };
-    const bool same =
-        plan && Reconcile::describeChoices(*plan) == Reconcile::describeChoices(found.plan);
-    const bool closer = !same && m_reconciliation &&
-                        agreeingBefore(found.reconciliation) > agreeingBefore(*m_reconciliation);
-    QString text = QString::fromStdString(Reconcile::closestSummary(found)) +
-                   QStringLiteral("。最接近的规则：") + choices;
-    if (closer) {
-        text += QStringLiteral("（未用于方案；要用时点“采用最接近的规则”）");
+    // The plan stays as the clerk left it: the closest only on request.
+    bool offered = false;
+    const QString text =
+        ReconcileTexts::closestText(found, m_contract->statementPlan(), m_reconciliation, offered);
+    m_closest.reset();
+    if (offered) {
         m_closest = found;
         m_closestGeneration = m_generation;
-    } else if (same) {
-        text += QStringLiteral("，即方案现在的规则");
-    } else {
-        text += QStringLiteral("；方案现在的规则一致到同一行，未作改动");
     }
     m_rules = {text};
     ShowLine(rules, text);
-    applyClosestButton->setVisible(closer);
+    applyClosestButton->setVisible(offered);
 }
 
 void ReconcilePage::applyClosest()
@@ -418,8 +367,7 @@ void ReconcilePage::applyClosest()
     const Reconcile::RuleSearchResult closest = std::move(*m_closest);
     m_closest.reset();
     m_contract->applyRules(closest.plan);
-    m_rules = {QStringLiteral("已采用最接近的规则：") +
-               Joined(closest.choices, QStringLiteral("按合同的默认规则"))};
+    m_rules = {QStringLiteral("已采用最接近的规则：") + ReconcileTexts::choicesText(closest)};
     ShowLine(rules, m_rules.constFirst());
     if (const Contract::Schedule *schedule = m_contract->statementSchedule())
         showReconciliation(Reconcile::reconcile(*m_statement, *schedule));
@@ -450,6 +398,8 @@ void ReconcilePage::showReconciliation(const Reconcile::Reconciliation &reconcil
     grid->setMarkedCells(marked);
     // The clerk's eye goes where the two first part.
     grid->clearSelection();
+    if (std::exchange(m_statementNew, false))
+        grid->scrollToTop();
     if (!reconciliation.differing.empty()) {
         const QModelIndex first = grid->model()->index(int(reconciliation.differing.front()), 0);
         grid->setCurrentIndex(first);
@@ -481,7 +431,7 @@ void ReconcilePage::openFile()
         return; // one reading at a time
     QString path;
     {
-        QFileDialog dialog(this, QStringLiteral("打开还款明细"), SaveFileDialog::startFolder());
+        QFileDialog dialog(this, QStringLiteral("打开还款明细"), SaveFileDialog::lastFolder());
         dialog.setOption(QFileDialog::DontUseNativeDialog);
         dialog.setFileMode(QFileDialog::ExistingFile);
         dialog.setNameFilters({QStringLiteral("还款明细 (*.csv *.txt *.xls *.xlsx *.pdf)"),
@@ -494,21 +444,26 @@ void ReconcilePage::openFile()
     std::optional<Reconcile::StatementReading> read = readPickedFile(path);
     if (!read)
         return;
-    const Reconcile::StatementReading &reading = *read;
-    if (!reading.statement) {
+    if (!read->statement) {
         // The earlier statement goes too: nothing on screen is the file's.
         clearResults();
         statementText->clear();
         const QString why =
             QStringLiteral("无法读取“%1”：%2")
-                .arg(QDir::toNativeSeparators(path), QString::fromStdString(reading.message));
+                .arg(QDir::toNativeSeparators(path), QString::fromStdString(read->message));
         summary->setText(why);
         ShowErrorBox(this, why);
         return;
     }
+    showFileRead(path, *read->statement);
+}
+
+void ReconcilePage::showFileRead(const QString &path, const Reconcile::BankStatement &statement)
+{
     emit contractBasisWanted();
     clearResults();
-    m_statement = *reading.statement;
+    m_statement = statement;
+    m_statementNew = true;
     // What was read, for the clerk to see (and to correct, which makes it
     // a pasted statement).
     m_fileText = QString::fromStdString(Reconcile::statementText(*m_statement));
@@ -524,22 +479,13 @@ void ReconcilePage::openFile()
     showReconciliation(Reconcile::reconcile(*m_statement, *schedule));
 }
 
-QStringList ReconcilePage::reportLines() const
-{
-    const ScheduleTable table =
-        MakeReconcileTable(Title.toStdString(), {}, *m_reconciliation, LocaleDecimalSeparator());
-    return ReconcileReportLines(table, m_rules);
-}
-
 void ReconcilePage::printClicked()
 {
     if (!m_reconciliation) {
         ShowErrorBox(this, QStringLiteral("还没有对账结果：请先粘贴或打开账单，再点“对账”！"));
         return;
     }
-    const QStringList lines = reportLines();
-    if (AskInWindow(this, QStringLiteral("打印机准备好了吗？")))
-        PrintReportLines(lines, SongFont(16), QStringLiteral("Zelvane银行深圳分行按揭对账"));
+    PrintReconciliation(this, *m_reconciliation, m_rules);
 }
 
 void ReconcilePage::exportClicked()
@@ -548,19 +494,5 @@ void ReconcilePage::exportClicked()
         ShowErrorBox(this, QStringLiteral("还没有对账结果：请先粘贴或打开账单，再点“对账”！"));
         return;
     }
-    const QString suggested = QStringLiteral("按揭对账-%1.xlsx")
-                                  .arg(QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd")));
-    ScheduleExporter::exportTo(this, suggested, [this](ScheduleExporter::Format) {
-        std::vector<TableInput> inputs;
-        for (const QString &rule : m_rules)
-            inputs.push_back({rule.toStdString(), TextCell({}), {}});
-        return ScheduleExporter::Content{MakeReconcileTable(Title.toStdString(), std::move(inputs),
-                                                            *m_reconciliation,
-                                                            LocaleDecimalSeparator()),
-                                         reportLines(),
-                                         SongFont(16),
-                                         QStringLiteral("Zelvane银行深圳分行按揭对账"),
-                                         std::nullopt,
-                                         std::nullopt};
-    });
+    ExportReconciliation(this, *m_reconciliation, m_rules);
 }

@@ -7,15 +7,13 @@
 #include "statement/BankStatement.h"
 #include "statement/StatementReader.h"
 
-#include <QFutureWatcher>
 #include <QWidget>
 
-#include <atomic>
 #include <filesystem>
 #include <functional>
-#include <memory>
 #include <optional>
 
+class BackgroundRuleSearch;
 class ContractPlanner;
 class QLabel;
 class QPlainTextEdit;
@@ -83,16 +81,23 @@ signals:
     void rulesSearched();
 
 private:
+    QLayout *buildButtons();
+    QWidget *buildGrid();
+    void connectButtons();
     std::optional<QString> readStatement();
     void clearResults();
+    std::optional<QString> refuse(const QString &why);
+    // A statement just read shows from its top, or at its first row that
+    // differs; the same statement against a changed plan stays where it was
+    // scrolled to unless a row differs.
     void showReconciliation(const Reconcile::Reconciliation &reconciliation);
     void rulesFound();
     void applyClosest();
     void openFile();
     std::optional<Reconcile::StatementReading> readPickedFile(const QString &path);
+    void showFileRead(const QString &path, const Reconcile::BankStatement &statement);
     void printClicked();
     void exportClicked();
-    QStringList reportLines() const;
 
     void showStart();
 
@@ -109,6 +114,7 @@ private:
     // it unchanged, the file's statement stands.
     std::optional<QString> m_fileText;
     std::optional<Reconcile::Reconciliation> m_reconciliation;
+    bool m_statementNew = false;   // read since it was last shown
     bool m_waitingForPlan = false; // held against a plan since refused
     QStringList m_rules;
 
@@ -118,8 +124,7 @@ private:
     unsigned m_searchGeneration = 0;
     bool m_searching = false;   // from the click until its answer is shown
     bool m_readingFile = false; // from the file picked until its reading is shown
-    std::shared_ptr<std::atomic<bool>> m_stopSearch;
-    QFutureWatcher<Reconcile::RuleSearchResult> *m_search;
+    BackgroundRuleSearch *m_search;
     std::optional<Reconcile::RuleSearchResult> m_closest; // offered, not applied
     unsigned m_closestGeneration = 0;
 };
