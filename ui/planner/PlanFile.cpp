@@ -1,9 +1,11 @@
 #include "planner/PlanFile.h"
 
+#include "ReadErrorText.h"
 #include "base/LoanRules.h"
 #include "planner/events/ContractQt.h"
 #include "planner/events/EventCells.h"
 
+#include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -353,6 +355,15 @@ Reading fromJson(const QByteArray &bytes)
     } catch (const Broken &broken) {
         return {std::nullopt, QString::fromStdString(broken.what())};
     }
+}
+
+Reading fromFile(const QString &path)
+{
+    QFile file(path);
+    if (std::optional<QString> cause = OpenForReading(file))
+        return {std::nullopt, *cause};
+    // A plan is a few kilobytes: more is not a plan, and is not read whole.
+    return fromJson(file.read(8 << 20));
 }
 
 } // namespace PlanFile

@@ -37,5 +37,7 @@ struct Reading
     QString problem;
 };
 Reading fromJson(const QByteArray &bytes);
+// The plan in the file at `path`; a file that cannot be opened gives why.
+Reading fromFile(const QString &path);
 
 } // namespace PlanFile

@@ -200,6 +200,11 @@ void PlannerTabs::showPlan(bool accepted, Contract::Cents fee)
         m_solve->planChanged(accepted);
 }
 
+int PlannerTabs::wholeScheduleWidth() const
+{
+    return scheduleGrid->wholeWidth() + width() - scheduleGrid->width() + 4;
+}
+
 void PlannerTabs::showColumns(const std::vector<int> &widths)
 {
     scheduleGrid->setColCount(int(widths.size()));

@@ -57,6 +57,9 @@ public:
     // are refused) no figure; `fee` is the 手续费 the 年化利率 counts.
     void showPlan(bool accepted, Contract::Cents fee);
     // The schedule's columns and their least widths, as the planner chosen has them.
+    // The tabs' width that shows every column of the schedule, with a few
+    // pixels to spare: a font's rounding must not bring a scroll bar.
+    int wholeScheduleWidth() const;
     void showColumns(const std::vector<int> &widths);
     void fillSchedule();
     // The LPR page goes before the quotes it shows.

@@ -2,11 +2,9 @@
 
 #include "DisplayText.h"
 #include "ErrorReporting.h"
-#include "FirstLineEdit.h"
 #include "FitScrollArea.h"
 #include "Fonts.h"
 #include "MessageBoxes.h"
-#include "ReadErrorText.h"
 #include "ScheduleExporter.h"
 #include "ScheduleReport.h"
 #include "StagedFile.h"
@@ -17,27 +15,24 @@
 #include "planner/LazyPage.h"
 #include "planner/PlanFileDialogs.h"
 #include "planner/PlanPrinting.h"
+#include "planner/PlannerButtons.h"
 #include "planner/PlannerPanes.h"
 #include "planner/PlannerTabs.h"
+#include "planner/PlannerTopRow.h"
 #include "planner/ScreenFit.h"
 #include "planner/StatusLine.h"
 #include "planner/TabRound.h"
 #include "planner/contract/ContractLoanForm.h"
 #include "planner/contract/ContractPlanner.h"
-#include "planner/events/EventCells.h"
 
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QDir>
-#include <QFile>
-#include <QGridLayout>
 #include <QHBoxLayout>
-#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSignalBlocker>
 #include <QStackedWidget>
-#include <QTableView>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -80,7 +75,7 @@ PlannerWindow::PlannerWindow(QWidget *parent) : QWidget(parent, Qt::Window)
     right->setContentsMargins(0, 0, 0, 0);
     right->addWidget(buildResults(), 1);
     right->addWidget(status);
-    right->addLayout(buildButtons());
+    right->addWidget(buildButtons());
     auto *rightPane = new QWidget(this);
     rightPane->setLayout(right);
     m_panes = new PlannerPanes(leftPane, rightPane, this);
@@ -93,33 +88,11 @@ PlannerWindow::PlannerWindow(QWidget *parent) : QWidget(parent, Qt::Window)
 
 QWidget *PlannerWindow::buildBasis()
 {
-    auto *row = new QWidget(this);
-    auto *layout = new QHBoxLayout(row);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(new QLabel(QStringLiteral("计息口径："), row));
-    basis = new QComboBox(row);
-    basis->addItems({QStringLiteral("按期试算"), QStringLiteral("按合同入账")});
-    basis->setToolTip(
-        QStringLiteral("按期试算：每月按月计息，不取整；"
-                       "按合同入账：按银行入账规则，30/360计息，每期到分，LPR重定价"));
-    layout->addWidget(basis);
-    layout->addSpacing(24);
-    layout->addWidget(new QLabel(QStringLiteral("手续费："), row));
-    fee = new FirstLineEdit(row);
-    fee->setMaxLength(EventCells::AmountMaxLength);
-    fee->setText(QStringLiteral("0"));
-    fee->setToolTip(QStringLiteral("放款时一次收取的费用，计入年化利率"));
-    fee->setFixedWidth(fee->fontMetrics().horizontalAdvance(QStringLiteral("0000000.00")) + 16);
-    layout->addWidget(fee);
-    layout->addWidget(new QLabel(QStringLiteral("元"), row));
-    layout->addSpacing(24);
-    layout->addWidget(new QLabel(QStringLiteral("客户姓名："), row));
-    customerName = new FirstLineEdit(row);
-    customerName->setMaxLength(64);
-    customerName->setPlaceholderText(QStringLiteral("可不填，只印在打印和导出的方案上"));
-    customerName->setMinimumWidth(
-        customerName->fontMetrics().horizontalAdvance(customerName->placeholderText()) + 16);
-    layout->addWidget(customerName, 1);
+    auto *row = new PlannerTopRow(this);
+    m_topRow = row;
+    basis = row->basis;
+    fee = row->fee;
+    customerName = row->customerName;
     return row;
 }
 
@@ -173,24 +146,15 @@ QWidget *PlannerWindow::buildEvents()
     return box;
 }
 
-QLayout *PlannerWindow::buildButtons()
+QWidget *PlannerWindow::buildButtons()
 {
-    calculateButton = new QPushButton(QStringLiteral("试算"), this);
-    printButton = new QPushButton(QStringLiteral("打印"), this);
-    exportButton = new QPushButton(QStringLiteral("导出…"), this);
-    closeButton = new QPushButton(QStringLiteral("关闭"), this);
-    saveButton = new QPushButton(QStringLiteral("保存方案…"), this);
-    openButton = new QPushButton(QStringLiteral("打开方案…"), this);
-    // Two lines, the results' and the plan file's, so that they fit under
-    // the results even where those are narrow.
-    auto *buttons = new QGridLayout;
-    QPushButton *const lines[2][3] = {{calculateButton, printButton, exportButton},
-                                      {saveButton, openButton, closeButton}};
-    for (int line = 0; line < 2; ++line) {
-        for (int place = 0; place < 3; ++place)
-            buttons->addWidget(lines[line][place], line, place);
-    }
-    buttons->setColumnStretch(3, 1);
+    auto *buttons = new PlannerButtons(this);
+    calculateButton = buttons->calculate;
+    printButton = buttons->print;
+    exportButton = buttons->exportAs;
+    saveButton = buttons->save;
+    openButton = buttons->open;
+    closeButton = buttons->close;
     return buttons;
 }
 
@@ -237,16 +201,13 @@ void PlannerWindow::fitIntoScreen()
 
 void PlannerWindow::splitPanes()
 {
-    // The results as wide as the schedule's columns need, with a few pixels
-    // to spare: a font's rounding must not bring a scroll bar. The inputs
-    // need their fields' width, the contract's two loans side by side.
-    const int results = scheduleGrid->wholeWidth() + tabs->width() - scheduleGrid->width() + 4;
+    // The inputs need their fields' width, the contract's two loans side by side.
     int least = m_panes->widget(0)->minimumSizeHint().width();
     if (current() == contract)
         least = std::max(least, m_contractInputs->sizeHint().width() -
                                     contract->form()->sizeHint().width() +
                                     contract->form()->sideBySideWidth());
-    m_panes->split(results, least);
+    m_panes->split(tabs->wholeScheduleWidth(), least);
 }
 
 PlannerWindow::~PlannerWindow()
@@ -360,7 +321,7 @@ std::optional<std::string> PlannerWindow::refresh(bool reuse)
     if (!reuse || !planner->isFresh())
         problem = planner->calculate();
     // The 手续费 counts in the 年化利率 the copy prints.
-    if (!problem && !feeCents())
+    if (!problem && !m_topRow->feeCents())
         problem = "请正确输入手续费（元，最多两位小数；没有手续费请填0）！";
     // Figures of inputs since refused would pass for the plan on screen:
     // the tabs show none until the inputs are corrected.
@@ -369,7 +330,7 @@ std::optional<std::string> PlannerWindow::refresh(bool reuse)
         status->setText(QString::fromStdString(*problem));
     else
         status->clear();
-    tabs->showPlan(!problem, feeCents().value_or(0));
+    tabs->showPlan(!problem, m_topRow->feeCents().value_or(0));
     return problem;
 }
 
@@ -390,19 +351,13 @@ void PlannerWindow::showBasis()
         QMetaObject::invokeMethod(this, &PlannerWindow::splitPanes, Qt::QueuedConnection);
 }
 
-std::optional<Contract::Cents> PlannerWindow::feeCents() const
-{
-    return ContractPlan::ReadCents(StrippedText(fee->text()).toStdString(),
-                                   LocaleDecimalSeparator());
-}
-
 CustomerCopy PlannerWindow::customerCopy(CopyPart part) const
 {
     // Nothing leaves the counter of a plan the window refuses.
     if (!m_current)
         return {};
     CopyHeading heading{part, customerName->text(), QDate::currentDate(), {}, {}, {}};
-    heading.fee = feeCents().value_or(0);
+    heading.fee = m_topRow->feeCents().value_or(0);
     return AssembleCopy(current()->copySource(heading));
 }
 
@@ -481,10 +436,7 @@ void PlannerWindow::savePlan(const QString &path) const
 
 std::optional<QString> PlannerWindow::openPlan(const QString &path)
 {
-    QFile file(path);
-    if (const std::optional<QString> cause = OpenForReading(file))
-        return cause;
-    const PlanFile::Reading reading = PlanFile::fromJson(file.read(8 << 20));
+    const PlanFile::Reading reading = PlanFile::fromFile(path);
     if (!reading.state)
         return reading.problem;
     setState(*reading.state);

@@ -19,6 +19,7 @@ class ContractPlanner;
 struct CustomerCopy;
 class Planner;
 class PlannerPanes;
+class PlannerTopRow;
 class QComboBox;
 class QLabel;
 class QLineEdit;
@@ -135,7 +136,7 @@ private:
     void buildInputs(QVBoxLayout *left);
     QWidget *buildEvents();
     QWidget *buildResults();
-    QLayout *buildButtons();
+    QWidget *buildButtons();
     void connectSignals();
     void changed();
 
@@ -149,7 +150,6 @@ private:
     void showBasis();
 
     CustomerCopy customerCopy(CopyPart part) const;
-    std::optional<Contract::Cents> feeCents() const;
     // Recalculates; false, having said why, when the plan is refused.
     bool calculateClicked();
     void printClicked();
@@ -165,7 +165,8 @@ private:
     mutable bool m_unsaved = false; // savePlan, const, clears it
     mutable QString m_planFile;     // opened from or saved to; savePlan sets it
     bool m_fitted = false;          // sized to the screen once: later shows keep the clerk's size
-    PlannerPanes *m_panes;          // the inputs | the results
+    PlannerTopRow *m_topRow;
+    PlannerPanes *m_panes; // the inputs | the results
     QWidget *m_periodInputs;
     QWidget *m_contractInputs;
     QStackedWidget *m_eventPages;
