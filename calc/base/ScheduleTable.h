@@ -1,6 +1,9 @@
 #pragma once
 
+#include "base/Cents.h"
 #include "base/Extended.h"
+
+#include <chrono>
 
 #include <string>
 #include <string_view>
@@ -45,8 +48,14 @@ struct ScheduleTable
 TableCell TextCell(std::string text);
 TableCell IntegerCell(long long number);
 TableCell NumberCell(std::string typed, Extended value);
-TableCell MoneyTableCell(Extended amount, std::string_view decimalSeparator);
+// An amount worked out in Extended, as the views show it (ShownMoneyText).
+TableCell ShownMoneyTableCell(Extended amount, std::string_view decimalSeparator);
+// A posted amount: its text exact from the cents, its value the double
+// nearest to it.
+TableCell CentsTableCell(Cents amount, std::string_view decimalSeparator);
+// A day, from its day number or its civil date: DateText's text.
 TableCell DateTableCell(TDateTime date);
+TableCell DateTableCell(std::chrono::year_month_day date);
 
 // The header's, the rows' and (with `withTotals`) the totals' texts, row by
 // row, as a grid takes them; they view into `table`.

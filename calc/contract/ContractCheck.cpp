@@ -3,22 +3,12 @@
 #include "contract/ContractArithmetic.h"
 #include "contract/ContractRun.h"
 
-#include <cstdio>
-
 // What check refuses, one message each in the window's style: what is
 // wrong, with the event's date, and what to do about it. Nothing is
 // computed for a contract it refuses.
 namespace Contract {
 
 namespace {
-
-std::string yuanText(Cents amount)
-{
-    char text[32];
-    std::snprintf(text, sizeof text, "%lld.%02lld", static_cast<long long>(amount / 100),
-                  static_cast<long long>(amount % 100));
-    return text;
-}
 
 std::string daysText(int days)
 {
@@ -184,8 +174,8 @@ std::optional<std::string> checkAgainstBalance(const Loan &loan,
         return day + " 的提前还款在贷款还清之后（贷款已于" + chineseDate(problem.paidOff) +
                "还清），请删除该笔提前还款或改早日期！";
     }
-    return day + " 的提前还款金额（" + yuanText(*prepayment.amount) + "元）超过当日贷款余额（" +
-           yuanText(problem.balance) +
+    return day + " 的提前还款金额（" + CentsText(*prepayment.amount) + "元）超过当日贷款余额（" +
+           CentsText(problem.balance) +
            "元），请改小金额；如要全部还清，请选择“结清”，一次还清余额及利息！";
 }
 

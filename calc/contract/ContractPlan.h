@@ -124,23 +124,13 @@ ScheduleTable MakeContractTable(std::string title, std::vector<TableInput> input
 std::string RateText(RateUnits rate);
 // "4天×5.63%＋26天×5.28%"; one segment: "30天×5.63%".
 std::string SegmentsText(const Contract::Posting &posting);
-// "4992.85", "-0.01", with the separator given.
-std::string MoneyText(Cents amount, std::string_view decimalSeparator);
 // "月供", "提前还款", "结清".
 std::string KindText(Contract::Kind kind);
 // "等额本息" or "等额本金".
 std::string MethodName(Contract::Method method);
-// A posted amount's cell: its text exact from the cents, its value the
-// double nearest to it.
-TableCell CentsCell(Cents amount, std::string_view decimalSeparator);
-// The day number of a contract date, and its cell, as the tables write
-// dates.
-TDateTime DayNumber(Contract::Date date);
-TableCell DateCell(Contract::Date date);
-
 // What the schedule pays in each calendar year, and what it still owes at
 // the year's last posting: the planner's chart.
-std::vector<YearTotals> TotalsByYear(const Contract::Schedule &schedule);
+std::vector<YearTotals> ContractYearTotals(const Contract::Schedule &schedule);
 
 // Typed figures, read exactly (no floating point), with blanks around them
 // allowed and the locale's decimal separator: yuan to cents ("300000",

@@ -37,11 +37,6 @@ TableCell RateCell(const Contract::Posting &row)
     return TextCell(RateText(row.rate));
 }
 
-Extended Yuan(Cents amount)
-{
-    return static_cast<Extended>(amount) / 100;
-}
-
 } // namespace
 
 std::string RateText(RateUnits rate)
@@ -64,34 +59,6 @@ std::string SegmentsText(const Contract::Posting &posting)
         text += std::to_string(segment.days) + "天×" + RateText(segment.rate);
     }
     return text;
-}
-
-// A posted amount's cell: its text exact from the cents, its value the
-// double nearest to it.
-TableCell CentsCell(Cents amount, std::string_view decimalSeparator)
-{
-    return {TableCell::Kind::Money, MoneyText(amount, decimalSeparator),
-            static_cast<double>(amount) / 100.0};
-}
-
-TDateTime DayNumber(Date date)
-{
-    return EncodeDate(static_cast<int>(date.year()), static_cast<unsigned>(date.month()),
-                      static_cast<unsigned>(date.day()));
-}
-
-TableCell DateCell(Date date)
-{
-    return DateTableCell(DayNumber(date));
-}
-
-std::string MoneyText(Cents amount, std::string_view decimalSeparator)
-{
-    const std::uint64_t cents = Magnitude(amount);
-    std::string text = amount < 0 ? "-" : "";
-    text += std::to_string(cents / 100);
-    text += decimalSeparator.empty() ? std::string_view(".") : decimalSeparator;
-    return text + Digits(cents % 100, 2);
 }
 
 std::string KindText(Contract::Kind kind)
@@ -132,17 +99,17 @@ ScheduleTable MakeContractTable(std::string title, std::vector<TableInput> input
         // between two of them, and its row says what it is.
         std::vector<TableCell> cells = {
             row.kind == Contract::Kind::Instalment ? IntegerCell(row.period) : TextCell({}),
-            DateCell(row.date),
+            DateTableCell(row.date),
             TextCell(KindText(row.kind)),
-            CentsCell(row.payment, decimalSeparator),
-            CentsCell(row.principal, decimalSeparator),
-            CentsCell(row.interest, decimalSeparator),
-            CentsCell(row.balance, decimalSeparator),
+            CentsTableCell(row.payment, decimalSeparator),
+            CentsTableCell(row.principal, decimalSeparator),
+            CentsTableCell(row.interest, decimalSeparator),
+            CentsTableCell(row.balance, decimalSeparator),
             RateCell(row),
             TextCell(SegmentsText(row))};
         if (penalty) {
             cells.insert(cells.begin() + PenaltyColumn,
-                         row.penalty != 0 ? CentsCell(row.penalty, decimalSeparator)
+                         row.penalty != 0 ? CentsTableCell(row.penalty, decimalSeparator)
                                           : TextCell({}));
         }
         table.rows.push_back(std::move(cells));
@@ -150,20 +117,20 @@ ScheduleTable MakeContractTable(std::string title, std::vector<TableInput> input
     table.totals = {TextCell("合计"),
                     TextCell({}),
                     TextCell({}),
-                    CentsCell(schedule.totalPaid, decimalSeparator),
-                    CentsCell(schedule.totalPrincipal, decimalSeparator),
-                    CentsCell(schedule.totalInterest, decimalSeparator),
+                    CentsTableCell(schedule.totalPaid, decimalSeparator),
+                    CentsTableCell(schedule.totalPrincipal, decimalSeparator),
+                    CentsTableCell(schedule.totalInterest, decimalSeparator),
                     TextCell({}),
                     TextCell({}),
                     TextCell({})};
     if (penalty) {
         table.totals.insert(table.totals.begin() + PenaltyColumn,
-                            CentsCell(schedule.totalPenalty, decimalSeparator));
+                            CentsTableCell(schedule.totalPenalty, decimalSeparator));
     }
     return table;
 }
 
-std::vector<YearTotals> TotalsByYear(const Contract::Schedule &schedule)
+std::vector<YearTotals> ContractYearTotals(const Contract::Schedule &schedule)
 {
     // Summed in cents, turned into yuan once a year: the chart's figures are
     // the table's to the cent.
@@ -186,8 +153,8 @@ std::vector<YearTotals> TotalsByYear(const Contract::Schedule &schedule)
     std::vector<YearTotals> years;
     years.reserve(sums.size());
     for (const Sums &s : sums)
-        years.push_back(
-            {s.year, Yuan(s.principal), Yuan(s.interest), Yuan(s.prepaid), Yuan(s.remaining)});
+        years.push_back({s.year, CentsToYuan(s.principal), CentsToYuan(s.interest),
+                         CentsToYuan(s.prepaid), CentsToYuan(s.remaining)});
     return years;
 }
 

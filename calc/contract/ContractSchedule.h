@@ -1,5 +1,7 @@
 #pragma once
 
+#include "base/Cents.h"
+
 #include <chrono>
 #include <cstdint>
 #include <optional>
@@ -10,7 +12,7 @@
 // posted, rates in 0.0001 % a year, 30E/360 days, interest accrued as an
 // exact fraction of a cent; the LPR and its 加点 give the rate changes.
 namespace Contract {
-using Cents = std::int64_t;
+using ::Cents;
 using RateUnits = std::int32_t; // 0.0001 % a year
 using Date = std::chrono::year_month_day;
 

@@ -23,33 +23,33 @@ ScheduleTable MakePlanTable(std::string title, std::vector<TableInput> inputs,
     for (const RepaymentPlan::Row &row : schedule.rows) {
         std::vector<TableCell> cells = {IntegerCell(row.periodNo),
                                         DateTableCell(row.dueDate),
-                                        MoneyTableCell(row.principalPart, decimalSeparator),
-                                        MoneyTableCell(row.interestPart, decimalSeparator),
-                                        MoneyTableCell(row.payment, decimalSeparator),
-                                        MoneyTableCell(row.prepaid, decimalSeparator),
-                                        MoneyTableCell(row.remaining, decimalSeparator)};
+                                        ShownMoneyTableCell(row.principalPart, decimalSeparator),
+                                        ShownMoneyTableCell(row.interestPart, decimalSeparator),
+                                        ShownMoneyTableCell(row.payment, decimalSeparator),
+                                        ShownMoneyTableCell(row.prepaid, decimalSeparator),
+                                        ShownMoneyTableCell(row.remaining, decimalSeparator)};
         if (penalty) {
             cells.insert(cells.begin() + PenaltyColumn,
-                         row.penalty != 0 ? MoneyTableCell(row.penalty, decimalSeparator)
+                         row.penalty != 0 ? ShownMoneyTableCell(row.penalty, decimalSeparator)
                                           : TextCell({}));
         }
         table.rows.push_back(std::move(cells));
     }
     table.totals = {TextCell("合计"),
                     TextCell({}),
-                    MoneyTableCell(schedule.totalPrincipal, decimalSeparator),
-                    MoneyTableCell(schedule.totalInterest, decimalSeparator),
-                    MoneyTableCell(schedule.totalPayment, decimalSeparator),
-                    MoneyTableCell(schedule.totalPrepaid, decimalSeparator),
+                    ShownMoneyTableCell(schedule.totalPrincipal, decimalSeparator),
+                    ShownMoneyTableCell(schedule.totalInterest, decimalSeparator),
+                    ShownMoneyTableCell(schedule.totalPayment, decimalSeparator),
+                    ShownMoneyTableCell(schedule.totalPrepaid, decimalSeparator),
                     TextCell({})};
     if (penalty) {
         table.totals.insert(table.totals.begin() + PenaltyColumn,
-                            MoneyTableCell(schedule.totalPenalty, decimalSeparator));
+                            ShownMoneyTableCell(schedule.totalPenalty, decimalSeparator));
     }
     return table;
 }
 
-std::vector<YearTotals> TotalsByYear(const RepaymentPlan::Schedule &schedule)
+std::vector<YearTotals> PlanYearTotals(const RepaymentPlan::Schedule &schedule)
 {
     std::vector<YearTotals> years;
     for (const RepaymentPlan::Row &row : schedule.rows) {

@@ -131,7 +131,7 @@ void AddAnnualRates(SummaryInputs &inputs, const Plan &plan, const PlanResults<R
         results.otherMethod ? PlanAnnualRate::of(plan, *results.otherMethod, fee)
                             : std::optional<Solve::AnnualRate>()};
     if (fee > 0)
-        inputs.fee = ContractPlan::MoneyText(fee, LocaleDecimalSeparator());
+        inputs.fee = CentsText(fee, LocaleDecimalSeparator());
 }
 
 } // namespace
@@ -145,12 +145,11 @@ CustomerCopy PeriodPlanCopy(const CopyHeading &heading, const RepaymentPlan::Pla
     SummaryInputs inputs = InputsOf(heading, Title, "按期试算");
     for (std::size_t loan = 0; loan < plan.loans.size(); ++loan) {
         const RepaymentPlan::Schedule &plain = withoutEvents.perLoan[loan];
-        inputs.loans.push_back({RepaymentPlan::LoanName(int(loan)),
-                                PlanSummary::ShownCents(plan.loans[loan].principal),
-                                StrippedText(rates.value(qsizetype(loan))).toStdString() + "%",
-                                plan.periodCount,
-                                LoanRules::PlannerMethodNames[plan.repayMethod == 0 ? 0 : 1],
-                                plain.rows.front().dueDate, plain.rows.back().dueDate});
+        inputs.loans.push_back(
+            {RepaymentPlan::LoanName(int(loan)), ShownCents(plan.loans[loan].principal),
+             StrippedText(rates.value(qsizetype(loan))).toStdString() + "%", plan.periodCount,
+             LoanRules::PlannerMethodNames[plan.repayMethod == 0 ? 0 : 1],
+             plain.rows.front().dueDate, plain.rows.back().dueDate});
     }
     CompareInto(inputs, PlanSummary::CompareResults(plan, results), plan, results,
                 RepaymentPlan::LoanName);
@@ -201,8 +200,8 @@ CustomerCopy ContractPlanCopy(const CopyHeading &heading, const ContractPlan::Pl
         inputs.loans.push_back({ContractPlan::LoanName(int(loan)), contract.principal,
                                 ContractRateText(plan, loan), contract.periods,
                                 ContractPlan::MethodName(contract.method),
-                                ContractPlan::DayNumber(Contract::dueDate(contract, 1)),
-                                ContractPlan::DayNumber(Contract::lastDueDate(contract))});
+                                DayNumber(Contract::dueDate(contract, 1)),
+                                DayNumber(Contract::lastDueDate(contract))});
     }
     // 当前月供 is the one due after the day the copy is made.
     CompareInto(inputs, PlanSummary::CompareResults(plan, results, ToContractDate(heading.date)),

@@ -753,9 +753,9 @@ void PlannerWindow::fillChart()
         m_chart->setYears({});
         return;
     }
-    m_chart->setYears(contractMode() ? ContractPlan::TotalsByYear(
+    m_chart->setYears(contractMode() ? ContractPlan::ContractYearTotals(
                                            contract->schedule(scheduleView->currentIndex()))
-                                     : TotalsByYear(shownSchedule()));
+                                     : PlanYearTotals(shownSchedule()));
 }
 
 void PlannerWindow::fillComparison()

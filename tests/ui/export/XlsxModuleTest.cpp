@@ -30,7 +30,7 @@ void XlsxModuleTest::writesThroughTheModule()
     ScheduleTable table;
     table.title = "Zelvane银行深圳分行按揭月供表";
     table.header = {"期数", "月供额"};
-    table.rows = {{IntegerCell(1), MoneyTableCell(1234.5L, ".")}};
+    table.rows = {{IntegerCell(1), ShownMoneyTableCell(1234.5L, ".")}};
     WriteXlsx(table, path, QStringLiteral("Zelvane银行深圳分行按揭月供表"));
     QFile file(path);
     QVERIFY(file.open(QIODevice::ReadOnly));

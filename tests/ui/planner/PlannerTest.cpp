@@ -845,7 +845,7 @@ void PlannerTest::comparisonNamesTheInstalmentDueNow()
     QString due = QStringLiteral("—");
     for (const Contract::Posting &posting : planner->contract->result().combined.rows) {
         if (posting.kind == Contract::Kind::Instalment && posting.date > today) {
-            due = QString::fromStdString(ContractPlan::MoneyText(posting.payment, "."));
+            due = QString::fromStdString(CentsText(posting.payment, "."));
             break;
         }
     }

@@ -317,7 +317,7 @@ QVariant ValueOf(const ContractEventsModel::Event &event, int column, int role)
         if (event.refusedDate)
             return *event.refusedDate;
         return role == Qt::EditRole ? QVariant(event.date)
-                                    : QVariant(ContractDateText(ToContractDate(event.date)));
+                                    : QVariant(ContractDateString(ToContractDate(event.date)));
     case ContractEventsModel::AmountColumn:
         return event.kind == EventKind::PayOff && role == Qt::DisplayRole
                    ? QVariant(QStringLiteral("全部余额"))
@@ -389,7 +389,7 @@ QVariant ContractEventsModel::repricingData(const ContractPlan::Repricing &repri
     case LoanColumn:
         return LoanNames().value(repricing.loan);
     case DateColumn:
-        return ContractDateText(change.effective);
+        return ContractDateString(change.effective);
     case AmountColumn:
         return QString::fromStdString(ContractPlan::RateText(change.rate));
     case InstalmentColumn:

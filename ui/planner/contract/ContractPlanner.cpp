@@ -178,7 +178,7 @@ void ContractPlanner::applyRateChange(const Contract::RateChange &change)
         const bool repricing = eventsModel->isRepricing(row);
         const QModelIndex date = eventsModel->index(row, ContractEventsModel::DateColumn);
         const bool sameDay = repricing
-                                 ? date.data().toString() == ContractDateText(change.effective)
+                                 ? date.data().toString() == ContractDateString(change.effective)
                                  : ToContractDate(own[std::size_t(row)].date) == change.effective;
         const bool ofLoan =
             repricing
@@ -234,8 +234,7 @@ void ContractPlanner::takeLoanFrom(const Contract::Loan &loan)
 {
     ContractLoanForm::LoanFields &fields = form()->loanFields[0];
     m_applying = true;
-    fields.principal->setText(
-        QString::fromStdString(ContractPlan::MoneyText(loan.principal, LocaleDecimalSeparator())));
+    fields.principal->setText(CentsString(loan.principal));
     fields.firstDue->setDate(ToQDate(loan.firstDue));
     m_applying = false;
     emit inputsChanged();

@@ -19,7 +19,7 @@ inline QDate ToQDate(const Contract::Date &date)
     return QDate(int(date.year()), int(unsigned(date.month())), int(unsigned(date.day())));
 }
 
-inline QString ContractDateText(const Contract::Date &date)
+inline QString ContractDateString(const Contract::Date &date)
 {
     return QString::fromStdString(Contract::chineseDate(date));
 }

@@ -58,7 +58,7 @@ void HousePriceFields::workOut(bool fill)
         result->setText(QStringLiteral("请正确输入首付比例（0～100%）！"));
         return;
     }
-    const QString principal = QString::fromStdString(ContractPlan::MoneyText(*loan, separator));
+    const QString principal = CentsString(*loan);
     result->setText(QStringLiteral("贷款额：%1元").arg(principal));
     if (fill)
         emit loanWorkedOut(principal);

@@ -171,7 +171,7 @@ TDateTime PeriodEventsModel::dueDate(int period) const
 
 QString PeriodEventsModel::dueDateText(int afterPeriod) const
 {
-    return DateCell(dueDate(afterPeriod));
+    return DateString(dueDate(afterPeriod));
 }
 
 std::optional<int> PeriodEventsModel::periodOn(TDateTime date) const

@@ -69,7 +69,7 @@ std::optional<QString> ReadQuotes(QByteArray bytes, std::vector<Contract::LprQuo
             quotes.clear();
             return QStringLiteral("第%1条报价的日期%2与前面的一条相同")
                 .arg(i + 1)
-                .arg(ContractDateText(quote.published));
+                .arg(ContractDateString(quote.published));
         }
         if (ContractPlan::AddQuote(quotes, quote)) {
             quotes.clear();

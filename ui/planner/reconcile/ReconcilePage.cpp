@@ -318,15 +318,14 @@ void ReconcilePage::showStart()
             owed = posting.balance;
         }
         if (owed >= 0)
-            contractBalance = QString::fromStdString(Reconcile::centsText(owed));
+            contractBalance = QString::fromStdString(CentsText(owed));
     }
-    start->setText(
-        QStringLiteral("账单从第%1期（%2）开始，剩余%3期；期初余额：银行 %4／合同 %5。"
-                       "贷款仍按方案，对账从这一行起。")
-            .arg(m_start->period)
-            .arg(QString::fromStdString(Contract::chineseDate(m_start->date)))
-            .arg(m_start->periodsLeft)
-            .arg(QString::fromStdString(Reconcile::centsText(m_start->balance)), contractBalance));
+    start->setText(QStringLiteral("账单从第%1期（%2）开始，剩余%3期；期初余额：银行 %4／合同 %5。"
+                                  "贷款仍按方案，对账从这一行起。")
+                       .arg(m_start->period)
+                       .arg(QString::fromStdString(Contract::chineseDate(m_start->date)))
+                       .arg(m_start->periodsLeft)
+                       .arg(QString::fromStdString(CentsText(m_start->balance)), contractBalance));
 }
 
 std::optional<QString> ReconcilePage::findRules()
