@@ -5,6 +5,7 @@
 #include "UiTestMain.h"
 #include "WindowFixture.h"
 #include "mivo1.h"
+#include "planner/OpenPlanner.h"
 #include "planner/PlannerWindow.h"
 #include "planner/contract/ContractEventsModel.h"
 #include "planner/contract/ContractLoanForm.h"
@@ -63,16 +64,9 @@ void ContractEventsTest::cleanup()
 // 1 January, under 按合同入账.
 PlannerWindow *ContractEventsTest::openFloatingPlanner()
 {
-    m_ui.window->LabeledEdit1->setText(QStringLiteral("900000"));
-    m_ui.window->LabeledEdit2->setText(QStringLiteral("5.63"));
-    m_ui.window->SpinEdit1->setValue(360);
-    m_ui.window->DateTimePicker1->setDate(QDate(2021, 7, 27));
-    m_ui.window->RadioGroup1->setItemIndex(0);
-    QTest::mouseClick(m_ui.window->PlanButton, Qt::LeftButton);
-    PlannerWindow *planner = m_ui.window->Planner;
+    PlannerWindow *planner = OpenContractPlanner(*m_ui.window);
     if (!planner)
         return nullptr;
-    planner->basis->setCurrentIndex(1);
     ContractLoanForm::LoanFields &commercial = planner->contract->form()->loanFields[0];
     commercial.rateMode->setCurrentIndex(1);
     QTest::keyClicks(commercial.spread, QStringLiteral("98"));

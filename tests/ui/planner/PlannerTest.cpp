@@ -9,6 +9,7 @@
 #include "UiTestMain.h"
 #include "WindowFixture.h"
 #include "mivo1.h"
+#include "planner/OpenPlanner.h"
 #include "planner/PlanChart.h"
 #include "planner/PlanFile.h"
 #include "planner/PlannerWindow.h"
@@ -145,13 +146,7 @@ void PlannerTest::cleanup()
 PlannerWindow *PlannerTest::openPlanner(const QString &principal, const QString &rate, int periods,
                                         int method)
 {
-    m_ui.window->LabeledEdit1->setText(principal);
-    m_ui.window->LabeledEdit2->setText(rate);
-    m_ui.window->SpinEdit1->setValue(periods);
-    m_ui.window->DateTimePicker1->setDate(QDate(2026, 1, 5));
-    m_ui.window->RadioGroup1->setItemIndex(method);
-    QTest::mouseClick(m_ui.window->PlanButton, Qt::LeftButton);
-    return m_ui.window->Planner;
+    return OpenPlanner(*m_ui.window, principal, rate, periods, QDate(2026, 1, 5), method);
 }
 
 QString PlannerTest::gridCell(int column, int row) const
@@ -698,16 +693,7 @@ void PlannerTest::keysWorkAsInTheMainWindow()
 // over 360 months, lent on 2021-07-27.
 PlannerWindow *PlannerTest::openContractPlanner()
 {
-    m_ui.window->LabeledEdit1->setText(QStringLiteral("900000"));
-    m_ui.window->LabeledEdit2->setText(QStringLiteral("5.63"));
-    m_ui.window->SpinEdit1->setValue(360);
-    m_ui.window->DateTimePicker1->setDate(QDate(2021, 7, 27));
-    m_ui.window->RadioGroup1->setItemIndex(0);
-    QTest::mouseClick(m_ui.window->PlanButton, Qt::LeftButton);
-    PlannerWindow *planner = m_ui.window->Planner;
-    if (planner)
-        planner->basis->setCurrentIndex(1);
-    return planner;
+    return OpenContractPlanner(*m_ui.window);
 }
 
 QString PlannerTest::contractCell(int row, int column) const

@@ -8,6 +8,7 @@
 #include "UiTestMain.h"
 #include "WindowFixture.h"
 #include "mivo1.h"
+#include "planner/OpenPlanner.h"
 #include "planner/PlannerWindow.h"
 #include "planner/contract/ContractEventsModel.h"
 #include "planner/contract/ContractLoanForm.h"
@@ -82,12 +83,8 @@ void PlannerWorkTest::cleanup()
 
 PlannerWindow *PlannerWorkTest::openPlanner()
 {
-    m_ui.window->LabeledEdit1->setText(QStringLiteral("300000"));
-    m_ui.window->LabeledEdit2->setText(QStringLiteral("4.9"));
-    m_ui.window->SpinEdit1->setValue(360);
-    m_ui.window->DateTimePicker1->setDate(QDate(2026, 1, 5));
-    QTest::mouseClick(m_ui.window->PlanButton, Qt::LeftButton);
-    return m_ui.window->Planner;
+    return OpenPlanner(*m_ui.window, QStringLiteral("300000"), QStringLiteral("4.9"), 360,
+                       QDate(2026, 1, 5));
 }
 
 void PlannerWorkTest::unsavedPlanIsAskedAbout_data()
@@ -326,14 +323,8 @@ void PlannerWorkTest::firstRowTakesWhatItCanTell()
                 Money(row.balance * scale) + QLatin1Char('\n');
     }
 
-    m_ui.window->LabeledEdit1->setText(QStringLiteral("900000"));
-    m_ui.window->LabeledEdit2->setText(QStringLiteral("5.63"));
-    m_ui.window->SpinEdit1->setValue(360);
-    m_ui.window->DateTimePicker1->setDate(QDate(2021, 7, 27));
-    QTest::mouseClick(m_ui.window->PlanButton, Qt::LeftButton);
-    PlannerWindow *planner = m_ui.window->Planner;
+    PlannerWindow *planner = OpenContractPlanner(*m_ui.window);
     QVERIFY(planner);
-    planner->basis->setCurrentIndex(1);
     ContractLoanForm::LoanFields &commercial = planner->contract->form()->loanFields[0];
     QCOMPARE(commercial.firstDue->date(), QDate(2021, 8, 27));
     commercial.rateMode->setCurrentIndex(1);

@@ -12,6 +12,7 @@
 #include "WindowFixture.h"
 #include "XlsxWriter.h"
 #include "contract/ContractPlan.h"
+#include "planner/OpenPlanner.h"
 #include "planner/PlannerWindow.h"
 #include "planner/contract/ContractReport.h"
 #include "planner/reconcile/ReconcilePage.h"
@@ -295,15 +296,8 @@ void StatementFilesTest::openedThroughTheDialog()
 
     WindowFixture ui;
     ui.open();
-    ui.window->LabeledEdit1->setText(QStringLiteral("900000"));
-    ui.window->LabeledEdit2->setText(QStringLiteral("5.63"));
-    ui.window->SpinEdit1->setValue(360);
-    ui.window->DateTimePicker1->setDate(QDate(2021, 7, 27));
-    ui.window->RadioGroup1->setItemIndex(0);
-    QTest::mouseClick(ui.window->PlanButton, Qt::LeftButton);
-    PlannerWindow *planner = ui.window->Planner;
+    PlannerWindow *planner = OpenContractPlanner(*ui.window);
     QVERIFY(planner);
-    planner->basis->setCurrentIndex(1);
     planner->tabs->setCurrentIndex(planner->tabs->count() - 2);
     ReconcilePage *page = planner->reconcile();
     const FileDialogAnswer answer(path);
