@@ -1,5 +1,6 @@
 #pragma once
 
+#include "base/LoanRules.h"
 #include "base/ScheduleTable.h"
 #include "base/YearTotals.h"
 #include "contract/ContractSchedule.h"
@@ -89,8 +90,7 @@ struct Repricing
 };
 std::vector<Repricing> Repricings(const Plan &plan);
 
-// "商业贷款" for loan 0, "公积金贷款" for loan 1.
-std::string LoanName(int loan);
+using LoanRules::LoanName;
 
 // The first problem of the plan, as the window's message (UTF-8), naming the
 // loan ("商业贷款：…") and, for an event, its date; nothing when Calculate

@@ -445,10 +445,8 @@ std::optional<std::string> CheckPenalty(const Penalty &penalty, const std::strin
 
 std::optional<std::string> CheckFields(const Plan &plan)
 {
-    if (plan.loans.empty())
-        return "请输入商业贷款本金！";
-    if (plan.loans.size() > 2)
-        return "最多只能有商业贷款和公积金贷款两笔贷款！";
+    if (auto problem = LoanRules::LoanCountProblem(plan.loans.size()))
+        return problem;
     for (std::size_t i = 0; i < plan.loans.size(); ++i) {
         const std::string name = LoanName(static_cast<int>(i));
         if (!InRange(plan.loans[i].principal, LoanRules::MinPrincipal, LoanRules::MaxPrincipal))
@@ -602,11 +600,6 @@ void CalculateInto(const Plan &plan, Result &result, bool shortPaths)
 }
 
 } // namespace
-
-std::string LoanName(int loan)
-{
-    return loan == 1 ? "公积金贷款" : "商业贷款";
-}
 
 std::vector<Prepayment> ExpandRecurring(const Plan &plan)
 {
