@@ -1,6 +1,7 @@
 #include "planner/CustomerCopy.h"
 
 #include "DisplayText.h"
+#include "QDateDays.h"
 #include "ScheduleReport.h"
 #include "SummaryReport.h"
 #include "base/LoanRules.h"
@@ -20,11 +21,6 @@ namespace {
 
 const char *const Title = "中国Zelvane银行按揭贷款还款方案";
 const char *const ContractTitle = "中国Zelvane银行按揭贷款还款方案（按合同入账）";
-
-TDateTime DayNumber(const QDate &date)
-{
-    return EncodeDate(date.year(), unsigned(date.month()), unsigned(date.day()));
-}
 
 SummaryInputs InputsOf(const CopyHeading &heading, const char *title, const char *basis)
 {

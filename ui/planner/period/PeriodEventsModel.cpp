@@ -1,6 +1,7 @@
 #include "planner/period/PeriodEventsModel.h"
 
 #include "DisplayText.h"
+#include "QDateDays.h"
 #include "ScheduleReport.h"
 #include "TypedDateEdit.h"
 #include "base/DueDates.h"
@@ -364,9 +365,7 @@ bool PeriodEventsModel::setData(const QModelIndex &index, const QVariant &value,
                                               ? std::optional<QDate>(value.toDate())
                                               : TypedDateEdit::readDate(value.toString());
         const std::optional<int> period =
-            date && date->isValid()
-                ? periodOn(EncodeDate(date->year(), unsigned(date->month()), unsigned(date->day())))
-                : std::nullopt;
+            date && date->isValid() ? periodOn(DayNumber(*date)) : std::nullopt;
         event.refusedDate.reset();
         if (period)
             event.afterPeriod = *period;
