@@ -120,8 +120,11 @@ Result Calculate(const Plan &plan);
 ScheduleTable MakeContractTable(std::string title, std::vector<TableInput> inputs,
                                 const Contract::Schedule &schedule,
                                 std::string_view decimalSeparator);
-// "5.63%": the rate with at least two decimals, no trailing zeros past them.
+// "5.63%": the rate with at least two decimals, no trailing zeros past them;
+// RateFigureText is the same figure without the per cent sign, as a box
+// beside a "%" takes it ("5.63").
 std::string RateText(RateUnits rate);
+std::string RateFigureText(RateUnits rate);
 // "4天×5.63%＋26天×5.28%"; one segment: "30天×5.63%".
 std::string SegmentsText(const Contract::Posting &posting);
 // "月供", "提前还款", "结清".

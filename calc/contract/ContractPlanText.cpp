@@ -39,7 +39,7 @@ TableCell RateCell(const Contract::Posting &row)
 
 } // namespace
 
-std::string RateText(RateUnits rate)
+std::string RateFigureText(RateUnits rate)
 {
     const std::uint64_t units = Magnitude(rate);
     std::string decimals = Digits(units % 10000, 4);
@@ -47,7 +47,12 @@ std::string RateText(RateUnits rate)
         decimals.pop_back();
     std::string text = rate < 0 ? "-" : "";
     text += std::to_string(units / 10000);
-    return text + "." + decimals + "%";
+    return text + "." + decimals;
+}
+
+std::string RateText(RateUnits rate)
+{
+    return RateFigureText(rate) + "%";
 }
 
 std::string SegmentsText(const Contract::Posting &posting)

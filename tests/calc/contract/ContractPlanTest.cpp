@@ -1153,8 +1153,15 @@ TEST(ContractPlanTextTest, FiguresAsTheWindowWritesThem)
     const RateCase rates[] = {{56300, "5.63%"},     {56310, "5.631%"}, {56315, "5.6315%"},
                               {50000, "5.00%"},     {0, "0.00%"},      {5, "0.0005%"},
                               {999999, "99.9999%"}, {-3000, "-0.30%"}};
-    for (const RateCase &c : rates)
+    for (const RateCase &c : rates) {
         EXPECT_EQ(RateText(c.rate), c.text) << c.rate;
+        // The figure a box beside its "%" shows, read back as the same rate.
+        const std::string figure = RateFigureText(c.rate);
+        EXPECT_EQ(figure + "%", c.text) << c.rate;
+        if (c.rate >= 0) {
+            EXPECT_EQ(ReadPercent(figure, "."), c.rate) << figure;
+        }
+    }
 
     struct MoneyCase
     {

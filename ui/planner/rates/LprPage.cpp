@@ -200,12 +200,8 @@ void LprPage::showSelected()
         return;
     const Contract::LprQuote &quote = quotes[std::size_t(row)];
     date->setDate(ToQDate(quote.published));
-    QString typed = QString::fromStdString(ContractPlan::RateText(quote.fiveYear));
-    typed.chop(1); // the per cent sign beside the box
-    rate->setText(typed);
-    QString oneYear = QString::fromStdString(ContractPlan::RateText(quote.oneYear));
-    oneYear.chop(1);
-    oneYearRate->setText(oneYear);
+    rate->setText(QString::fromStdString(ContractPlan::RateFigureText(quote.fiveYear)));
+    oneYearRate->setText(QString::fromStdString(ContractPlan::RateFigureText(quote.oneYear)));
 }
 
 std::optional<QString> LprPage::addTyped()

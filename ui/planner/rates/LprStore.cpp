@@ -20,11 +20,10 @@ constexpr int Version = 1;
 // Far more than a lifetime of monthly quotes; a larger file is not ours.
 constexpr qint64 MaxFileSize = 1 << 20;
 
+// The rate as the file holds it: the figure in percent, without the sign.
 QString RateString(Contract::RateUnits rate)
 {
-    QString text = QString::fromStdString(ContractPlan::RateText(rate));
-    text.chop(1); // the per cent sign
-    return text;
+    return QString::fromStdString(ContractPlan::RateFigureText(rate));
 }
 
 // The quotes `bytes` hold, in date order, or why they are not a quote file
