@@ -10,6 +10,7 @@
 #include "WindowFixture.h"
 #include "mivo1.h"
 #include "planner/OpenPlanner.h"
+#include "planner/PastedStatement.h"
 #include "planner/PlanChart.h"
 #include "planner/PlanFile.h"
 #include "planner/PlannerWindow.h"
@@ -1010,12 +1011,7 @@ namespace {
 QString PlantedStatement(int &rows, std::optional<Contract::Date> centOff = std::nullopt)
 {
     using namespace std::chrono;
-    Contract::Loan loan;
-    loan.principal = 90000000;
-    loan.rate = 56300;
-    loan.periods = 360;
-    loan.disbursed = 2021y / 7 / 27;
-    loan.firstDue = 2021y / 8 / 27;
+    const Contract::Loan loan = StatementLoan();
     const Contract::Floating floating{9800, Contract::Repricing::EveryJanuaryFirst, {}};
     std::vector<Contract::RateChange> changes =
         Contract::rateChanges(loan, floating, Contract::shippedLpr());
@@ -1024,7 +1020,7 @@ QString PlantedStatement(int &rows, std::optional<Contract::Date> centOff = std:
             change.recompute = Contract::Recompute::WithPeriodInterest;
     }
     const Contract::Schedule bank = Contract::schedule(loan, changes, {});
-    QString text = QStringLiteral("还款日期\t应还金额\t归还本金\t归还利息\t剩余本金\n");
+    QString text = PastedStatementHeader();
     rows = 0;
     for (Contract::Posting posting : bank.rows) {
         if (posting.date > 2024y / 12 / 27)
@@ -1033,14 +1029,7 @@ QString PlantedStatement(int &rows, std::optional<Contract::Date> centOff = std:
             posting.interest += 1;
             posting.payment += 1;
         }
-        const auto money = [](Contract::Cents c) {
-            return QString::number(c / 100) + QLatin1Char('.') +
-                   QString::number(c % 100).rightJustified(2, QLatin1Char('0'));
-        };
-        text += QString::fromStdString(Contract::chineseDate(posting.date)) + QLatin1Char('\t') +
-                money(posting.payment) + QLatin1Char('\t') + money(posting.principal) +
-                QLatin1Char('\t') + money(posting.interest) + QLatin1Char('\t') +
-                money(posting.balance) + QLatin1Char('\n');
+        text += PastedStatementRow(posting);
         ++rows;
     }
     return text;

@@ -13,6 +13,7 @@
 #include "XlsxWriter.h"
 #include "contract/ContractPlan.h"
 #include "planner/OpenPlanner.h"
+#include "planner/PastedStatement.h"
 #include "planner/PlannerWindow.h"
 #include "planner/contract/ContractReport.h"
 #include "planner/reconcile/ReconcilePage.h"
@@ -58,22 +59,11 @@ private slots:
 
 namespace {
 
-// 900 000 at 5.63 % over 30 years, lent 2021-07-27; for the most part
-// repriced in the middle of a month, with two prepayments.
-Contract::Loan loanOfTheWindow()
-{
-    Contract::Loan loan;
-    loan.principal = 90000000;
-    loan.rate = 56300;
-    loan.periods = 360;
-    loan.disbursed = 2021y / 7 / 27;
-    loan.firstDue = 2021y / 8 / 27;
-    return loan;
-}
-
+// The statement's loan, for the most part repriced in the middle of a
+// month, with two prepayments.
 Contract::Schedule postedSchedule()
 {
-    return Contract::schedule(loanOfTheWindow(), {{2023y / 1 / 1, 52800}},
+    return Contract::schedule(StatementLoan(), {{2023y / 1 / 1, 52800}},
                               {{2021y / 9 / 15, 10000000}, {2031y / 3 / 2, 5000000}});
 }
 
@@ -100,8 +90,7 @@ Reconcile::StatementReading readFile(const QString &path)
 // "899,038.75", as banks print their figures.
 QString grouped(Contract::Cents cents)
 {
-    QString text = QString::number(cents / 100) + QLatin1Char('.') +
-                   QStringLiteral("%1").arg(cents % 100, 2, 10, QLatin1Char('0'));
+    QString text = PastedFigure(cents);
     for (qsizetype at = text.indexOf(QLatin1Char('.')) - 3; at > 0; at -= 3)
         text.insert(at, QLatin1Char(','));
     return text;
@@ -282,7 +271,7 @@ void StatementFilesTest::openedThroughTheDialog()
     QFETCH(QString, format);
     const QTemporaryDir dataHome;
     qputenv("XDG_DATA_HOME", dataHome.path().toLocal8Bit());
-    const Contract::Schedule schedule = Contract::schedule(loanOfTheWindow(), {}, {});
+    const Contract::Schedule schedule = Contract::schedule(StatementLoan(), {}, {});
     QTemporaryDir folder;
     const QString path = folder.filePath(QStringLiteral("还款明细.") + format);
     if (format == QStringLiteral("pdf")) {
