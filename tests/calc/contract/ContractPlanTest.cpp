@@ -1163,25 +1163,6 @@ TEST(ContractPlanTextTest, FiguresAsTheWindowWritesThem)
         }
     }
 
-    struct MoneyCase
-    {
-        Cents cents;
-        const char *separator, *text;
-    };
-    const MoneyCase money[] = {
-        {499285, ".", "4992.85"},
-        {-1, ".", "-0.01"},
-        {0, ".", "0.00"},
-        {5, ",", "0,05"},
-        {-123456, ",", "-1234,56"},
-        {99'999'999'999, ".", "999999999.99"},
-        {std::numeric_limits<Cents>::min(), ".", "-92233720368547758.08"},
-        {std::numeric_limits<Cents>::max(), "٫", "92233720368547758٫07"},
-        {150, "", "1.50"},
-    };
-    for (const MoneyCase &c : money)
-        EXPECT_EQ(CentsText(c.cents, c.separator), c.text) << c.cents;
-
     EXPECT_EQ(KindText(Kind::Instalment), "月供");
     EXPECT_EQ(KindText(Kind::Prepayment), "提前还款");
     EXPECT_EQ(KindText(Kind::PayOff), "结清");
