@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <random>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -101,6 +102,21 @@ TEST(CentRoundTest, TextIsCentRoundsDoubleAtEveryMagnitude)
     }
 }
 
+// `count` amounts from 10^-4 to 10^`most` yuan, spread evenly over the
+// powers of ten, every other one negative.
+std::vector<Extended> SpreadAmounts(std::uint64_t seed, int count, double most)
+{
+    std::mt19937_64 random(seed);
+    std::uniform_real_distribution<double> exponent(-4, most);
+    std::vector<Extended> amounts;
+    amounts.reserve(static_cast<std::size_t>(count));
+    for (int i = 0; i < count; ++i) {
+        const Extended amount = std::pow(10.0L, static_cast<Extended>(exponent(random)));
+        amounts.push_back(i % 2 ? -amount : amount);
+    }
+    return amounts;
+}
+
 // What a spreadsheet cell holds is the figure shown: read back, the text
 // gives that very double, however CentRound's double lies beside it.
 TEST(CentRoundTest, ShownMoneyIsTheTextsDouble)
@@ -108,12 +124,7 @@ TEST(CentRoundTest, ShownMoneyIsTheTextsDouble)
     EXPECT_EQ(ShownMoney(998520.83L), 998520.83);
     EXPECT_NE(CentRound(998520.83L), 998520.83); // the ulp a sheet showed
     EXPECT_FALSE(std::signbit(ShownMoney(-1e-12L)));
-    std::mt19937_64 random(20270101);
-    std::uniform_real_distribution<double> exponent(-4, 13);
-    for (int i = 0; i < 200000; ++i) {
-        Extended amount = std::pow(10.0L, static_cast<Extended>(exponent(random)));
-        if (i % 2)
-            amount = -amount;
+    for (const Extended amount : SpreadAmounts(20270101, 200000, 13)) {
         const std::string text = ShownMoneyText(amount);
         ASSERT_EQ(ShownMoney(amount), std::strtod(text.c_str(), nullptr)) << text;
     }
@@ -124,12 +135,7 @@ TEST(CentRoundTest, ShownMoneyIsTheTextsDouble)
 // the same whichever engine gave it.
 TEST(CentRoundTest, ShownCentsAreTheShownText)
 {
-    std::mt19937_64 random(20270102);
-    std::uniform_real_distribution<double> exponent(-4, 12);
-    for (int i = 0; i < 100000; ++i) {
-        Extended amount = std::pow(10.0L, static_cast<Extended>(exponent(random)));
-        if (i % 2)
-            amount = -amount;
+    for (const Extended amount : SpreadAmounts(20270102, 100000, 12)) {
         const Cents cents = ShownCents(amount);
         ASSERT_EQ(CentsText(cents), ShownMoneyText(amount)) << static_cast<double>(amount);
         ASSERT_EQ(CentsText(cents, ","), ShownMoneyText(amount, ","));
