@@ -92,12 +92,6 @@ ScheduleTable MakeContractTable(std::string title, std::vector<TableInput> input
     table.title = std::move(title);
     table.inputs = std::move(inputs);
     table.header.assign(LoanRules::ContractColumns.begin(), LoanRules::ContractColumns.end());
-    // 违约金 is shown only where a prepayment was charged it: after 利息,
-    // blank on the rows that charge nothing.
-    const bool penalty = schedule.totalPenalty != 0;
-    constexpr std::ptrdiff_t PenaltyColumn = 6;
-    if (penalty)
-        table.header.insert(table.header.begin() + PenaltyColumn, "违约金");
     table.rows.reserve(schedule.rows.size());
     for (const Contract::Posting &row : schedule.rows) {
         // Only an instalment is one of the 期数: a prepayment or 结清 falls
@@ -112,11 +106,6 @@ ScheduleTable MakeContractTable(std::string title, std::vector<TableInput> input
             CentsTableCell(row.balance, decimalSeparator),
             RateCell(row),
             TextCell(SegmentsText(row))};
-        if (penalty) {
-            cells.insert(cells.begin() + PenaltyColumn,
-                         row.penalty != 0 ? CentsTableCell(row.penalty, decimalSeparator)
-                                          : TextCell({}));
-        }
         table.rows.push_back(std::move(cells));
     }
     table.totals = {TextCell("合计"),
@@ -128,10 +117,10 @@ ScheduleTable MakeContractTable(std::string title, std::vector<TableInput> input
                     TextCell({}),
                     TextCell({}),
                     TextCell({})};
-    if (penalty) {
-        table.totals.insert(table.totals.begin() + PenaltyColumn,
-                            CentsTableCell(schedule.totalPenalty, decimalSeparator));
-    }
+    // 违约金 after 利息.
+    InsertPenaltyColumn(
+        table, 6, schedule.rows, &Contract::Posting::penalty, schedule.totalPenalty,
+        [decimalSeparator](Cents amount) { return CentsTableCell(amount, decimalSeparator); });
     return table;
 }
 

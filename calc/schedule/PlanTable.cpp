@@ -13,12 +13,6 @@ ScheduleTable MakePlanTable(std::string title, std::vector<TableInput> inputs,
     table.title = std::move(title);
     table.inputs = std::move(inputs);
     table.header.assign(LoanRules::PlanColumns.begin(), LoanRules::PlanColumns.end());
-    // 违约金 is shown only where a prepayment was charged it: after 提前还款,
-    // blank on the rows that charge nothing.
-    const bool penalty = schedule.totalPenalty != 0;
-    constexpr std::ptrdiff_t PenaltyColumn = 6;
-    if (penalty)
-        table.header.insert(table.header.begin() + PenaltyColumn, "违约金");
     table.rows.reserve(schedule.rows.size());
     for (const RepaymentPlan::Row &row : schedule.rows) {
         std::vector<TableCell> cells = {IntegerCell(row.periodNo),
@@ -28,11 +22,6 @@ ScheduleTable MakePlanTable(std::string title, std::vector<TableInput> inputs,
                                         ShownMoneyTableCell(row.payment, decimalSeparator),
                                         ShownMoneyTableCell(row.prepaid, decimalSeparator),
                                         ShownMoneyTableCell(row.remaining, decimalSeparator)};
-        if (penalty) {
-            cells.insert(cells.begin() + PenaltyColumn,
-                         row.penalty != 0 ? ShownMoneyTableCell(row.penalty, decimalSeparator)
-                                          : TextCell({}));
-        }
         table.rows.push_back(std::move(cells));
     }
     table.totals = {TextCell("合计"),
@@ -42,10 +31,11 @@ ScheduleTable MakePlanTable(std::string title, std::vector<TableInput> inputs,
                     ShownMoneyTableCell(schedule.totalPayment, decimalSeparator),
                     ShownMoneyTableCell(schedule.totalPrepaid, decimalSeparator),
                     TextCell({})};
-    if (penalty) {
-        table.totals.insert(table.totals.begin() + PenaltyColumn,
-                            ShownMoneyTableCell(schedule.totalPenalty, decimalSeparator));
-    }
+    // 违约金 after 提前还款.
+    InsertPenaltyColumn(table, 6, schedule.rows, &RepaymentPlan::Row::penalty,
+                        schedule.totalPenalty, [decimalSeparator](Extended amount) {
+                            return ShownMoneyTableCell(amount, decimalSeparator);
+                        });
     return table;
 }
 
