@@ -79,3 +79,8 @@ Cents ShownCents(Extended amount)
     // within an ulp of that whole number.
     return static_cast<Cents>(std::llround(CentRound(amount) * 100.0));
 }
+
+Extended CentsToYuan(Cents amount)
+{
+    return static_cast<Extended>(amount) / 100;
+}

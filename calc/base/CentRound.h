@@ -24,3 +24,5 @@ std::string ShownMoneyText(Extended amount, std::string_view decimalSeparator = 
 
 // The amount as the views show it, in whole cents: what CentRound keeps.
 Cents ShownCents(Extended amount);
+// Cents back in yuan, for the engines that compute in Extended.
+Extended CentsToYuan(Cents amount);

@@ -16,8 +16,3 @@ std::string CentsText(Cents amount, std::string_view decimalSeparator)
     text += static_cast<char>('0' + hundredths % 10);
     return text;
 }
-
-Extended CentsToYuan(Cents amount)
-{
-    return static_cast<Extended>(amount) / 100;
-}

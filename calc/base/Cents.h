@@ -1,7 +1,7 @@
 #pragma once
 
-#include "base/Extended.h"
-
+// Stands on the standard library alone: the contract engine's public header
+// includes it, and that header is compiled from outside the repo too.
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -13,6 +13,3 @@ using Cents = std::int64_t;
 // The exact text of an amount in cents: "4992.85", "-0.01", "0.00"; the
 // separator given ("." when it is empty), no thousands separators. UTF-8.
 std::string CentsText(Cents amount, std::string_view decimalSeparator = ".");
-
-// The amount in yuan, for the engines that compute in Extended.
-Extended CentsToYuan(Cents amount);

@@ -1,5 +1,6 @@
 #include "contract/ContractPlan.h"
 
+#include "base/CentRound.h"
 #include "base/LoanRules.h"
 #include "base/OleDate.h"
 #include "contract/ContractArithmetic.h"

@@ -1,6 +1,8 @@
 #pragma once
 
-#include "base/Cents.h"
+// By its path from here: this header is also compiled from outside the repo,
+// without the repo's include path.
+#include "../base/Cents.h"
 
 #include <chrono>
 #include <cstdint>
