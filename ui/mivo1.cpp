@@ -408,12 +408,12 @@ void Tfrm_mivo::FillGrid()
         cells << QString::fromUtf8(header);
     for (int k = 1; k <= PeriodCount; ++k) {
         const RecYueGong &entry = Schedule[static_cast<std::size_t>(k)];
-        cells << QString::number(entry.PeriodNo) << DateCell(entry.DueDate)
-              << MoneyCell(entry.PrincipalPart) << MoneyCell(entry.InterestPart)
-              << MoneyCell(entry.Payment) << MoneyCell(entry.Remaining);
+        cells << QString::number(entry.PeriodNo) << DateString(entry.DueDate)
+              << ShownMoneyString(entry.PrincipalPart) << ShownMoneyString(entry.InterestPart)
+              << ShownMoneyString(entry.Payment) << ShownMoneyString(entry.Remaining);
     }
-    cells << QStringLiteral("合计") << QString() << MoneyCell(TotalPrincipal)
-          << MoneyCell(TotalInterest) << MoneyCell(TotalPayment) << QString();
+    cells << QStringLiteral("合计") << QString() << ShownMoneyString(TotalPrincipal)
+          << ShownMoneyString(TotalInterest) << ShownMoneyString(TotalPayment) << QString();
 
     StringGrid1->setCells(GridColumns, rows, cells);
     RichEdit1->hide();

@@ -161,6 +161,9 @@ private:
     void enterLoan();
     // The planner on two loans of 999 periods with ten rate changes.
     PlannerWindow *openTwoLoanPlanner();
+    // 900 000 over 360 months from 27 July 2021 at LPR + 98 BP under
+    // 按合同入账, shown; null when the planner did not open.
+    PlannerWindow *openFloatingContractPlanner();
     void timeAmountEdits(PlannerWindow *planner, QLineEdit *amount);
     Tfrm_mivo *m_window = nullptr;
 };
@@ -394,18 +397,8 @@ void WindowBench::paste10MbRate()
 // the chart drawn.
 void WindowBench::plannerContractEdit360Periods()
 {
-    m_window->LabeledEdit1->setText(QStringLiteral("900000"));
-    m_window->LabeledEdit2->setText(QStringLiteral("5.63"));
-    m_window->SpinEdit1->setValue(360);
-    m_window->DateTimePicker1->setDate(QDate(2021, 7, 27));
-    QTest::mouseClick(m_window->PlanButton, Qt::LeftButton);
-    PlannerWindow *planner = m_window->Planner;
+    PlannerWindow *planner = openFloatingContractPlanner();
     QVERIFY(planner);
-    QVERIFY(QTest::qWaitForWindowExposed(planner));
-    planner->basis->setCurrentIndex(1);
-    ContractLoanForm::LoanFields &commercial = planner->contract->form()->loanFields[0];
-    commercial.rateMode->setCurrentIndex(1);
-    commercial.spread->setText(QStringLiteral("98"));
     QTest::mouseClick(planner->addPrepaymentButton, Qt::LeftButton);
     auto *amount = qobject_cast<QLineEdit *>(planner->contract->events()->indexWidget(
         planner->contract->eventsModel->index(0, ContractEventsModel::AmountColumn)));
@@ -417,18 +410,9 @@ void WindowBench::plannerContractEdit360Periods()
 // every year and 1 % 违约金, 公积金贷款 on the 公积金 rate with its repricings.
 void WindowBench::plannerContractEditCombinedWithRecurring()
 {
-    m_window->LabeledEdit1->setText(QStringLiteral("900000"));
-    m_window->LabeledEdit2->setText(QStringLiteral("5.63"));
-    m_window->SpinEdit1->setValue(360);
-    m_window->DateTimePicker1->setDate(QDate(2021, 7, 27));
-    QTest::mouseClick(m_window->PlanButton, Qt::LeftButton);
-    PlannerWindow *planner = m_window->Planner;
+    PlannerWindow *planner = openFloatingContractPlanner();
     QVERIFY(planner);
-    QVERIFY(QTest::qWaitForWindowExposed(planner));
-    planner->basis->setCurrentIndex(1);
     ContractLoanForm::LoanFields &commercial = planner->contract->form()->loanFields[0];
-    commercial.rateMode->setCurrentIndex(1);
-    commercial.spread->setText(QStringLiteral("98"));
     commercial.penalty->setCurrentIndex(1);
     commercial.penaltyPercent->setText(QStringLiteral("1"));
     ContractLoanForm::LoanFields &fund = planner->contract->form()->loanFields[1];
@@ -500,6 +484,23 @@ void WindowBench::openPlanner999Periods()
     qApp->removeEventFilter(&scheduleGridPaints);
     report("the first click", first);
     QTest::setBenchmarkResult(report("again", again) / 1e6, QTest::WalltimeMilliseconds);
+}
+
+PlannerWindow *WindowBench::openFloatingContractPlanner()
+{
+    m_window->LabeledEdit1->setText(QStringLiteral("900000"));
+    m_window->LabeledEdit2->setText(QStringLiteral("5.63"));
+    m_window->SpinEdit1->setValue(360);
+    m_window->DateTimePicker1->setDate(QDate(2021, 7, 27));
+    QTest::mouseClick(m_window->PlanButton, Qt::LeftButton);
+    PlannerWindow *planner = m_window->Planner;
+    if (!planner || !QTest::qWaitForWindowExposed(planner))
+        return nullptr;
+    planner->basis->setCurrentIndex(1);
+    ContractLoanForm::LoanFields &commercial = planner->contract->form()->loanFields[0];
+    commercial.rateMode->setCurrentIndex(1);
+    commercial.spread->setText(QStringLiteral("98"));
+    return planner;
 }
 
 PlannerWindow *WindowBench::openTwoLoanPlanner()

@@ -38,7 +38,7 @@ double ShownMoney(Extended amount)
     return CentRound(amount);
 }
 
-std::string MoneyText(Extended amount, std::string_view decimalSeparator)
+std::string ShownMoneyText(Extended amount, std::string_view decimalSeparator)
 {
     const Extended cents = CentsOf(amount);
     // Below 2^40 cents (some eleven billion yuan) CentRound's double lies
@@ -71,4 +71,16 @@ std::string MoneyText(Extended amount, std::string_view decimalSeparator)
     if (const auto dot = text.find('.'); dot != std::string::npos)
         text.replace(dot, 1, decimalSeparator);
     return text;
+}
+
+Cents ShownCents(Extended amount)
+{
+    // CentRound gives a whole number of cents times 0.01; times 100 it is
+    // within an ulp of that whole number.
+    return static_cast<Cents>(std::llround(CentRound(amount) * 100.0));
+}
+
+Extended CentsToYuan(Cents amount)
+{
+    return static_cast<Extended>(amount) / 100;
 }

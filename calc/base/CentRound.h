@@ -1,5 +1,6 @@
 #pragma once
 
+#include "base/Cents.h"
 #include "base/Extended.h"
 
 #include <string>
@@ -13,10 +14,15 @@
 double CentRound(Extended amount);
 
 // The amount as a spreadsheet cell holds it: the double nearest the figure
-// MoneyText writes. CentRound's double may lie an ulp beside it, which a
+// ShownMoneyText writes. CentRound's double may lie an ulp beside it, which a
 // sheet shows as 998520.8300000001.
 double ShownMoney(Extended amount);
 
 // CentRound, then fixed notation with exactly two decimals, "-" for a value
 // below zero, no thousands separators. UTF-8.
-std::string MoneyText(Extended amount, std::string_view decimalSeparator = ".");
+std::string ShownMoneyText(Extended amount, std::string_view decimalSeparator = ".");
+
+// The amount as the views show it, in whole cents: what CentRound keeps.
+Cents ShownCents(Extended amount);
+// Cents back in yuan, for the engines that compute in Extended.
+Extended CentsToYuan(Cents amount);

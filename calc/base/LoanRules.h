@@ -4,7 +4,9 @@
 #include "base/IntPower.h"
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -66,6 +68,25 @@ inline constexpr std::array<const char *, 2> PlannerMethodNames = {"等额本息
 inline std::string OtherMethodHeading(int method)
 {
     return std::string("改为") + PlannerMethodNames[method == 0 ? 1 : 0];
+}
+
+// A plan lends one or two loans: 商业贷款 first, 公积金贷款 second. Their
+// names, and the refusal of a plan with none or more.
+inline std::string LoanName(int loan)
+{
+    if (loan == 0)
+        return "商业贷款";
+    if (loan == 1)
+        return "公积金贷款";
+    return "第" + std::to_string(static_cast<long long>(loan) + 1) + "笔贷款";
+}
+inline std::optional<std::string> LoanCountProblem(std::size_t loans)
+{
+    if (loans == 0)
+        return "请输入商业贷款本金！";
+    if (loans > 2)
+        return "最多只能有商业贷款和公积金贷款两笔贷款！";
+    return std::nullopt;
 }
 
 // The messages for an amount left blank or not a number in its range, such

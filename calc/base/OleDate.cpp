@@ -33,6 +33,18 @@ TDateTime EncodeDate(int y, unsigned m, unsigned d)
 std::string DateText(TDateTime value)
 {
     const CivilDate date = DecodeDate(value);
-    return std::to_string(date.Year) + "年" + std::to_string(date.Month) + "月" +
-           std::to_string(date.Day) + "日";
+    return DateText(year_month_day{year{date.Year}, month{date.Month}, day{date.Day}});
+}
+
+std::string DateText(std::chrono::year_month_day date)
+{
+    return std::to_string(static_cast<int>(date.year())) + "年" +
+           std::to_string(static_cast<unsigned>(date.month())) + "月" +
+           std::to_string(static_cast<unsigned>(date.day())) + "日";
+}
+
+TDateTime DayNumber(std::chrono::year_month_day date)
+{
+    return EncodeDate(static_cast<int>(date.year()), static_cast<unsigned>(date.month()),
+                      static_cast<unsigned>(date.day()));
 }

@@ -2,6 +2,7 @@
 
 #include "base/Extended.h"
 
+#include <chrono>
 #include <string>
 
 // Calendar arithmetic on OLE Automation day numbers, through std::chrono.
@@ -20,6 +21,9 @@ CivilDate DecodeDate(TDateTime value);
 
 // The day number of a civil date (the encoding has no upper year limit).
 TDateTime EncodeDate(int year, unsigned month, unsigned day);
+TDateTime DayNumber(std::chrono::year_month_day date);
 
-// "2026年3月20日": numbers without leading zeros, no spaces. UTF-8.
+// "2026年3月20日": numbers without leading zeros, no spaces. UTF-8. The
+// civil date is written as it stands, even one that is not a real day.
 std::string DateText(TDateTime value);
+std::string DateText(std::chrono::year_month_day date);

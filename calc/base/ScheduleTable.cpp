@@ -20,9 +20,20 @@ TableCell NumberCell(std::string typed, Extended value)
     return {TableCell::Kind::Number, std::move(typed), static_cast<double>(value)};
 }
 
-TableCell MoneyTableCell(Extended amount, std::string_view decimalSeparator)
+TableCell ShownMoneyTableCell(Extended amount, std::string_view decimalSeparator)
 {
-    return {TableCell::Kind::Money, MoneyText(amount, decimalSeparator), ShownMoney(amount)};
+    return {TableCell::Kind::Money, ShownMoneyText(amount, decimalSeparator), ShownMoney(amount)};
+}
+
+TableCell CentsTableCell(Cents amount, std::string_view decimalSeparator)
+{
+    return {TableCell::Kind::Money, CentsText(amount, decimalSeparator),
+            static_cast<double>(amount) / 100.0};
+}
+
+TableCell DateTableCell(std::chrono::year_month_day date)
+{
+    return DateTableCell(DayNumber(date));
 }
 
 TableCell DateTableCell(TDateTime date)

@@ -1,6 +1,10 @@
 #pragma once
 
+#include "base/Cents.h"
 #include "base/Extended.h"
+
+#include <chrono>
+#include <cstddef>
 
 #include <string>
 #include <string_view>
@@ -45,8 +49,33 @@ struct ScheduleTable
 TableCell TextCell(std::string text);
 TableCell IntegerCell(long long number);
 TableCell NumberCell(std::string typed, Extended value);
-TableCell MoneyTableCell(Extended amount, std::string_view decimalSeparator);
+// An amount worked out in Extended, as the views show it (ShownMoneyText).
+TableCell ShownMoneyTableCell(Extended amount, std::string_view decimalSeparator);
+// A posted amount: its text exact from the cents, its value the double
+// nearest to it.
+TableCell CentsTableCell(Cents amount, std::string_view decimalSeparator);
+// A day, from its day number or its civil date: DateText's text.
 TableCell DateTableCell(TDateTime date);
+TableCell DateTableCell(std::chrono::year_month_day date);
+
+// 违约金 is a column only where a prepayment was charged it: put before
+// `column` in the header, in each row (blank where the row is charged
+// nothing) and in the totals, each amount through `cell`. The table's rows
+// are `rows`, one each.
+template <typename Row, typename Amount, typename Cell>
+void InsertPenaltyColumn(ScheduleTable &table, std::ptrdiff_t column, const std::vector<Row> &rows,
+                         Amount Row::*penalty, Amount total, Cell cell)
+{
+    if (total == 0)
+        return;
+    table.header.insert(table.header.begin() + column, "违约金");
+    for (std::size_t r = 0; r < rows.size(); ++r) {
+        const Amount charged = rows[r].*penalty;
+        table.rows[r].insert(table.rows[r].begin() + column,
+                             charged != 0 ? cell(charged) : TextCell({}));
+    }
+    table.totals.insert(table.totals.begin() + column, cell(total));
+}
 
 // The header's, the rows' and (with `withTotals`) the totals' texts, row by
 // row, as a grid takes them; they view into `table`.

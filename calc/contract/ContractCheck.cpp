@@ -3,22 +3,12 @@
 #include "contract/ContractArithmetic.h"
 #include "contract/ContractRun.h"
 
-#include <cstdio>
-
 // What check refuses, one message each in the window's style: what is
 // wrong, with the event's date, and what to do about it. Nothing is
 // computed for a contract it refuses.
 namespace Contract {
 
 namespace {
-
-std::string yuanText(Cents amount)
-{
-    char text[32];
-    std::snprintf(text, sizeof text, "%lld.%02lld", static_cast<long long>(amount / 100),
-                  static_cast<long long>(amount % 100));
-    return text;
-}
 
 std::string daysText(int days)
 {
@@ -71,23 +61,11 @@ std::optional<std::string> checkLoanFields(const Loan &loan)
     return std::nullopt;
 }
 
-// The dates every event shares: after the 放款日, before the last due date.
 std::optional<std::string> checkEventDate(const Loan &loan, const char *kind, Date day,
                                           std::size_t index)
 {
     const std::string name = eventName(kind, day, index);
-    if (!day.ok())
-        return name + "：请正确输入日期！";
-    if (day <= loan.disbursed) {
-        return name + "在放款日（" + chineseDate(loan.disbursed) +
-               "）当天或之前，请改为放款日之后的日期！";
-    }
-    const Date last = lastDueDate(loan);
-    if (day >= last) {
-        return name + "不在最后一期还款日（" + chineseDate(last) +
-               "）之前，请改为该日之前的日期或删除该事项！";
-    }
-    return std::nullopt;
+    return eventDayProblem(loan, day, name + "：请正确输入日期！", name);
 }
 
 std::optional<std::string> checkRateChange(const Loan &loan, const RateChange &change,
@@ -132,17 +110,9 @@ std::optional<std::string> checkRecurring(const Loan &loan, const RecurringPrepa
                                           std::size_t index)
 {
     const std::string name = recurringName(recurring, index);
-    if (!recurring.first.ok())
-        return name + "：请正确输入首次日期！";
-    if (recurring.first <= loan.disbursed) {
-        return name + "：首次日期在放款日（" + chineseDate(loan.disbursed) +
-               "）当天或之前，请改为放款日之后的日期！";
-    }
-    const Date last = lastDueDate(loan);
-    if (recurring.first >= last) {
-        return name + "：首次日期不在最后一期还款日（" + chineseDate(last) +
-               "）之前，请改为该日之前的日期或删除该事项！";
-    }
+    if (auto problem = eventDayProblem(loan, recurring.first, name + "：请正确输入首次日期！",
+                                       name + "：首次日期"))
+        return problem;
     if (recurring.everyMonths < 1 || recurring.everyMonths > MaxEveryMonths)
         return name + "：请正确输入间隔月数（1～120）！";
     if (recurring.count < 1 || recurring.count > MaxRecurringCount)
@@ -194,12 +164,29 @@ std::optional<std::string> checkAgainstBalance(const Loan &loan,
         return day + " 的提前还款在贷款还清之后（贷款已于" + chineseDate(problem.paidOff) +
                "还清），请删除该笔提前还款或改早日期！";
     }
-    return day + " 的提前还款金额（" + yuanText(*prepayment.amount) + "元）超过当日贷款余额（" +
-           yuanText(problem.balance) +
+    return day + " 的提前还款金额（" + CentsText(*prepayment.amount) + "元）超过当日贷款余额（" +
+           CentsText(problem.balance) +
            "元），请改小金额；如要全部还清，请选择“结清”，一次还清余额及利息！";
 }
 
 } // namespace
+
+std::optional<std::string> eventDayProblem(const Loan &loan, Date day, std::string unread,
+                                           const std::string &subject)
+{
+    if (!day.ok())
+        return unread;
+    if (day <= loan.disbursed) {
+        return subject + "在放款日（" + chineseDate(loan.disbursed) +
+               "）当天或之前，请改为放款日之后的日期！";
+    }
+    const Date last = lastDueDate(loan);
+    if (day >= last) {
+        return subject + "不在最后一期还款日（" + chineseDate(last) +
+               "）之前，请改为该日之前的日期或删除该事项！";
+    }
+    return std::nullopt;
+}
 
 bool loanFieldsInRange(const Loan &loan)
 {

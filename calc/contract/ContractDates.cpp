@@ -1,6 +1,7 @@
 #include "contract/ContractSchedule.h"
 
 #include "base/DueDates.h"
+#include "base/OleDate.h"
 #include "contract/ContractExtras.h"
 
 #include <algorithm>
@@ -48,9 +49,7 @@ Date lastDueDate(const Loan &loan)
 
 std::string chineseDate(Date date)
 {
-    return std::to_string(static_cast<int>(date.year())) + "年" +
-           std::to_string(static_cast<unsigned>(date.month())) + "月" +
-           std::to_string(static_cast<unsigned>(date.day())) + "日";
+    return DateText(date);
 }
 
 } // namespace Contract

@@ -225,15 +225,6 @@ EngineInputs InputsOf(const Plan &plan, std::size_t loan)
     return inputs;
 }
 
-std::string LoanName(int loan)
-{
-    if (loan == 0)
-        return "商业贷款";
-    if (loan == 1)
-        return "公积金贷款";
-    return "第" + std::to_string(static_cast<long long>(loan) + 1) + "笔贷款";
-}
-
 std::vector<Repricing> Repricings(const Plan &plan)
 {
     std::vector<Repricing> repricings;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "base/LoanRules.h"
 #include "base/ScheduleTable.h"
 #include "base/YearTotals.h"
 #include "contract/ContractSchedule.h"
@@ -89,8 +90,7 @@ struct Repricing
 };
 std::vector<Repricing> Repricings(const Plan &plan);
 
-// "商业贷款" for loan 0, "公积金贷款" for loan 1.
-std::string LoanName(int loan);
+using LoanRules::LoanName;
 
 // The first problem of the plan, as the window's message (UTF-8), naming the
 // loan ("商业贷款：…") and, for an event, its date; nothing when Calculate
@@ -120,29 +120,22 @@ Result Calculate(const Plan &plan);
 ScheduleTable MakeContractTable(std::string title, std::vector<TableInput> inputs,
                                 const Contract::Schedule &schedule,
                                 std::string_view decimalSeparator);
-// "5.63%": the rate with at least two decimals, no trailing zeros past them.
+// "5.63%": the rate with at least two decimals, no trailing zeros past them;
+// RateFigureText is the same figure without the per cent sign, as a box
+// beside a "%" takes it ("5.63").
 std::string RateText(RateUnits rate);
+std::string RateFigureText(RateUnits rate);
 // 加点 with its unit: "98BP", "12.5BP", "-30BP"; no trailing zeros.
 std::string BasisPointsText(RateUnits spread);
 // "4天×5.63%＋26天×5.28%"; one segment: "30天×5.63%".
 std::string SegmentsText(const Contract::Posting &posting);
-// "4992.85", "-0.01", with the separator given.
-std::string MoneyText(Cents amount, std::string_view decimalSeparator);
 // "月供", "提前还款", "结清".
 std::string KindText(Contract::Kind kind);
 // "等额本息" or "等额本金".
 std::string MethodName(Contract::Method method);
-// A posted amount's cell: its text exact from the cents, its value the
-// double nearest to it.
-TableCell CentsCell(Cents amount, std::string_view decimalSeparator);
-// The day number of a contract date, and its cell, as the tables write
-// dates.
-TDateTime DayNumber(Contract::Date date);
-TableCell DateCell(Contract::Date date);
-
 // What the schedule pays in each calendar year, and what it still owes at
 // the year's last posting: the planner's chart.
-std::vector<YearTotals> TotalsByYear(const Contract::Schedule &schedule);
+std::vector<YearTotals> ContractYearTotals(const Contract::Schedule &schedule);
 
 // Typed figures, read exactly (no floating point), with blanks around them
 // allowed and the locale's decimal separator: yuan to cents ("300000",

@@ -1,6 +1,7 @@
 #include "contract/ContractPlan.h"
 
 #include "contract/ContractPlanInputs.h"
+#include "contract/ContractRun.h"
 
 #include <algorithm>
 
@@ -141,17 +142,9 @@ std::optional<std::string> CheckSpreadEvent(const Contract::Loan &loan, const Ev
                                             std::size_t index)
 {
     const std::string name = EventName(event, index);
-    if (!event.date.ok())
-        return name + "：请正确输入日期！";
-    if (event.date <= loan.disbursed) {
-        return name + "在放款日（" + chineseDate(loan.disbursed) +
-               "）当天或之前，请改为放款日之后的日期！";
-    }
-    const Date last = Contract::lastDueDate(loan);
-    if (event.date >= last) {
-        return name + "不在最后一期还款日（" + chineseDate(last) +
-               "）之前，请改为该日之前的日期或删除该事项！";
-    }
+    if (auto problem =
+            Contract::eventDayProblem(loan, event.date, name + "：请正确输入日期！", name))
+        return problem;
     if (event.rate < -MaxSpread || event.rate > MaxSpread)
         return name + "：请正确输入新的加点（-9999～9999BP）！";
     if (event.recompute != Contract::Recompute::FromPeriodStart &&
@@ -186,10 +179,8 @@ std::optional<std::string> CheckLoan(const Plan &plan, std::size_t loan)
 
 std::optional<std::string> Check(const Plan &plan)
 {
-    if (plan.loans.empty())
-        return "请输入商业贷款本金！";
-    if (plan.loans.size() > 2)
-        return "最多只能有商业贷款和公积金贷款两笔贷款！";
+    if (auto problem = LoanRules::LoanCountProblem(plan.loans.size()))
+        return problem;
     for (std::size_t loan = 0; loan < plan.loans.size(); ++loan) {
         if (std::optional<std::string> problem = CheckRateMode(plan.loans[loan]))
             return OfLoan(loan, *problem);

@@ -1,5 +1,6 @@
 #include "contract/ContractPlan.h"
 
+#include "base/CentRound.h"
 #include "base/LoanRules.h"
 #include "base/OleDate.h"
 #include "contract/ContractArithmetic.h"
@@ -37,14 +38,9 @@ TableCell RateCell(const Contract::Posting &row)
     return TextCell(RateText(row.rate));
 }
 
-Extended Yuan(Cents amount)
-{
-    return static_cast<Extended>(amount) / 100;
-}
-
 } // namespace
 
-std::string RateText(RateUnits rate)
+std::string RateFigureText(RateUnits rate)
 {
     const std::uint64_t units = Magnitude(rate);
     std::string decimals = Digits(units % 10000, 4);
@@ -52,7 +48,12 @@ std::string RateText(RateUnits rate)
         decimals.pop_back();
     std::string text = rate < 0 ? "-" : "";
     text += std::to_string(units / 10000);
-    return text + "." + decimals + "%";
+    return text + "." + decimals;
+}
+
+std::string RateText(RateUnits rate)
+{
+    return RateFigureText(rate) + "%";
 }
 
 std::string BasisPointsText(RateUnits spread)
@@ -78,34 +79,6 @@ std::string SegmentsText(const Contract::Posting &posting)
         text += std::to_string(segment.days) + "天×" + RateText(segment.rate);
     }
     return text;
-}
-
-// A posted amount's cell: its text exact from the cents, its value the
-// double nearest to it.
-TableCell CentsCell(Cents amount, std::string_view decimalSeparator)
-{
-    return {TableCell::Kind::Money, MoneyText(amount, decimalSeparator),
-            static_cast<double>(amount) / 100.0};
-}
-
-TDateTime DayNumber(Date date)
-{
-    return EncodeDate(static_cast<int>(date.year()), static_cast<unsigned>(date.month()),
-                      static_cast<unsigned>(date.day()));
-}
-
-TableCell DateCell(Date date)
-{
-    return DateTableCell(DayNumber(date));
-}
-
-std::string MoneyText(Cents amount, std::string_view decimalSeparator)
-{
-    const std::uint64_t cents = Magnitude(amount);
-    std::string text = amount < 0 ? "-" : "";
-    text += std::to_string(cents / 100);
-    text += decimalSeparator.empty() ? std::string_view(".") : decimalSeparator;
-    return text + Digits(cents % 100, 2);
 }
 
 std::string KindText(Contract::Kind kind)
@@ -134,50 +107,39 @@ ScheduleTable MakeContractTable(std::string title, std::vector<TableInput> input
     table.title = std::move(title);
     table.inputs = std::move(inputs);
     table.header.assign(LoanRules::ContractColumns.begin(), LoanRules::ContractColumns.end());
-    // 违约金 is shown only where a prepayment was charged it: after 利息,
-    // blank on the rows that charge nothing.
-    const bool penalty = schedule.totalPenalty != 0;
-    constexpr std::ptrdiff_t PenaltyColumn = 6;
-    if (penalty)
-        table.header.insert(table.header.begin() + PenaltyColumn, "违约金");
     table.rows.reserve(schedule.rows.size());
     for (const Contract::Posting &row : schedule.rows) {
         // Only an instalment is one of the 期数: a prepayment or 结清 falls
         // between two of them, and its row says what it is.
         std::vector<TableCell> cells = {
             row.kind == Contract::Kind::Instalment ? IntegerCell(row.period) : TextCell({}),
-            DateCell(row.date),
+            DateTableCell(row.date),
             TextCell(KindText(row.kind)),
-            CentsCell(row.payment, decimalSeparator),
-            CentsCell(row.principal, decimalSeparator),
-            CentsCell(row.interest, decimalSeparator),
-            CentsCell(row.balance, decimalSeparator),
+            CentsTableCell(row.payment, decimalSeparator),
+            CentsTableCell(row.principal, decimalSeparator),
+            CentsTableCell(row.interest, decimalSeparator),
+            CentsTableCell(row.balance, decimalSeparator),
             RateCell(row),
             TextCell(SegmentsText(row))};
-        if (penalty) {
-            cells.insert(cells.begin() + PenaltyColumn,
-                         row.penalty != 0 ? CentsCell(row.penalty, decimalSeparator)
-                                          : TextCell({}));
-        }
         table.rows.push_back(std::move(cells));
     }
     table.totals = {TextCell("合计"),
                     TextCell({}),
                     TextCell({}),
-                    CentsCell(schedule.totalPaid, decimalSeparator),
-                    CentsCell(schedule.totalPrincipal, decimalSeparator),
-                    CentsCell(schedule.totalInterest, decimalSeparator),
+                    CentsTableCell(schedule.totalPaid, decimalSeparator),
+                    CentsTableCell(schedule.totalPrincipal, decimalSeparator),
+                    CentsTableCell(schedule.totalInterest, decimalSeparator),
                     TextCell({}),
                     TextCell({}),
                     TextCell({})};
-    if (penalty) {
-        table.totals.insert(table.totals.begin() + PenaltyColumn,
-                            CentsCell(schedule.totalPenalty, decimalSeparator));
-    }
+    // 违约金 after 利息.
+    InsertPenaltyColumn(
+        table, 6, schedule.rows, &Contract::Posting::penalty, schedule.totalPenalty,
+        [decimalSeparator](Cents amount) { return CentsTableCell(amount, decimalSeparator); });
     return table;
 }
 
-std::vector<YearTotals> TotalsByYear(const Contract::Schedule &schedule)
+std::vector<YearTotals> ContractYearTotals(const Contract::Schedule &schedule)
 {
     // Summed in cents, turned into yuan once a year: the chart's figures are
     // the table's to the cent.
@@ -200,8 +162,8 @@ std::vector<YearTotals> TotalsByYear(const Contract::Schedule &schedule)
     std::vector<YearTotals> years;
     years.reserve(sums.size());
     for (const Sums &s : sums)
-        years.push_back(
-            {s.year, Yuan(s.principal), Yuan(s.interest), Yuan(s.prepaid), Yuan(s.remaining)});
+        years.push_back({s.year, CentsToYuan(s.principal), CentsToYuan(s.interest),
+                         CentsToYuan(s.prepaid), CentsToYuan(s.remaining)});
     return years;
 }
 

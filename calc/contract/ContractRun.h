@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <optional>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -29,6 +30,13 @@ struct RunProblem
 
 // The loan's own fields as check takes them (its events apart).
 bool loanFieldsInRange(const Loan &loan);
+
+// An event acts on the loan only between the 放款日 and the last due date,
+// both left out: a day on or before the one the loan is lent, or on or after
+// its last instalment, is refused. `unread` is the message for a day that
+// is not a date; the others begin with `subject` ("2023年1月1日 的利率调整").
+std::optional<std::string> eventDayProblem(const Loan &loan, Date day, std::string unread,
+                                           const std::string &subject);
 
 // The walk's state just before it applies one event, which with the rows
 // posted so far decides every row after it: two walks in the same state go

@@ -1,5 +1,9 @@
 #pragma once
 
+// By its path from here: this header is also compiled from outside the repo,
+// without the repo's include path.
+#include "../base/Cents.h"
+
 #include <chrono>
 #include <cstdint>
 #include <optional>
@@ -10,7 +14,7 @@
 // posted, rates in 0.0001 % a year, 30E/360 days, interest accrued as an
 // exact fraction of a cent; the LPR and its 加点 give the rate changes.
 namespace Contract {
-using Cents = std::int64_t;
+using ::Cents;
 using RateUnits = std::int32_t; // 0.0001 % a year
 using Date = std::chrono::year_month_day;
 

@@ -1,6 +1,8 @@
 #pragma once
 
-#include "contract/ContractSchedule.h"
+// Beside it: this header is also compiled from outside the repo, without the
+// repo's include path.
+#include "ContractSchedule.h"
 
 #include <optional>
 #include <string>

@@ -1,6 +1,5 @@
 #include "reconcile/ReconcileTable.h"
 
-#include "base/CentRound.h"
 #include "base/OleDate.h"
 #include "contract/ContractPlan.h"
 
@@ -8,14 +7,10 @@
 
 namespace {
 
-TableCell Figure(const std::optional<Contract::Cents> &cents, std::string_view separator)
+// A figure the bank or the contract shows, blank where there is none.
+TableCell Figure(const std::optional<Cents> &cents, std::string_view separator)
 {
-    if (!cents)
-        return TextCell({});
-    // The text exact from the cents; the value the double nearest it, as
-    // the other tables' money cells hold it.
-    return {TableCell::Kind::Money, ContractPlan::MoneyText(*cents, separator),
-            ShownMoney(Extended(*cents) / 100)};
+    return cents ? CentsTableCell(*cents, separator) : TextCell({});
 }
 
 } // namespace
@@ -46,7 +41,7 @@ std::string DifferenceText(const Reconcile::ReconciledRow &row)
             text += "；";
         const Contract::Cents d = *row.difference[f];
         text += std::string(Reconcile::fieldName(Reconcile::Field(f))) + " " + (d > 0 ? "+" : "") +
-                Reconcile::centsText(d);
+                CentsText(d);
     }
     return text.empty() ? "不同" : text;
 }
@@ -64,7 +59,7 @@ ScheduleTable MakeReconcileTable(std::string title, std::vector<TableInput> inpu
                     "银行利息", "合同利息", "银行余额", "合同余额", "差额"};
     table.rows.reserve(reconciliation.rows.size());
     for (const Reconcile::ReconciledRow &row : reconciliation.rows) {
-        std::vector<TableCell> cells = {ContractPlan::DateCell(row.date),
+        std::vector<TableCell> cells = {DateTableCell(row.date),
                                         TextCell(ContractPlan::KindText(row.kind))};
         for (std::size_t f = 0; f < Reconcile::FieldCount; ++f) {
             cells.push_back(Figure(row.bank[f], decimalSeparator));

@@ -138,7 +138,7 @@ std::string differenceText(const ReconciledRow &row)
     for (std::size_t f = 0; f < FieldCount; ++f) {
         if (row.difference[f].value_or(0) != 0)
             return text + std::string(fieldName(static_cast<Field>(f))) + "，银行 " +
-                   centsText(*row.bank[f]) + "／合同 " + centsText(*row.contract[f]);
+                   CentsText(*row.bank[f]) + "／合同 " + CentsText(*row.contract[f]);
     }
     return text;
 }
@@ -171,8 +171,8 @@ std::string balanceBreakText(const BankStatement &statement, std::size_t i)
 {
     const StatementRow &before = statement.rows[i - 1], &row = statement.rows[i];
     return "；银行余额不接续：" + Contract::chineseDate(row.date) + " 上期余额 " +
-           centsText(*before.balance) + " 减本金 " + centsText(*row.principal) + " 应为 " +
-           centsText(*before.balance - *row.principal) + "，账单为 " + centsText(*row.balance);
+           CentsText(*before.balance) + " 减本金 " + CentsText(*row.principal) + " 应为 " +
+           CentsText(*before.balance - *row.principal) + "，账单为 " + CentsText(*row.balance);
 }
 
 } // namespace
@@ -225,11 +225,6 @@ std::string_view fieldName(Field field)
 {
     constexpr std::string_view Names[] = {"月供", "本金", "利息", "余额"};
     return Names[static_cast<std::size_t>(field)];
-}
-
-std::string centsText(Cents cents)
-{
-    return ContractPlan::MoneyText(cents, ".");
 }
 
 } // namespace Reconcile

@@ -66,6 +66,5 @@ struct Agreement
 Agreement agreement(const BankStatement &statement, const Contract::Schedule &schedule);
 
 std::string_view fieldName(Field field); // "月供", "本金", "利息", "余额"
-std::string centsText(Cents cents);      // "3497.46", "-0.02"
 
 } // namespace Reconcile

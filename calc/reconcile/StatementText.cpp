@@ -19,7 +19,7 @@ std::string statementText(const BankStatement &statement)
              {row.payment, row.principal, row.interest, row.balance}) {
             text += '\t';
             if (figure)
-                text += centsText(*figure);
+                text += CentsText(*figure);
         }
         text += '\t';
         if (!row.summary.empty())

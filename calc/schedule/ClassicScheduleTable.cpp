@@ -26,16 +26,16 @@ ScheduleTable MakeScheduleTable(const ScheduleInputs &inputs, const uDStruct::Ar
     for (std::size_t k = 1; k <= count; ++k) {
         const uDStruct::RecYueGong &entry = schedule[k];
         table.rows.push_back({IntegerCell(entry.PeriodNo), DateTableCell(entry.DueDate),
-                              MoneyTableCell(entry.PrincipalPart, decimalSeparator),
-                              MoneyTableCell(entry.InterestPart, decimalSeparator),
-                              MoneyTableCell(entry.Payment, decimalSeparator),
-                              MoneyTableCell(entry.Remaining, decimalSeparator)});
+                              ShownMoneyTableCell(entry.PrincipalPart, decimalSeparator),
+                              ShownMoneyTableCell(entry.InterestPart, decimalSeparator),
+                              ShownMoneyTableCell(entry.Payment, decimalSeparator),
+                              ShownMoneyTableCell(entry.Remaining, decimalSeparator)});
     }
     table.totals = {TextCell("合计"),
                     TextCell({}),
-                    MoneyTableCell(totalPrincipal, decimalSeparator),
-                    MoneyTableCell(totalInterest, decimalSeparator),
-                    MoneyTableCell(totalPayment, decimalSeparator),
+                    ShownMoneyTableCell(totalPrincipal, decimalSeparator),
+                    ShownMoneyTableCell(totalInterest, decimalSeparator),
+                    ShownMoneyTableCell(totalPayment, decimalSeparator),
                     TextCell({})};
     return table;
 }

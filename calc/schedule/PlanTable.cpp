@@ -13,43 +13,33 @@ ScheduleTable MakePlanTable(std::string title, std::vector<TableInput> inputs,
     table.title = std::move(title);
     table.inputs = std::move(inputs);
     table.header.assign(LoanRules::PlanColumns.begin(), LoanRules::PlanColumns.end());
-    // 违约金 is shown only where a prepayment was charged it: after 提前还款,
-    // blank on the rows that charge nothing.
-    const bool penalty = schedule.totalPenalty != 0;
-    constexpr std::ptrdiff_t PenaltyColumn = 6;
-    if (penalty)
-        table.header.insert(table.header.begin() + PenaltyColumn, "违约金");
     table.rows.reserve(schedule.rows.size());
     for (const RepaymentPlan::Row &row : schedule.rows) {
         std::vector<TableCell> cells = {IntegerCell(row.periodNo),
                                         DateTableCell(row.dueDate),
-                                        MoneyTableCell(row.principalPart, decimalSeparator),
-                                        MoneyTableCell(row.interestPart, decimalSeparator),
-                                        MoneyTableCell(row.payment, decimalSeparator),
-                                        MoneyTableCell(row.prepaid, decimalSeparator),
-                                        MoneyTableCell(row.remaining, decimalSeparator)};
-        if (penalty) {
-            cells.insert(cells.begin() + PenaltyColumn,
-                         row.penalty != 0 ? MoneyTableCell(row.penalty, decimalSeparator)
-                                          : TextCell({}));
-        }
+                                        ShownMoneyTableCell(row.principalPart, decimalSeparator),
+                                        ShownMoneyTableCell(row.interestPart, decimalSeparator),
+                                        ShownMoneyTableCell(row.payment, decimalSeparator),
+                                        ShownMoneyTableCell(row.prepaid, decimalSeparator),
+                                        ShownMoneyTableCell(row.remaining, decimalSeparator)};
         table.rows.push_back(std::move(cells));
     }
     table.totals = {TextCell("合计"),
                     TextCell({}),
-                    MoneyTableCell(schedule.totalPrincipal, decimalSeparator),
-                    MoneyTableCell(schedule.totalInterest, decimalSeparator),
-                    MoneyTableCell(schedule.totalPayment, decimalSeparator),
-                    MoneyTableCell(schedule.totalPrepaid, decimalSeparator),
+                    ShownMoneyTableCell(schedule.totalPrincipal, decimalSeparator),
+                    ShownMoneyTableCell(schedule.totalInterest, decimalSeparator),
+                    ShownMoneyTableCell(schedule.totalPayment, decimalSeparator),
+                    ShownMoneyTableCell(schedule.totalPrepaid, decimalSeparator),
                     TextCell({})};
-    if (penalty) {
-        table.totals.insert(table.totals.begin() + PenaltyColumn,
-                            MoneyTableCell(schedule.totalPenalty, decimalSeparator));
-    }
+    // 违约金 after 提前还款.
+    InsertPenaltyColumn(table, 6, schedule.rows, &RepaymentPlan::Row::penalty,
+                        schedule.totalPenalty, [decimalSeparator](Extended amount) {
+                            return ShownMoneyTableCell(amount, decimalSeparator);
+                        });
     return table;
 }
 
-std::vector<YearTotals> TotalsByYear(const RepaymentPlan::Schedule &schedule)
+std::vector<YearTotals> PlanYearTotals(const RepaymentPlan::Schedule &schedule)
 {
     std::vector<YearTotals> years;
     for (const RepaymentPlan::Row &row : schedule.rows) {

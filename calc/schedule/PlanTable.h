@@ -15,4 +15,4 @@ ScheduleTable MakePlanTable(std::string title, std::vector<TableInput> inputs,
 
 // What a schedule pays in each calendar year, and what it still owes at the
 // year's last instalment: the planner's chart.
-std::vector<YearTotals> TotalsByYear(const RepaymentPlan::Schedule &schedule);
+std::vector<YearTotals> PlanYearTotals(const RepaymentPlan::Schedule &schedule);

@@ -39,11 +39,6 @@ void CalculateInto(const Plan &plan, Result &result, bool shortPaths)
 
 } // namespace
 
-std::string LoanName(int loan)
-{
-    return loan == 1 ? "公积金贷款" : "商业贷款";
-}
-
 std::vector<Prepayment> ExpandRecurring(const Plan &plan)
 {
     std::vector<Prepayment> expanded;

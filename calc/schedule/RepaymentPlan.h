@@ -1,6 +1,7 @@
 #pragma once
 
 #include "base/Extended.h"
+#include "base/LoanRules.h"
 
 #include <limits>
 #include <optional>
@@ -134,7 +135,6 @@ std::vector<Prepayment> ExpandRecurring(const Plan &plan);
 // annual rate `annualRate` (percent), in whole cents as shown.
 Extended PenaltyOn(const Penalty &penalty, int afterPeriod, Extended repaid, Extended annualRate);
 
-// "商业贷款" for loan 0, "公积金贷款" for loan 1.
-std::string LoanName(int loan);
+using LoanRules::LoanName;
 
 } // namespace RepaymentPlan

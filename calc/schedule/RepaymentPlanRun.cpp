@@ -337,7 +337,7 @@ std::optional<std::string> RunLoanInto(const Plan &plan, int loanIndex, Schedule
             if ((*prepayment)->amount != PayOffAmount &&
                 (*prepayment)->amount - run.balance >= HalfCent)
                 return Describe(**prepayment) + "：金额超过该期后的剩余本金" +
-                       MoneyText(run.balance) + "元，请改小金额，或选择结清！";
+                       ShownMoneyText(run.balance) + "元，请改小金额，或选择结清！";
             run.prepay(row, **prepayment++, loan.penalty);
         }
         // A series' prepayment follows the day's one-off one; one that is at

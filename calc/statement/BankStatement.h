@@ -1,5 +1,7 @@
 #pragma once
 
+#include "base/Cents.h"
+
 #include <chrono>
 #include <cstdint>
 #include <optional>
@@ -9,7 +11,7 @@
 // A customer's bank statement (还款明细) as read from a paste or a file.
 namespace Reconcile {
 
-using Cents = std::int64_t;
+using ::Cents;
 using Date = std::chrono::year_month_day;
 
 enum class RowKind

@@ -21,7 +21,7 @@ struct Cells
 
     TableCell money(const std::optional<Cents> &amount) const
     {
-        return amount ? ContractPlan::CentsCell(*amount, decimalSeparator) : TextCell(NoFigure);
+        return amount ? CentsTableCell(*amount, decimalSeparator) : TextCell(NoFigure);
     }
     TableCell money(Column column, Cents Figures::*figure) const
     {

@@ -25,11 +25,6 @@ constexpr Cents MaxPrincipal = 99'999'999'900; // LoanRules::MaxPrincipal in fen
 // A prepayment leaving less than half a cent behind is a 结清 in the engine.
 constexpr Extended HalfCent = 0.005L;
 
-Extended yuan(Cents amount)
-{
-    return static_cast<Extended>(amount) / 100;
-}
-
 bool validLoan(const Plan &plan, int loan)
 {
     return loan >= 0 && static_cast<std::size_t>(loan) < plan.loans.size();
@@ -71,7 +66,7 @@ Cents largestShownPayment(const RepaymentPlan::Schedule &schedule)
     Extended largest = 0;
     for (const RepaymentPlan::Row &row : schedule.rows)
         largest = std::max(largest, row.payment);
-    return shownCents(largest);
+    return ShownCents(largest);
 }
 
 // The periods of the loan alone under `plan`, or nothing when the engine refuses it.
@@ -115,18 +110,13 @@ Cents mostBelowPayOff(const Result &plain, int afterPeriod)
 {
     const Extended balance =
         plain.perLoan[0].rows[static_cast<std::size_t>(afterPeriod - 1)].remaining;
-    Cents most = shownCents(balance) - 1;
-    while (most > 0 && balance - yuan(most) < HalfCent)
+    Cents most = ShownCents(balance) - 1;
+    while (most > 0 && balance - CentsToYuan(most) < HalfCent)
         --most;
     return most;
 }
 
 } // namespace
-
-Cents shownCents(Extended amount)
-{
-    return std::llround(CentRound(amount) * 100.0);
-}
 
 Answer<Cents> largestPrincipal(const Plan &plan, int loan, Cents budget)
 {
@@ -140,7 +130,7 @@ Answer<Cents> largestPrincipal(const Plan &plan, int loan, Cents budget)
         return {std::nullopt, Why::BudgetNotPositive};
     Result result;
     const auto fits = [&](std::int64_t principal) {
-        alone.loans[0].principal = yuan(principal);
+        alone.loans[0].principal = CentsToYuan(principal);
         RepaymentPlan::Calculate(alone, result);
         return largestShownPayment(result.perLoan[0]) <= budget;
     };
@@ -168,7 +158,7 @@ Answer<int> fewestPeriods(const Plan &plan, int loan, Cents budget)
         return largestShownPayment(result.perLoan[0]) <= budget;
     };
     if (!fits(LoanRules::MaxPeriods)) {
-        const Cents interest = shownCents(result.perLoan[0].rows.front().interestPart);
+        const Cents interest = ShownCents(result.perLoan[0].rows.front().interestPart);
         return {std::nullopt, budget <= interest ? Why::BudgetBelowInterest : Why::OverBudgetAt999};
     }
     if (fits(1))
@@ -193,7 +183,7 @@ Answer<Cents> prepaymentToFinishBy(const Plan &plan, int loan, int afterPeriod, 
     const Cents most = mostBelowPayOff(result, afterPeriod);
     alone.prepayments.push_back(shortening(afterPeriod, 0));
     const auto fits = [&](std::int64_t amount) {
-        alone.prepayments.back().amount = yuan(amount);
+        alone.prepayments.back().amount = CentsToYuan(amount);
         const std::optional<int> periods = periodsOf(alone, result);
         return periods && *periods <= byPeriod;
     };
@@ -213,7 +203,7 @@ std::vector<Prepayment> monthlyPrepayments(const Plan &plan, int loan, int first
     // None can follow the loan's last period, whatever the target.
     const int end = std::min(byPeriod, alone.periodCount);
     for (int period = firstAfterPeriod; period < end; ++period)
-        alone.prepayments.push_back(shortening(period, yuan(amount)));
+        alone.prepayments.push_back(shortening(period, CentsToYuan(amount)));
     // The engine refuses a prepayment after the loan's end or above its
     // balance: the longest run it takes is what the loan runs through.
     const auto takes = [&](std::size_t count) {
@@ -272,7 +262,7 @@ Answer<Cents> monthlyExtraToFinishBy(const Plan &plan, int loan, int firstAfterP
     // no longer has. Either way it ends before byPeriod.
     const auto fits = [&](std::int64_t amount) {
         for (std::size_t i = given; i < alone.prepayments.size(); ++i)
-            alone.prepayments[i].amount = yuan(amount);
+            alone.prepayments[i].amount = CentsToYuan(amount);
         if (RepaymentPlan::Check(alone))
             return true;
         RepaymentPlan::Calculate(alone, result);
@@ -287,7 +277,7 @@ std::optional<Solve::AnnualRate> annualRate(const RepaymentPlan::Loan &loan,
                                             const RepaymentPlan::Schedule &schedule,
                                             Cents upfrontFee)
 {
-    const Cents principal = shownCents(loan.principal);
+    const Cents principal = ShownCents(loan.principal);
     if (schedule.rows.empty() || upfrontFee < 0 || upfrontFee >= principal)
         return std::nullopt;
     // Each period's instalment and prepayment as shown, paid k months on.
@@ -295,7 +285,7 @@ std::optional<Solve::AnnualRate> annualRate(const RepaymentPlan::Loan &loan,
     flows.reserve(schedule.rows.size());
     for (const RepaymentPlan::Row &row : schedule.rows) {
         flows.push_back({static_cast<long double>(row.periodNo),
-                         shownCents(row.payment) + shownCents(row.prepaid)});
+                         ShownCents(row.payment) + ShownCents(row.prepaid)});
     }
     const std::optional<long double> monthly =
         Solve::monthlyInternalRate(principal - upfrontFee, flows);

@@ -15,9 +15,6 @@ namespace PeriodSolve {
 using Solve::Answer;
 using Solve::Cents;
 
-// An amount as the schedule shows it, in whole cents.
-Cents shownCents(Extended amount);
-
 // The largest principal whose schedule, without events, shows no instalment above `budget`.
 Answer<Cents> largestPrincipal(const RepaymentPlan::Plan &, int loan, Cents budget);
 // The fewest periods (1 .. 999) whose schedule, without events, shows no instalment above

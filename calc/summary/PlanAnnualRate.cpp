@@ -1,5 +1,6 @@
 #include "summary/PlanAnnualRate.h"
 
+#include "base/CentRound.h"
 #include "contract/ContractPlanInputs.h"
 #include "summary/PeriodSolve.h"
 
@@ -16,11 +17,11 @@ std::optional<Solve::AnnualRate> of(const RepaymentPlan::Plan &plan,
     Solve::Cents principal = 0;
     RepaymentPlan::Schedule all;
     for (std::size_t i = 0; i < plan.loans.size(); ++i) {
-        principal += PeriodSolve::shownCents(plan.loans[i].principal);
+        principal += ShownCents(plan.loans[i].principal);
         const std::vector<RepaymentPlan::Row> &rows = result.perLoan[i].rows;
         all.rows.insert(all.rows.end(), rows.begin(), rows.end());
     }
-    return PeriodSolve::annualRate({static_cast<Extended>(principal) / 100, 0}, all, upfrontFee);
+    return PeriodSolve::annualRate({CentsToYuan(principal), 0}, all, upfrontFee);
 }
 
 std::optional<Solve::AnnualRate> of(const ContractPlan::Plan &plan,

@@ -1,6 +1,7 @@
 #include "summary/PlanSummary.h"
 
 #include "base/CentRound.h"
+#include "base/OleDate.h"
 #include "contract/ContractArithmetic.h"
 #include "contract/ContractExtras.h"
 #include "contract/ContractPlanInputs.h"
@@ -9,13 +10,6 @@
 #include <cmath>
 
 namespace PlanSummary {
-
-Cents ShownCents(Extended amount)
-{
-    // CentRound gives a whole number of cents times 0.01; times 100 it is
-    // within an ulp of that whole number.
-    return static_cast<Cents>(std::llround(CentRound(amount) * 100.0));
-}
 
 int LastEventPeriod(const RepaymentPlan::Plan &plan)
 {
@@ -184,7 +178,7 @@ Figures FiguresOfLoans(const ContractPlan::Result &result, std::size_t from, std
         }
     }
     if (lastDue != Contract::Date{})
-        figures.lastDue = ContractPlan::DayNumber(lastDue);
+        figures.lastDue = DayNumber(lastDue);
     return figures;
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "base/CentRound.h"
+#include "base/Cents.h"
 #include "base/Extended.h"
 #include "contract/ContractPlan.h"
 #include "schedule/RepaymentPlan.h"
@@ -16,7 +18,7 @@
 // figures add up to the cent.
 namespace PlanSummary {
 
-using Cents = std::int64_t;
+using ::Cents;
 
 struct Figures
 {
@@ -102,8 +104,5 @@ std::vector<Comparison> CompareLoans(const RepaymentPlan::Plan &plan,
                                      const PlanResults<RepaymentPlan::Result> &results);
 std::vector<Comparison> CompareLoans(const ContractPlan::Plan &plan,
                                      const PlanResults<ContractPlan::Result> &results);
-
-// An amount as the views show it, in cents: CentRound's.
-Cents ShownCents(Extended amount);
 
 } // namespace PlanSummary

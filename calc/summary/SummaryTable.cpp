@@ -9,14 +9,10 @@
 
 namespace {
 
-using PlanSummary::Cents;
-
-using ContractPlan::CentsCell;
-
 // The magnitude of a saving and the word for its direction.
-std::string Yuan(Cents amount, std::string_view decimalSeparator)
+std::string SavingYuanText(Cents amount, std::string_view decimalSeparator)
 {
-    return ContractPlan::MoneyText(amount < 0 ? -amount : amount, decimalSeparator) + "元";
+    return CentsText(amount < 0 ? -amount : amount, decimalSeparator) + "元";
 }
 
 // The saving in words, for the whole and for each loan, and what the
@@ -30,12 +26,12 @@ std::vector<std::string> Notes(const SummaryInputs &inputs, std::string_view dec
     const auto saving = [decimalSeparator](const PlanSummary::Comparison &c,
                                            const std::string &loan) {
         std::string text = loan + (c.savedInterest < 0 ? "多付利息" : "节省利息") +
-                           (loan.empty() ? "：" : "") + Yuan(c.savedInterest, decimalSeparator) +
-                           "；";
+                           (loan.empty() ? "：" : "") +
+                           SavingYuanText(c.savedInterest, decimalSeparator) + "；";
         if (c.with.penalty != 0) {
-            text += "违约金" + Yuan(c.with.penalty, decimalSeparator) + "；" +
-                    (c.netSaved < 0 ? "净多付" : "净节省") + Yuan(c.netSaved, decimalSeparator) +
-                    "；";
+            text += "违约金" + SavingYuanText(c.with.penalty, decimalSeparator) + "；" +
+                    (c.netSaved < 0 ? "净多付" : "净节省") +
+                    SavingYuanText(c.netSaved, decimalSeparator) + "；";
         }
         if (c.fewerInstalments < 0)
             text += "多还" + std::to_string(-c.fewerInstalments) + "期；";
@@ -82,10 +78,10 @@ SummaryTable MakeSummaryTable(const SummaryInputs &inputs, std::string_view deci
     table.loanHeader = {"贷款",     "本金（元）", "利率",      "期数",
                         "还款方式", "首期还款日", "末期还款日"};
     for (const SummaryLoan &loan : inputs.loans) {
-        table.loans.push_back({TextCell(loan.name), CentsCell(loan.principal, decimalSeparator),
-                               TextCell(loan.rate), IntegerCell(loan.periods),
-                               TextCell(loan.method), DateTableCell(loan.firstDue),
-                               DateTableCell(loan.lastDue)});
+        table.loans.push_back(
+            {TextCell(loan.name), CentsTableCell(loan.principal, decimalSeparator),
+             TextCell(loan.rate), IntegerCell(loan.periods), TextCell(loan.method),
+             DateTableCell(loan.firstDue), DateTableCell(loan.lastDue)});
     }
 
     table.eventsCaption = "提前还款和利率调整";

@@ -1,6 +1,7 @@
 #include "DateTimePicker.h"
 
 #include "CompactSpinBoxStyle.h"
+#include "QDateDays.h"
 
 #include <algorithm>
 
@@ -11,9 +12,6 @@
 #include <QMouseEvent>
 
 namespace {
-
-// Julian day of 30 December 1899, day 0 of the OLE Automation encoding.
-constexpr qint64 OleEpochJulianDay = 2415019;
 
 // The smallest the text may become to fit the box.
 constexpr int SmallestPixelSize = 12;
@@ -175,7 +173,7 @@ TDateTime DateTimePicker::oleDateTime() const
 
 TDateTime DateTimePicker::toDateTime(const QDate &date)
 {
-    return static_cast<TDateTime>(date.toJulianDay() - OleEpochJulianDay);
+    return DayNumber(date);
 }
 
 bool DateTimePicker::focusNextPrevChild(bool next)

@@ -1,5 +1,6 @@
 #include "TypedDateEdit.h"
 
+#include "QDateDays.h"
 #include "base/OleDate.h"
 #include "base/TypedInput.h"
 
@@ -29,7 +30,7 @@ TypedDateEdit::TypedDateEdit(QWidget *parent) : FirstLineEdit(parent)
 
 QString TypedDateEdit::dateText(const QDate &date)
 {
-    return QStringLiteral("%1年%2月%3日").arg(date.year()).arg(date.month()).arg(date.day());
+    return QString::fromStdString(DateText(CivilDateOf(date)));
 }
 
 QString TypedDateEdit::wrongMessage(const QString &field)
@@ -64,7 +65,7 @@ void TypedDateEdit::setDate(const QDate &date)
 
 TDateTime TypedDateEdit::oleDateTime() const
 {
-    return EncodeDate(m_date.year(), unsigned(m_date.month()), unsigned(m_date.day()));
+    return DayNumber(m_date);
 }
 
 void TypedDateEdit::confirm()

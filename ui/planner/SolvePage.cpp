@@ -29,11 +29,6 @@ namespace {
 
 using Contract::Cents;
 
-QString Money(Cents amount)
-{
-    return QString::fromStdString(ContractPlan::MoneyText(amount, LocaleDecimalSeparator()));
-}
-
 QString WhyText(Solve::Why why)
 {
     return QString::fromStdString(Solve::whyText(why));
@@ -115,7 +110,7 @@ void SolvePage::fillFromPlan()
             ContractPlan::InputsOf(m_planner.contract->plan(), l);
         const std::vector<Contract::Posting> &rows = m_planner.contract->result().perLoan[l].rows;
         if (!rows.empty()) {
-            const QString budget = Money(rows[RegularRow(rows)].payment);
+            const QString budget = CentsString(rows[RegularRow(rows)].payment);
             principalBudget->setText(budget);
             periodsBudget->setText(budget);
         }
@@ -127,7 +122,7 @@ void SolvePage::fillFromPlan()
     } else if (!contract && l < m_planner.periodResult().perLoan.size()) {
         const std::vector<RepaymentPlan::Row> &rows = m_planner.periodResult().perLoan[l].rows;
         if (!rows.empty()) {
-            const QString budget = Money(PeriodSolve::shownCents(rows[RegularRow(rows)].payment));
+            const QString budget = CentsString(ShownCents(rows[RegularRow(rows)].payment));
             principalBudget->setText(budget);
             periodsBudget->setText(budget);
         }
@@ -203,18 +198,19 @@ SolvePage::Solution SolvePage::solveContractBudget(Question question,
         TypedCents(question == LargestPrincipal ? principalBudget : periodsBudget);
     if (!budget)
         return {QStringLiteral("请正确输入每月还款额（元，最多两位小数）！"), {}};
-    const QString asked = QStringLiteral("每月还款不超过%1元，").arg(Money(*budget));
+    const QString asked = QStringLiteral("每月还款不超过%1元，").arg(CentsString(*budget));
     if (question == LargestPrincipal) {
         const Solve::Answer<Cents> a = Solve::largestPrincipalAnswer(in.loan, *budget);
         if (!a.value)
             return {WhyText(a.why), {}};
         const Cents principal = *a.value;
-        return {
-            asked +
-                QStringLiteral("最多可贷%1元（%2期）").arg(Money(principal)).arg(in.loan.periods),
-            [&planner, loanIndex, principal] {
-                planner.form()->loanFields[loanIndex].principal->setText(Money(principal));
-            }};
+        return {asked + QStringLiteral("最多可贷%1元（%2期）")
+                            .arg(CentsString(principal))
+                            .arg(in.loan.periods),
+                [&planner, loanIndex, principal] {
+                    planner.form()->loanFields[loanIndex].principal->setText(
+                        CentsString(principal));
+                }};
     }
     const Solve::Answer<int> a = Solve::fewestPeriodsAnswer(in.loan, *budget);
     if (!a.value)
@@ -223,11 +219,12 @@ SolvePage::Solution SolvePage::solveContractBudget(Question question,
     Contract::Loan at = in.loan;
     at.periods = periods;
     const Cents instalment = Solve::largestPayment(Contract::schedule(at, {}, {}));
-    return {
-        asked +
-            QStringLiteral("最少需分%1期（每月最多还%2元）").arg(periods).arg(Money(instalment)) +
-            SharedTerm(planner.loanCount()),
-        [&planner, periods] { planner.form()->periodCount->setValue(periods); }};
+    return {asked +
+                QStringLiteral("最少需分%1期（每月最多还%2元）")
+                    .arg(periods)
+                    .arg(CentsString(instalment)) +
+                SharedTerm(planner.loanCount()),
+            [&planner, periods] { planner.form()->periodCount->setValue(periods); }};
 }
 
 SolvePage::Solution SolvePage::solveContractFinish(Question question,
@@ -257,14 +254,14 @@ SolvePage::Solution SolvePage::solveContractFinish(Question question,
     if (Contract::check(in.loan, in.changes, with, extras))
         return {WhyText(Solve::Why::LaterPrepayment), {}};
     const QString end =
-        ContractDateText(Contract::schedule(in.loan, in.changes, with, extras).rows.back().date);
+        ContractDateString(Contract::schedule(in.loan, in.changes, with, extras).rows.back().date);
 
     // The plan takes the prepayment, or the monthly series as a 定期提前还款.
     ContractEventsModel::Event added;
     added.kind = once ? ContractPlan::EventKind::Prepayment : ContractPlan::EventKind::Recurring;
     added.loan = loanIndex;
     added.date = ToQDate(from);
-    added.amount = Money(amount);
+    added.amount = CentsString(amount);
     added.adjust = Contract::Adjust::ShortenTerm;
     added.recompute = Contract::Recompute::WithPeriodInterest;
     if (!once) {
@@ -275,7 +272,7 @@ SolvePage::Solution SolvePage::solveContractFinish(Question question,
     const QString text =
         (once ? QStringLiteral("%1提前还款%2元（缩短期限），最后一期还款日为%3")
               : QStringLiteral("自%1起每月提前还款%2元（缩短期限），最后一期还款日为%3"))
-            .arg(ContractDateText(from), Money(amount), end);
+            .arg(ContractDateString(from), CentsString(amount), end);
     const PlanAccess &window = m_planner;
     return {text, [&window, &planner, added] {
                 std::vector<ContractEventsModel::Event> events = planner.eventsModel->events();
@@ -302,19 +299,19 @@ SolvePage::Solution SolvePage::solvePeriodsBudget(Question question,
         TypedCents(question == LargestPrincipal ? principalBudget : periodsBudget);
     if (!budget)
         return {QStringLiteral("请正确输入每月还款额（元，最多两位小数）！"), {}};
-    const QString asked = QStringLiteral("每月还款不超过%1元，").arg(Money(*budget));
+    const QString asked = QStringLiteral("每月还款不超过%1元，").arg(CentsString(*budget));
     if (question == LargestPrincipal) {
         const Solve::Answer<Cents> a = PeriodSolve::largestPrincipal(plan, l, *budget);
         if (!a.value)
             return {WhyText(a.why), {}};
         const Cents principal = *a.value;
-        return {
-            asked +
-                QStringLiteral("最多可贷%1元（%2期）").arg(Money(principal)).arg(plan.periodCount),
-            [&window, l, principal] {
-                (l == 0 ? window.commercialPrincipal : window.fundPrincipal)
-                    ->setText(Money(principal));
-            }};
+        return {asked + QStringLiteral("最多可贷%1元（%2期）")
+                            .arg(CentsString(principal))
+                            .arg(plan.periodCount),
+                [&window, l, principal] {
+                    (l == 0 ? window.commercialPrincipal : window.fundPrincipal)
+                        ->setText(CentsString(principal));
+                }};
     }
     const Solve::Answer<int> a = PeriodSolve::fewestPeriods(plan, l, *budget);
     if (!a.value)
@@ -332,7 +329,7 @@ SolvePage::Solution SolvePage::solvePeriodsBudget(Question question,
     return {asked +
                 QStringLiteral("最少需分%1期（每月最多还%2元）")
                     .arg(periods)
-                    .arg(Money(PeriodSolve::shownCents(largest))) +
+                    .arg(CentsString(ShownCents(largest))) +
                 SharedTerm(static_cast<int>(plan.loans.size())),
             [&window, periods] { window.periodCount->setValue(periods); }};
 }
@@ -350,10 +347,9 @@ SolvePage::Solution SolvePage::solvePeriodsFinish(Question question,
         return {WhyText(a.why), {}};
     const Cents amount = *a.value;
     std::vector<RepaymentPlan::Prepayment> prepayments =
-        once
-            ? std::vector<RepaymentPlan::Prepayment>{{l, after, static_cast<Extended>(amount) / 100,
-                                                      RepaymentPlan::Adjustment::ShortenTerm}}
-            : PeriodSolve::monthlyPrepayments(plan, l, after, by, amount);
+        once ? std::vector<RepaymentPlan::Prepayment>{{l, after, CentsToYuan(amount),
+                                                       RepaymentPlan::Adjustment::ShortenTerm}}
+             : PeriodSolve::monthlyPrepayments(plan, l, after, by, amount);
     RepaymentPlan::Plan with = plan;
     with.prepayments.insert(with.prepayments.end(), prepayments.begin(), prepayments.end());
     const std::size_t end =
@@ -364,18 +360,18 @@ SolvePage::Solution SolvePage::solvePeriodsFinish(Question question,
         const bool payOff = p.amount == RepaymentPlan::PayOffAmount;
         added.push_back(
             {PeriodEventsModel::Kind::Prepayment, l, p.afterPeriod,
-             payOff ? QString() : Money(PeriodSolve::shownCents(p.amount)),
+             payOff ? QString() : CentsString(ShownCents(p.amount)),
              payOff ? PeriodEventsModel::PayOffChoice : PeriodEventsModel::ShortenChoice,
              std::nullopt});
     }
     const QString text =
         once ? QStringLiteral("第%1期后提前还款%2元（缩短期限），第%3期还清")
                    .arg(after)
-                   .arg(Money(amount))
+                   .arg(CentsString(amount))
                    .arg(end)
              : QStringLiteral("自第%1期后起每期提前还款%2元（缩短期限，共%3笔），第%4期还清")
                    .arg(after)
-                   .arg(Money(amount))
+                   .arg(CentsString(amount))
                    .arg(added.size())
                    .arg(end);
     return {text, [&window, added] {

@@ -46,17 +46,27 @@ std::string LocaleDecimalSeparator()
     return QLocale::system().decimalPoint().toStdString();
 }
 
-QString MoneyCell(Extended amount)
+QString ShownMoneyString(Extended amount)
 {
-    return QString::fromStdString(MoneyText(amount, LocaleDecimalSeparator()));
+    return QString::fromStdString(ShownMoneyText(amount, LocaleDecimalSeparator()));
 }
 
-QString MoneyField(Extended amount, int width)
+QString CentsString(Cents amount)
 {
-    return PadLeft(MoneyCell(amount), width);
+    return QString::fromStdString(CentsText(amount, LocaleDecimalSeparator()));
 }
 
-QString DateCell(TDateTime date)
+QString ShownMoneyField(Extended amount, int width)
+{
+    return PadLeft(ShownMoneyString(amount), width);
+}
+
+QString CentsField(Cents amount, int width)
+{
+    return PadLeft(CentsString(amount), width);
+}
+
+QString DateString(TDateTime date)
 {
     return QString::fromStdString(DateText(date));
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "base/Cents.h"
 #include "base/Extended.h"
 
 #include <QString>
@@ -20,8 +21,10 @@ int GbkWidth(const QString &text);
 QString PadLeft(const QString &text, int width);
 // "%-Ns": left-aligned, filled up with spaces on the right.
 QString PadRight(const QString &text, int width);
-// "%N.2f" of the cent-rounded amount, with the locale's decimal separator.
-QString MoneyField(Extended amount, int width);
+// The amount right-aligned in `width` positions, as ShownMoneyString and
+// CentsString write it.
+QString ShownMoneyField(Extended amount, int width);
+QString CentsField(Cents amount, int width);
 
 // The system locale's decimal separator, UTF-8: numbers are read and written
 // with it where they meet the window.
@@ -34,8 +37,9 @@ std::optional<Extended> TypedNumber(const QString &typed);
 // checks refuse it.
 Extended TypedNumberOrNaN(const QString &typed);
 
-// The amount as the views show it: cent-rounded, two decimals, the
-// locale's decimal separator.
-QString MoneyCell(Extended amount);
+// The amount as the views show it, with the locale's decimal separator:
+// an Extended cent-rounded (ShownMoneyText), cents exactly (CentsText).
+QString ShownMoneyString(Extended amount);
+QString CentsString(Cents amount);
 // The date text: "2026年3月20日".
-QString DateCell(TDateTime date);
+QString DateString(TDateTime date);

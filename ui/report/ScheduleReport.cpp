@@ -23,14 +23,14 @@ QStringList ReportTitleLines(const QString &title)
 QString ReportPeriodStart(int periodNo, TDateTime dueDate)
 {
     return ReportIndent + PadLeft(QString::number(periodNo), 3) + QStringLiteral("  ") +
-           PadRight(DateCell(dueDate), 15);
+           PadRight(DateString(dueDate), 15);
 }
 
 QString ReportAmounts(std::initializer_list<Extended> amounts)
 {
     QString text;
     for (const Extended amount : amounts)
-        text += QStringLiteral("  ") + MoneyField(amount, 11);
+        text += QStringLiteral("  ") + ShownMoneyField(amount, 11);
     return text;
 }
 
@@ -53,7 +53,7 @@ QStringList ScheduleReportLines(const QString &principalTyped, const QString &ra
                  QStringLiteral("元");
     lines << indent + QStringLiteral("贷款利率: ") + StrippedText(rateTyped) +
                  QStringLiteral("% （年利率）");
-    lines << indent + QStringLiteral("起贷日  : ") + DateCell(startDate);
+    lines << indent + QStringLiteral("起贷日  : ") + DateString(startDate);
     lines << indent + QStringLiteral("还款方式: ") +
                  QString::fromStdString(RepayMethodName(repayMethod));
     lines << QString();

@@ -67,7 +67,7 @@ BankStatement statementOf(const LoanPlan &plan)
 std::string money(Cents cents)
 {
     // With thousands separators, as banks' pages show them.
-    const std::string plain = centsText(cents);
+    const std::string plain = CentsText(cents);
     const std::size_t whole = plain.find('.');
     std::string grouped;
     for (std::size_t i = 0; i < plain.size(); ++i) {

@@ -1,4 +1,6 @@
 #include "base/CentRound.h"
+#include "base/Cents.h"
+#include "base/ScheduleTable.h"
 
 #include <gtest/gtest.h>
 
@@ -8,6 +10,7 @@
 #include <cstdlib>
 #include <random>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -19,17 +22,17 @@ struct MoneyCase
     const char *text;
 };
 
-class MoneyTextTest : public testing::TestWithParam<MoneyCase>
+class ShownMoneyTextTest : public testing::TestWithParam<MoneyCase>
 {};
 
-TEST_P(MoneyTextTest, RoundsAndFormats)
+TEST_P(ShownMoneyTextTest, RoundsAndFormats)
 {
     const MoneyCase &c = GetParam();
-    EXPECT_EQ(MoneyText(c.amount, c.separator), c.text);
+    EXPECT_EQ(ShownMoneyText(c.amount, c.separator), c.text);
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Ties, MoneyTextTest,
+    Ties, ShownMoneyTextTest,
     testing::Values(
         // 0.005 is exactly half of the double nearest 0.01: the tie goes to even.
         MoneyCase{"HalfCentTieToEven", 0.005L, ".", "0.00"},
@@ -44,7 +47,7 @@ INSTANTIATE_TEST_SUITE_P(
         MoneyCase{"Zero", 0.0L, ".", "0.00"}),
     [](const auto &info) { return std::string(info.param.name); });
 
-INSTANTIATE_TEST_SUITE_P(Signs, MoneyTextTest,
+INSTANTIATE_TEST_SUITE_P(Signs, ShownMoneyTextTest,
                          testing::Values(MoneyCase{"TinyNegativeIsPlainZero", -1.5e-9L, ".",
                                                    "0.00"},
                                          MoneyCase{"NegativeZero", -0.0L, ".", "0.00"},
@@ -54,7 +57,7 @@ INSTANTIATE_TEST_SUITE_P(Signs, MoneyTextTest,
                          [](const auto &info) { return std::string(info.param.name); });
 
 INSTANTIATE_TEST_SUITE_P(
-    Layout, MoneyTextTest,
+    Layout, ShownMoneyTextTest,
     testing::Values(MoneyCase{"CommaSeparator", 1234567.891L, ",", "1234567,89"},
                     MoneyCase{"NoThousandsSeparators", 999999999.0L, ".", "999999999.00"},
                     MoneyCase{"HundredMillionsAndMore", 82500000000.125L, ".", "82500000000.12"},
@@ -67,8 +70,8 @@ TEST(CentRoundTest, ResultCarriesNoNegativeZero)
     EXPECT_FALSE(std::signbit(CentRound(-0.0L)));
 }
 
-// MoneyText as its rule reads: CentRound's double in fixed notation, two
-// decimals. Whatever path MoneyText takes, its text must be this one.
+// ShownMoneyText as its rule reads: CentRound's double in fixed notation, two
+// decimals. Whatever path ShownMoneyText takes, its text must be this one.
 std::string RuleText(Extended amount)
 {
     std::array<char, 400> buffer{};
@@ -89,14 +92,29 @@ TEST(CentRoundTest, TextIsCentRoundsDoubleAtEveryMagnitude)
             amount = -amount;
         if (i % 3 == 0) // just around a half cent, where the ties fall
             amount = std::floor(amount * 100) / 100 + 0.005L + near(random) * 1e-12L;
-        ASSERT_EQ(MoneyText(amount), RuleText(amount)) << static_cast<double>(amount);
+        ASSERT_EQ(ShownMoneyText(amount), RuleText(amount)) << static_cast<double>(amount);
     }
     // Around 2^40 cents, where the text stops being written from the integer.
     for (long long cents = (1LL << 40) - 1000; cents < (1LL << 40) + 1000; ++cents) {
         const Extended amount = static_cast<Extended>(cents) / 100 + 0.004L;
-        ASSERT_EQ(MoneyText(amount), RuleText(amount)) << cents;
-        ASSERT_EQ(MoneyText(-amount), RuleText(-amount)) << cents;
+        ASSERT_EQ(ShownMoneyText(amount), RuleText(amount)) << cents;
+        ASSERT_EQ(ShownMoneyText(-amount), RuleText(-amount)) << cents;
     }
+}
+
+// `count` amounts from 10^-4 to 10^`most` yuan, spread evenly over the
+// powers of ten, every other one negative.
+std::vector<Extended> SpreadAmounts(std::uint64_t seed, int count, double most)
+{
+    std::mt19937_64 random(seed);
+    std::uniform_real_distribution<double> exponent(-4, most);
+    std::vector<Extended> amounts;
+    amounts.reserve(static_cast<std::size_t>(count));
+    for (int i = 0; i < count; ++i) {
+        const Extended amount = std::pow(10.0L, static_cast<Extended>(exponent(random)));
+        amounts.push_back(i % 2 ? -amount : amount);
+    }
+    return amounts;
 }
 
 // What a spreadsheet cell holds is the figure shown: read back, the text
@@ -106,14 +124,26 @@ TEST(CentRoundTest, ShownMoneyIsTheTextsDouble)
     EXPECT_EQ(ShownMoney(998520.83L), 998520.83);
     EXPECT_NE(CentRound(998520.83L), 998520.83); // the ulp a sheet showed
     EXPECT_FALSE(std::signbit(ShownMoney(-1e-12L)));
-    std::mt19937_64 random(20270101);
-    std::uniform_real_distribution<double> exponent(-4, 13);
-    for (int i = 0; i < 200000; ++i) {
-        Extended amount = std::pow(10.0L, static_cast<Extended>(exponent(random)));
-        if (i % 2)
-            amount = -amount;
-        const std::string text = MoneyText(amount);
+    for (const Extended amount : SpreadAmounts(20270101, 200000, 13)) {
+        const std::string text = ShownMoneyText(amount);
         ASSERT_EQ(ShownMoney(amount), std::strtod(text.c_str(), nullptr)) << text;
+    }
+}
+
+// An amount shown from Extended and the same amount taken as cents are one
+// text, one cent count and one cell value: a figure the views show reads
+// the same whichever engine gave it.
+TEST(CentRoundTest, ShownCentsAreTheShownText)
+{
+    for (const Extended amount : SpreadAmounts(20270102, 100000, 12)) {
+        const Cents cents = ShownCents(amount);
+        ASSERT_EQ(CentsText(cents), ShownMoneyText(amount)) << static_cast<double>(amount);
+        ASSERT_EQ(CentsText(cents, ","), ShownMoneyText(amount, ","));
+        const TableCell fromCents = CentsTableCell(cents, ".");
+        const TableCell shown = ShownMoneyTableCell(amount, ".");
+        ASSERT_EQ(fromCents.text, shown.text);
+        ASSERT_EQ(fromCents.value, shown.value) << shown.text;
+        ASSERT_EQ(ShownCents(CentsToYuan(cents)), cents);
     }
 }
 

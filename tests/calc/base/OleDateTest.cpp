@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+
 #include <string>
 
 namespace {
@@ -66,6 +68,24 @@ TEST(OleDateTest, DateTextHasNoLeadingZerosOrSpaces)
     EXPECT_EQ(DateText(EncodeDate(2026, 12, 20)), "2026年12月20日");
     // Before day 0 a time of day makes the number more negative.
     EXPECT_EQ(DateText(EncodeDate(1601, 1, 1) - 0.99), "1601年1月1日");
+}
+
+// A day reads the same whether it is held as a day number or as a civil
+// date, and a civil date's day number is the one EncodeDate gives.
+TEST(OleDateTest, CivilDateAndDayNumberReadAlike)
+{
+    using namespace std::chrono;
+    for (sys_days day = sys_days{1899y / December / 1}; day <= sys_days{2200y / January / 31};
+         day += days{13}) {
+        const year_month_day civil{day};
+        const TDateTime number = DayNumber(civil);
+        ASSERT_EQ(number,
+                  EncodeDate(int(civil.year()), unsigned(civil.month()), unsigned(civil.day())));
+        ASSERT_EQ(DateText(civil), DateText(number)) << DateText(civil);
+    }
+    // A civil date that is no real day is written as it stands, where its
+    // day number would move it on.
+    EXPECT_EQ(DateText(2023y / February / 30), "2023年2月30日");
 }
 
 } // namespace

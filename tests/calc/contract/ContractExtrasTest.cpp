@@ -1,3 +1,4 @@
+#include "ContractFixtures.h"
 #include "PostingRows.h"
 #include "contract/ContractSchedule.h"
 
@@ -14,53 +15,7 @@
 namespace {
 
 using namespace Contract;
-
-Date on(int year, unsigned month, unsigned day)
-{
-    return Date{std::chrono::year{year}, std::chrono::month{month}, std::chrono::day{day}};
-}
-
-struct Figures
-{
-    Cents payment = 0, principal = 0, interest = 0, balance = 0;
-    bool operator==(const Figures &) const = default;
-};
-
-void PrintTo(const Figures &f, std::ostream *os)
-{
-    *os << "{payment " << f.payment << ", principal " << f.principal << ", interest " << f.interest
-        << ", balance " << f.balance << "}";
-}
-
-Figures figuresOf(const Posting &row)
-{
-    return {row.payment, row.principal, row.interest, row.balance};
-}
-
-struct Change
-{
-    Date effective;
-    RateUnits rate;
-    bool operator==(const Change &) const = default;
-};
-
-void PrintTo(const Change &c, std::ostream *os)
-{
-    *os << chineseDate(c.effective) << " " << c.rate;
-}
-
-// The changes as dates and rates; every listed change is FromPeriodStart
-// and changes the instalment at once.
-std::vector<Change> changesOf(const std::vector<RateChange> &changes)
-{
-    std::vector<Change> out;
-    for (const RateChange &c : changes) {
-        EXPECT_EQ(c.recompute, Recompute::FromPeriodStart);
-        EXPECT_FALSE(c.fromNextInstalment);
-        out.push_back({c.effective, c.rate});
-    }
-    return out;
-}
+using namespace ContractFixtures;
 
 std::vector<const Posting *> rowsOfKind(const Schedule &s, Kind kind)
 {

@@ -260,10 +260,10 @@ TEST(ContractPlanStatementTest, FloatingLoanRepricedOnTheFirstOfJanuary)
     EXPECT_EQ(first.payment, 518375);
     const Posting &january = instalmentOf(s, 18);
     EXPECT_EQ(january.date, on(2023, 1, 27));
-    EXPECT_EQ(MoneyText(january.payment, "."), "4992.85");
-    EXPECT_EQ(MoneyText(january.principal, "."), "1073.18");
-    EXPECT_EQ(MoneyText(january.interest, "."), "3919.67");
-    EXPECT_EQ(MoneyText(january.balance, "."), "881957.60");
+    EXPECT_EQ(CentsText(january.payment, "."), "4992.85");
+    EXPECT_EQ(CentsText(january.principal, "."), "1073.18");
+    EXPECT_EQ(CentsText(january.interest, "."), "3919.67");
+    EXPECT_EQ(CentsText(january.balance, "."), "881957.60");
     EXPECT_EQ(SegmentsText(january), "4天×5.63%＋26天×5.28%");
     EXPECT_EQ(RateText(january.rate), "5.28%");
     EXPECT_EQ(SegmentsText(first), "30天×5.63%");
@@ -301,9 +301,9 @@ TEST(ContractPlanStatementTest, TableShowsThePostingsAsTheGridDoes)
 
     ASSERT_EQ(table.totals.size(), table.header.size());
     EXPECT_EQ(table.totals[0].text, "合计");
-    EXPECT_EQ(table.totals[3].text, MoneyText(s.totalPaid, ","));
+    EXPECT_EQ(table.totals[3].text, CentsText(s.totalPaid, ","));
     EXPECT_EQ(table.totals[4].text, "900000,00");
-    EXPECT_EQ(table.totals[5].text, MoneyText(s.totalInterest, ","));
+    EXPECT_EQ(table.totals[5].text, CentsText(s.totalInterest, ","));
     for (const std::size_t blank : {1, 2, 6, 7, 8})
         EXPECT_EQ(table.totals[blank].text, "") << "column " << blank;
 }
@@ -1041,7 +1041,7 @@ TEST(ContractPlanCombinedTest, GarbageNeitherCrashesNorHangs)
         const Result result = Calculate(plan);
         expectCombinedInvariants(result);
         MakeContractTable({}, {}, result.combined, ".");
-        TotalsByYear(result.combined);
+        ContractYearTotals(result.combined);
         Repricings(plan);
         if (HasFailure())
             return;
@@ -1060,11 +1060,11 @@ TEST(ContractPlanCombinedTest, GarbageNeitherCrashesNorHangs)
 
 // ---------------------------------------------------------------- the chart's years
 
-TEST(ContractPlanYearsTest, TotalsByYearAddUpToTheSchedule)
+TEST(ContractPlanYearsTest, ContractYearTotalsAddUpToTheSchedule)
 {
     for (const Plan &plan : {sameDayPlan(), interleavedPlan(), planOf({statementLoan()})}) {
         const Contract::Schedule s = Calculate(plan).combined;
-        const std::vector<YearTotals> years = TotalsByYear(s);
+        const std::vector<YearTotals> years = ContractYearTotals(s);
         ASSERT_FALSE(years.empty());
         EXPECT_EQ(years.front().year, static_cast<int>(s.rows.front().date.year()));
         EXPECT_EQ(years.back().year, static_cast<int>(s.rows.back().date.year()));
@@ -1095,7 +1095,7 @@ TEST(ContractPlanYearsTest, TotalsByYearAddUpToTheSchedule)
     }
     // 2022's prepayments of the same-day plan, 150 000 and 10 000, and the
     // 2024 结清 of the fund's whole balance, count as prepaid.
-    const std::vector<YearTotals> years = TotalsByYear(Calculate(sameDayPlan()).combined);
+    const std::vector<YearTotals> years = ContractYearTotals(Calculate(sameDayPlan()).combined);
     const auto year = [&years](int y) {
         return *std::find_if(years.begin(), years.end(),
                              [y](const YearTotals &t) { return t.year == y; });
@@ -1153,8 +1153,15 @@ TEST(ContractPlanTextTest, FiguresAsTheWindowWritesThem)
     const RateCase rates[] = {{56300, "5.63%"},     {56310, "5.631%"}, {56315, "5.6315%"},
                               {50000, "5.00%"},     {0, "0.00%"},      {5, "0.0005%"},
                               {999999, "99.9999%"}, {-3000, "-0.30%"}};
-    for (const RateCase &c : rates)
+    for (const RateCase &c : rates) {
         EXPECT_EQ(RateText(c.rate), c.text) << c.rate;
+        // The figure a box beside its "%" shows, read back as the same rate.
+        const std::string figure = RateFigureText(c.rate);
+        EXPECT_EQ(figure + "%", c.text) << c.rate;
+        if (c.rate >= 0) {
+            EXPECT_EQ(ReadPercent(figure, "."), c.rate) << figure;
+        }
+    }
     const RateCase spreads[] = {{9800, "98BP"},     {1250, "12.5BP"}, {1205, "12.05BP"},
                                 {-3000, "-30BP"},   {0, "0BP"},       {-5, "-0.05BP"},
                                 {999900, "9999BP"}, {10, "0.1BP"}};
@@ -1170,25 +1177,6 @@ TEST(ContractPlanTextTest, FiguresAsTheWindowWritesThem)
         text.resize(text.size() - 2);
         EXPECT_EQ(ReadBasisPoints(text, "."), spread) << text;
     }
-
-    struct MoneyCase
-    {
-        Cents cents;
-        const char *separator, *text;
-    };
-    const MoneyCase money[] = {
-        {499285, ".", "4992.85"},
-        {-1, ".", "-0.01"},
-        {0, ".", "0.00"},
-        {5, ",", "0,05"},
-        {-123456, ",", "-1234,56"},
-        {99'999'999'999, ".", "999999999.99"},
-        {std::numeric_limits<Cents>::min(), ".", "-92233720368547758.08"},
-        {std::numeric_limits<Cents>::max(), "٫", "92233720368547758٫07"},
-        {150, "", "1.50"},
-    };
-    for (const MoneyCase &c : money)
-        EXPECT_EQ(MoneyText(c.cents, c.separator), c.text) << c.cents;
 
     EXPECT_EQ(KindText(Kind::Instalment), "月供");
     EXPECT_EQ(KindText(Kind::Prepayment), "提前还款");
@@ -1390,8 +1378,8 @@ TEST(ContractPlanFundTest, RecurringAndPenaltyReachTheEngineAndTheTable)
     for (std::size_t r = 0; r < s.rows.size(); ++r) {
         ASSERT_EQ(table.rows[r].size(), table.header.size());
         EXPECT_EQ(table.rows[r][6].text,
-                  s.rows[r].penalty ? MoneyText(s.rows[r].penalty, ".") : "");
-        EXPECT_EQ(table.rows[r][7].text, MoneyText(s.rows[r].balance, "."));
+                  s.rows[r].penalty ? CentsText(s.rows[r].penalty, ".") : "");
+        EXPECT_EQ(table.rows[r][7].text, CentsText(s.rows[r].balance, "."));
     }
     // Without 违约金 the table has no such column.
     plan.loans[0].penalty = {};

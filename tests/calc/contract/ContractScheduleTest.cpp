@@ -1,4 +1,5 @@
 #include "contract/ContractSchedule.h"
+#include "ContractFixtures.h"
 #include "PostingRows.h"
 
 #include <gtest/gtest.h>
@@ -14,29 +15,7 @@
 namespace {
 
 using namespace Contract;
-
-Date on(int year, unsigned month, unsigned day)
-{
-    return Date{std::chrono::year{year}, std::chrono::month{month}, std::chrono::day{day}};
-}
-
-// One posting's money, compared as a whole so that a failure shows all four.
-struct Figures
-{
-    Cents payment = 0, principal = 0, interest = 0, balance = 0;
-    bool operator==(const Figures &) const = default;
-};
-
-void PrintTo(const Figures &f, std::ostream *os)
-{
-    *os << "{payment " << f.payment << ", principal " << f.principal << ", interest " << f.interest
-        << ", balance " << f.balance << "}";
-}
-
-Figures figuresOf(const Posting &row)
-{
-    return {row.payment, row.principal, row.interest, row.balance};
-}
+using namespace ContractFixtures;
 
 // The statement the issue starts from: 900 000 at LPR 4.65 + 98 BP, 360 months.
 Loan statementLoan()
@@ -1407,29 +1386,6 @@ TEST(ContractLprTest, RateAtDisbursementIsTheLastQuotePlusTheSpread)
         loan.disbursed = c.disbursed;
         EXPECT_EQ(rateAtDisbursement(loan, c.floating, shippedLpr()), c.rate);
     }
-}
-
-struct Change
-{
-    Date effective;
-    RateUnits rate;
-    bool fromNext;
-    bool operator==(const Change &) const = default;
-};
-
-void PrintTo(const Change &c, std::ostream *os)
-{
-    *os << chineseDate(c.effective) << " " << c.rate << (c.fromNext ? " 下期" : "");
-}
-
-std::vector<Change> changesOf(const std::vector<RateChange> &changes)
-{
-    std::vector<Change> out;
-    for (const RateChange &c : changes) {
-        EXPECT_EQ(c.recompute, Recompute::FromPeriodStart);
-        out.push_back({c.effective, c.rate, c.fromNextInstalment});
-    }
-    return out;
 }
 
 struct Repriced

@@ -203,11 +203,11 @@ TEST(ReconcileTest, AnEmptyStatementHasNoRows)
 
 TEST(ReconcileTest, WritesCentsAsTheStatementDoes)
 {
-    EXPECT_EQ(centsText(349746), "3497.46");
-    EXPECT_EQ(centsText(5), "0.05");
-    EXPECT_EQ(centsText(-2), "-0.02");
-    EXPECT_EQ(centsText(-349746), "-3497.46");
-    EXPECT_EQ(centsText(0), "0.00");
+    EXPECT_EQ(CentsText(349746), "3497.46");
+    EXPECT_EQ(CentsText(5), "0.05");
+    EXPECT_EQ(CentsText(-2), "-0.02");
+    EXPECT_EQ(CentsText(-349746), "-3497.46");
+    EXPECT_EQ(CentsText(0), "0.00");
 }
 
 TEST(StatementLoanTest, TakesTheFirstDueDateAndThePrincipal)

@@ -257,8 +257,8 @@ TEST(RuleSearchTest, GivesTheClosestWithItsFirstDifferenceWhenNothingFits)
     EXPECT_EQ(found.reconciliation.rows[found.reconciliation.differing.front()].date,
               2025y / 3 / 27);
     const std::string expected = "首个不同：2025年3月27日 月供，银行 " +
-                                 centsText(*statement.rows[broken].payment) + "／合同 " +
-                                 centsText(*statement.rows[broken].payment - 3);
+                                 CentsText(*statement.rows[broken].payment) + "／合同 " +
+                                 CentsText(*statement.rows[broken].payment - 3);
     EXPECT_NE(found.reconciliation.summary.find(expected), std::string::npos)
         << found.reconciliation.summary;
     // Every row before it agrees, under the choice planted before it.
@@ -305,8 +305,8 @@ TEST(RuleSearchTest, FindsTheRulesOfAPastedStatement)
                 static_cast<unsigned>(row.date.month()), static_cast<unsigned>(row.date.day()));
             return std::string(buffer);
         };
-        text += day() + "\t" + centsText(*row.payment) + "\t" + centsText(*row.principal) + "\t" +
-                centsText(*row.interest) + "\t" + centsText(*row.balance) + "\t" +
+        text += day() + "\t" + CentsText(*row.payment) + "\t" + CentsText(*row.principal) + "\t" +
+                CentsText(*row.interest) + "\t" + CentsText(*row.balance) + "\t" +
                 (row.kind == RowKind::Prepayment ? "提前还款" : "正常还款") + "\n";
     }
     const StatementReading reading = readStatementText(text);
@@ -435,8 +435,8 @@ TEST(RuleSearchTest, SaysHowCloseTheClosestComesAndWhenItWasStopped)
     *statement.rows[10].payment += 1;
     const std::string rows = std::to_string(statement.rows.size());
     const std::string first = "首个不同：" + Contract::chineseDate(statement.rows[10].date) +
-                              " 月供，银行 " + centsText(*statement.rows[10].payment) + "／合同 " +
-                              centsText(*statement.rows[10].payment - 1);
+                              " 月供，银行 " + CentsText(*statement.rows[10].payment) + "／合同 " +
+                              CentsText(*statement.rows[10].payment - 1);
 
     const RuleSearchResult closest = findRules(floatingLoan(), statement);
     EXPECT_TRUE(closest.complete);

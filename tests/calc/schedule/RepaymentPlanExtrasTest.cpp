@@ -130,9 +130,9 @@ TEST(RepaymentPlanExtrasTest, OneOffAndSeriesOnOnePeriodBothPost)
     plan.recurring = {{0, 24, 24, 2, 10000, Adjustment::LowerInstalment}};
     ASSERT_EQ(Check(plan), std::nullopt);
     const Schedule s = Calculate(plan).combined;
-    EXPECT_EQ(MoneyText(s.rows[23].prepaid), "30000.00");
-    EXPECT_EQ(MoneyText(s.rows[47].prepaid), "10000.00");
-    EXPECT_EQ(MoneyText(s.totalPrepaid), "40000.00");
+    EXPECT_EQ(ShownMoneyText(s.rows[23].prepaid), "30000.00");
+    EXPECT_EQ(ShownMoneyText(s.rows[47].prepaid), "10000.00");
+    EXPECT_EQ(ShownMoneyText(s.totalPrepaid), "40000.00");
 
     // A one-off prepayment after the series has paid the loan off is refused.
     Plan after = OneLoan(100000, 4.2L, 240, 0);
@@ -157,7 +157,7 @@ class PenaltyTest : public testing::TestWithParam<Charge>
 TEST_P(PenaltyTest, ChargesByItsKind)
 {
     const Charge &c = GetParam();
-    EXPECT_EQ(MoneyText(PenaltyOn(c.penalty, c.afterPeriod, c.repaid, 3.5L)), c.expected);
+    EXPECT_EQ(ShownMoneyText(PenaltyOn(c.penalty, c.afterPeriod, c.repaid, 3.5L)), c.expected);
 }
 
 using K = Penalty::Kind;
@@ -203,14 +203,14 @@ TEST(RepaymentPlanExtrasTest, PenaltyInTheScheduleChangesNothingElse)
     }
     // 200 000 after period 12 at the new 3.50 %: one month 583.33; 50 000
     // after period 24: 145.83; after period 36 no longer charged.
-    EXPECT_EQ(MoneyText(rows[11].penalty), "583.33");
-    EXPECT_EQ(MoneyText(rows[23].penalty), "145.83");
-    EXPECT_EQ(MoneyText(rows[35].penalty), "0.00");
+    EXPECT_EQ(ShownMoneyText(rows[11].penalty), "583.33");
+    EXPECT_EQ(ShownMoneyText(rows[23].penalty), "145.83");
+    EXPECT_EQ(ShownMoneyText(rows[35].penalty), "0.00");
     // The 公积金 loan's 结清 after period 48 pays 2 % of its balance.
     const Row &payOff = charged.perLoan[1].rows.back();
-    EXPECT_EQ(MoneyText(payOff.penalty), MoneyText(CentRound(payOff.prepaid * 2 / 100)));
-    EXPECT_EQ(MoneyText(charged.combined.totalPenalty),
-              MoneyText(583.33L + 145.83L + payOff.penalty));
+    EXPECT_EQ(ShownMoneyText(payOff.penalty), ShownMoneyText(CentRound(payOff.prepaid * 2 / 100)));
+    EXPECT_EQ(ShownMoneyText(charged.combined.totalPenalty),
+              ShownMoneyText(583.33L + 145.83L + payOff.penalty));
 }
 
 // The compared figures take the 违约金 as the schedule shows it, and the
@@ -368,7 +368,7 @@ TEST(RepaymentPlanExtrasTest, InvariantsHoldOverRandomPlansWithSeries)
             const Penalty &rule = plan.loans[loan].penalty;
             const std::vector<Row> &rows = result.perLoan[loan].rows;
             ASSERT_LE(rows.size(), static_cast<std::size_t>(plan.periodCount));
-            ASSERT_EQ(MoneyText(rows.back().remaining), "0.00");
+            ASSERT_EQ(ShownMoneyText(rows.back().remaining), "0.00");
             for (const Row &row : rows) {
                 ASSERT_GE(row.remaining, -0.005L);
                 ASSERT_GE(row.penalty, 0);
@@ -381,7 +381,7 @@ TEST(RepaymentPlanExtrasTest, InvariantsHoldOverRandomPlansWithSeries)
                 penalties += row.penalty;
             }
         }
-        ASSERT_EQ(MoneyText(s.totalPenalty), MoneyText(penalties));
+        ASSERT_EQ(ShownMoneyText(s.totalPenalty), ShownMoneyText(penalties));
     }
     EXPECT_GE(checked, 200);
 }

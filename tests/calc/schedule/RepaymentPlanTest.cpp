@@ -37,7 +37,7 @@ Plan WithoutEvents(Plan plan)
 
 std::string Shown(Extended amount)
 {
-    return MoneyText(amount);
+    return ShownMoneyText(amount);
 }
 
 struct Example

@@ -32,14 +32,14 @@ void Calculate(Extended principal, Extended rate, int periods, int method,
 std::string Shown(int k)
 {
     const RecYueGong &e = Schedule.at(static_cast<std::size_t>(k));
-    return MoneyText(e.PrincipalPart) + " " + MoneyText(e.InterestPart) + " " +
-           MoneyText(e.Payment) + " " + MoneyText(e.Remaining);
+    return ShownMoneyText(e.PrincipalPart) + " " + ShownMoneyText(e.InterestPart) + " " +
+           ShownMoneyText(e.Payment) + " " + ShownMoneyText(e.Remaining);
 }
 
 std::string ShownTotals()
 {
-    return MoneyText(TotalPrincipal) + " " + MoneyText(TotalInterest) + " " +
-           MoneyText(TotalPayment);
+    return ShownMoneyText(TotalPrincipal) + " " + ShownMoneyText(TotalInterest) + " " +
+           ShownMoneyText(TotalPayment);
 }
 
 struct WorkedExample
@@ -126,26 +126,26 @@ TEST(ScheduleOracleTest, SpreadsheetPmt)
 {
     // PMT(8%/12, 10, 10000)
     Calculate(10000, 8, 10, 0);
-    EXPECT_EQ(MoneyText(Schedule[1].Payment), "1037.03");
+    EXPECT_EQ(ShownMoneyText(Schedule[1].Payment), "1037.03");
 }
 
 TEST(ScheduleOracleTest, PublishedMortgageOfAMillionAt4point9Over30Years)
 {
     Calculate(1000000, 4.9L, 360, 0);
-    EXPECT_EQ(MoneyText(Schedule[1].Payment), "5307.27");
-    EXPECT_EQ(MoneyText(TotalInterest), "910616.19");
+    EXPECT_EQ(ShownMoneyText(Schedule[1].Payment), "5307.27");
+    EXPECT_EQ(ShownMoneyText(TotalInterest), "910616.19");
 
     Calculate(1000000, 4.9L, 360, 1);
-    EXPECT_EQ(MoneyText(Schedule[1].Payment), "6861.11");
-    EXPECT_EQ(MoneyText(TotalInterest), "737041.67");
+    EXPECT_EQ(ShownMoneyText(Schedule[1].Payment), "6861.11");
+    EXPECT_EQ(ShownMoneyText(TotalInterest), "737041.67");
 }
 
 TEST(ScheduleTest, DecreasingInstalmentsFallByATenthEachMonth)
 {
     Calculate(120, 12, 12, 1);
     for (int k = 1; k <= 12; ++k)
-        EXPECT_EQ(MoneyText(Schedule[static_cast<std::size_t>(k)].Payment),
-                  MoneyText(11.20L - (k - 1) * 0.10L))
+        EXPECT_EQ(ShownMoneyText(Schedule[static_cast<std::size_t>(k)].Payment),
+                  ShownMoneyText(11.20L - (k - 1) * 0.10L))
             << "period " << k;
 }
 
@@ -197,7 +197,7 @@ TEST(ScheduleTest, DueDatesRunPastTheYear9999)
     EXPECT_EQ(DateText(Schedule[1].DueDate), "10000年1月20日");
     EXPECT_EQ(Schedule[1].DueDate, EncodeDate(10000, 1, 20));
     EXPECT_EQ(DateText(Schedule[999].DueDate), "10083年3月20日");
-    EXPECT_EQ(MoneyText(Schedule[999].Remaining), "0.00");
+    EXPECT_EQ(ShownMoneyText(Schedule[999].Remaining), "0.00");
 }
 
 // Each due date is the calendar's own 20th of its month, through leap years,
@@ -271,7 +271,7 @@ TEST_P(ScheduleInvariantTest, SumsAndBalancesHold)
     }
     EXPECT_NEAR(TotalPrincipal, principal, 1e-12L * principal);
     EXPECT_NEAR(TotalPayment, TotalPrincipal + TotalInterest, 1e-12L * TotalPayment);
-    EXPECT_EQ(MoneyText(Schedule[static_cast<std::size_t>(periods)].Remaining), "0.00");
+    EXPECT_EQ(ShownMoneyText(Schedule[static_cast<std::size_t>(periods)].Remaining), "0.00");
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -1,4 +1,5 @@
 #include "statement/StatementDocuments.h"
+#include "ExpectedRows.h"
 #include "contract/ContractSchedule.h"
 #include "statement/DocumentsModule.h"
 #include "statement/PdfTable.h"
@@ -168,38 +169,8 @@ std::string sheetOfRows(int rows, const std::string &column = "B")
 
 // ---------------------------------------------------------- bank workbooks
 
-// One row as the test expects it.
-struct Expected
-{
-    Date date;
-    RowKind kind;
-    Cents payment, principal, interest, balance;
-};
-
-// -1 stands for "no figure".
-std::optional<Cents> figure(Cents cents)
-{
-    return cents < 0 ? std::nullopt : std::optional<Cents>(cents);
-}
-
-void expectRows(const StatementReading &reading, const std::vector<Expected> &expected)
-{
-    ASSERT_TRUE(reading.statement) << reading.message;
-    const std::vector<StatementRow> &rows = reading.statement->rows;
-    ASSERT_EQ(rows.size(), expected.size());
-    for (std::size_t i = 0; i < rows.size(); ++i) {
-        SCOPED_TRACE("row " + std::to_string(i));
-        EXPECT_EQ(rows[i].date, expected[i].date);
-        EXPECT_EQ(rows[i].kind, expected[i].kind);
-        EXPECT_EQ(rows[i].payment, figure(expected[i].payment));
-        EXPECT_EQ(rows[i].principal, figure(expected[i].principal));
-        EXPECT_EQ(rows[i].interest, figure(expected[i].interest));
-        EXPECT_EQ(rows[i].balance, figure(expected[i].balance));
-    }
-}
-
 // 900 000 at 5.63 % over 30 years, lent 2021-07-27, and two prepayments.
-std::vector<Expected> postedRows()
+std::vector<ExpectedRow> postedRows()
 {
     Contract::Loan loan;
     loan.principal = 90000000;
@@ -209,7 +180,7 @@ std::vector<Expected> postedRows()
     loan.firstDue = 2021y / 8 / 27;
     const std::vector<Contract::Prepayment> prepayments = {{2021y / 9 / 15, 10000000},
                                                            {2031y / 3 / 2, 5000000}};
-    std::vector<Expected> rows;
+    std::vector<ExpectedRow> rows;
     for (const Contract::Posting &p : Contract::schedule(loan, {}, prepayments).rows)
         rows.push_back(
             {p.date,
@@ -237,7 +208,7 @@ lxw_datetime dayOf(const Date &date)
 // title and the account above the header, dates as date cells, amounts as
 // numbers in "#,##0.00", a 合计 row at the end. With constant_memory
 // libxlsxwriter writes its strings inline, else as shared strings.
-std::string bankWorkbook(const std::vector<Expected> &rows, bool inlineStrings)
+std::string bankWorkbook(const std::vector<ExpectedRow> &rows, bool inlineStrings)
 {
     const ScratchFile file("bank.xlsx");
     lxw_workbook_options options{};
@@ -260,7 +231,7 @@ std::string bankWorkbook(const std::vector<Expected> &rows, bool inlineStrings)
         worksheet_write_string(sheet, 3, static_cast<lxw_col_t>(c), titles[c], nullptr);
     lxw_row_t r = 4;
     int period = 0;
-    for (const Expected &row : rows) {
+    for (const ExpectedRow &row : rows) {
         const bool prepayment = row.kind == RowKind::Prepayment;
         if (!prepayment)
             worksheet_write_number(sheet, r, 0, ++period, nullptr);
@@ -285,17 +256,17 @@ class BankWorkbookTest : public testing::TestWithParam<bool>
 // numbers kept for the messages.
 TEST_P(BankWorkbookTest, ReadsBackWhatWasWritten)
 {
-    const std::vector<Expected> rows = postedRows();
+    const std::vector<ExpectedRow> rows = postedRows();
     ASSERT_GT(rows.size(), 360u);
     const std::string bytes = bankWorkbook(rows, GetParam());
     const StatementReading reading = readStatementBytes(bytes);
-    expectRows(reading, rows);
+    ExpectRows(reading, rows);
     EXPECT_EQ(reading.statement->rows.front().line, 5);
     EXPECT_EQ(reading.statement->rows[1].summary, "提前还款");
 
     const ScratchFile file("statement.xlsx");
     std::ofstream(file.path, std::ios::binary) << bytes;
-    expectRows(readStatementFile(file.path), rows);
+    ExpectRows(readStatementFile(file.path), rows);
 }
 
 INSTANTIATE_TEST_SUITE_P(Strings, BankWorkbookTest, testing::Values(false, true),
@@ -422,7 +393,7 @@ TEST(XlsxSheetTest, CountsOnlyTheCellsPresent)
     ASSERT_EQ(cells.rows.size(), 3u);
     EXPECT_EQ(cells.rows[2].line, 1048576);
     EXPECT_EQ(cells.rows[2].cells.size(), 1u);
-    expectRows(readStatementBytes(zipOf(book)),
+    ExpectRows(readStatementBytes(zipOf(book)),
                {{2021y / 8 / 27, RowKind::Instalment, 518375, -1, -1, -1}});
 }
 

@@ -1,4 +1,5 @@
 #include "statement/StatementReader.h"
+#include "ExpectedRows.h"
 #include "statement/IsolatedRun.h"
 #include "statement/StatementColumns.h"
 #include "statement/StatementValues.h"
@@ -29,48 +30,19 @@ std::string readBytes(const std::string &path)
     return bytes.str();
 }
 
-// One row as the test expects it; -1 stands for "no figure".
-struct Expected
-{
-    Date date;
-    RowKind kind;
-    Cents payment, principal, interest, balance;
-};
-
-std::optional<Cents> figure(Cents cents)
-{
-    return cents < 0 ? std::nullopt : std::optional<Cents>(cents);
-}
-
-void expectRows(const StatementReading &reading, const std::vector<Expected> &expected)
-{
-    ASSERT_TRUE(reading.statement) << reading.message;
-    const std::vector<StatementRow> &rows = reading.statement->rows;
-    ASSERT_EQ(rows.size(), expected.size());
-    for (std::size_t i = 0; i < rows.size(); ++i) {
-        SCOPED_TRACE("row " + std::to_string(i));
-        EXPECT_EQ(rows[i].date, expected[i].date);
-        EXPECT_EQ(rows[i].kind, expected[i].kind);
-        EXPECT_EQ(rows[i].payment, figure(expected[i].payment));
-        EXPECT_EQ(rows[i].principal, figure(expected[i].principal));
-        EXPECT_EQ(rows[i].interest, figure(expected[i].interest));
-        EXPECT_EQ(rows[i].balance, figure(expected[i].balance));
-    }
-}
-
 constexpr auto Instalment = RowKind::Instalment;
 constexpr auto Prepayment = RowKind::Prepayment;
 constexpr auto PayOff = RowKind::PayOff;
 
 // The first two months of 900 000 at 5.63 %, and a prepayment between them.
-const std::vector<Expected> TwoMonths = {
+const std::vector<ExpectedRow> TwoMonths = {
     {2021y / 8 / 27, Instalment, 518375, 96125, 422250, 89903875},
     {2021y / 9 / 15, Prepayment, 10000000, 10000000, 0, 79903875},
     {2021y / 9 / 27, Instalment, 465213, 90150, 375063, 79813725},
 };
 
 // The same, where the prepayment's interest cell is left blank.
-const std::vector<Expected> TwoMonthsBlankInterest = {
+const std::vector<ExpectedRow> TwoMonthsBlankInterest = {
     TwoMonths[0],
     {2021y / 9 / 15, Prepayment, 10000000, 10000000, -1, 79903875},
     TwoMonths[2],
@@ -80,7 +52,7 @@ struct TextCase
 {
     const char *name;
     std::string text;
-    std::vector<Expected> rows;
+    std::vector<ExpectedRow> rows;
 };
 
 void PrintTo(const TextCase &c, std::ostream *out)
@@ -93,7 +65,7 @@ class StatementTextTest : public testing::TestWithParam<TextCase>
 
 TEST_P(StatementTextTest, ReadsEveryRow)
 {
-    expectRows(readStatementText(GetParam().text), GetParam().rows);
+    ExpectRows(readStatementText(GetParam().text), GetParam().rows);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -410,10 +382,10 @@ TEST(StatementReaderTest, ReadsFileBytesInEachEncoding)
         utf16 += static_cast<char>(c & 0xFF);
         utf16 += static_cast<char>(c >> 8);
     }
-    expectRows(readStatementBytes(utf8), {TwoMonths[0]});
-    expectRows(readStatementBytes("\xEF\xBB\xBF" + utf8), {TwoMonths[0]});
-    expectRows(readStatementBytes(gb18030), {TwoMonths[0]});
-    expectRows(readStatementBytes(utf16), {{2021y / 8 / 27, Instalment, -1, -1, -1, 89903875}});
+    ExpectRows(readStatementBytes(utf8), {TwoMonths[0]});
+    ExpectRows(readStatementBytes("\xEF\xBB\xBF" + utf8), {TwoMonths[0]});
+    ExpectRows(readStatementBytes(gb18030), {TwoMonths[0]});
+    ExpectRows(readStatementBytes(utf16), {{2021y / 8 / 27, Instalment, -1, -1, -1, 89903875}});
 
     const char *undecodable = "还款日期,月供\n2021-08-27,\xFF\xFE\xFD\n";
     EXPECT_EQ(readStatementBytes(undecodable).message,
@@ -432,7 +404,7 @@ TEST(StatementReaderTest, ReadsFileBytesInEachEncoding)
 // statement.xls (made by data/make-statement-xls.py) has a notes sheet before
 // the statement, a title above the header, dates as a date cell, a bare day
 // number and two texts, figures as numbers and as text, and a totals row.
-const std::vector<Expected> XlsRows = {
+const std::vector<ExpectedRow> XlsRows = {
     {2021y / 8 / 27, Instalment, 518375, 96125, 422250, 89903875},
     {2021y / 9 / 27, Instalment, 518375, 96576, 421799, 89807299},
     {2021y / 10 / 15, Prepayment, 10000000, 10000000, 0, 79807299},
@@ -443,12 +415,12 @@ TEST(StatementReaderTest, ReadsAnXlsWorkbook)
 {
     const std::string path = DataDir + "/statement.xls";
     const StatementReading fromFile = readStatementFile(path);
-    expectRows(fromFile, XlsRows);
+    ExpectRows(fromFile, XlsRows);
     EXPECT_EQ(fromFile.statement->rows.front().line, 4);
     EXPECT_EQ(fromFile.statement->rows.front().summary, "正常还款");
-    expectRows(readStatementBytes(readBytes(path)), XlsRows);
+    ExpectRows(readStatementBytes(readBytes(path)), XlsRows);
     // A workbook under 4096 bytes lies in the container's mini stream.
-    expectRows(readStatementFile(DataDir + "/mini-stream.xls"), XlsRows);
+    ExpectRows(readStatementFile(DataDir + "/mini-stream.xls"), XlsRows);
 }
 
 TEST(StatementReaderTest, RefusesBrokenWorkbooksAndMissingFiles)
@@ -512,7 +484,7 @@ TEST(StatementReaderTest, ReadsUtf16WithOrWithoutItsMark)
     };
     for (const auto &[name, bytes] : files) {
         SCOPED_TRACE(name);
-        expectRows(readStatementBytes(bytes), {TwoMonths[0]});
+        ExpectRows(readStatementBytes(bytes), {TwoMonths[0]});
     }
 }
 
@@ -565,12 +537,12 @@ long childGrowthBytes(const std::function<void()> &read)
 TEST(StatementReaderTest, ReadsAWorkbookByItsCellsNotItsDeclaredSize)
 {
     const StatementReading reading = readStatementFile(DataDir + "/declared-large.xls");
-    expectRows(reading,
+    ExpectRows(reading,
                {TwoMonths[0], {2021y / 9 / 27, Instalment, 518375, 96576, 421799, 89807299}});
     EXPECT_LT(childGrowthBytes([] { readStatementFile(DataDir + "/declared-large.xls"); }),
               100L * 1024 * 1024);
     // Row heights and shaded empty cells far below hold nothing: no 表格过大.
-    expectRows(readStatementFile(DataDir + "/formatted-rows.xls"),
+    ExpectRows(readStatementFile(DataDir + "/formatted-rows.xls"),
                {TwoMonths[0], {2021y / 9 / 27, Instalment, 518375, 96576, 421799, 89807299}});
 }
 

@@ -14,7 +14,6 @@
 namespace {
 
 using namespace RepaymentPlan;
-using PeriodSolve::shownCents;
 using Solve::Cents;
 using Solve::Why;
 
@@ -45,7 +44,7 @@ Cents largestShown(const Plan &plan)
     Extended largest = 0;
     for (const Row &row : loanSchedule(plan, result).rows)
         largest = std::max(largest, row.payment);
-    return shownCents(largest);
+    return ShownCents(largest);
 }
 
 Plan withPrincipal(Plan plan, Cents principal)

@@ -346,9 +346,9 @@ TEST(SummaryTableTest, GivesThePenaltyAndTheNetSaving)
     EXPECT_EQ(Texts(table.comparison[6]),
               (std::vector<std::string>{"违约金", "0.00", "6.00", "-6.00", "—"}));
     EXPECT_EQ(table.comparison[7][0].text, "净节省");
-    EXPECT_EQ(table.comparison[7][3].text, ContractPlan::MoneyText(comparison.netSaved, "."));
-    const std::string saved = ContractPlan::MoneyText(comparison.savedInterest, ".");
-    const std::string net = ContractPlan::MoneyText(comparison.netSaved, ".");
+    EXPECT_EQ(table.comparison[7][3].text, CentsText(comparison.netSaved, "."));
+    const std::string saved = CentsText(comparison.savedInterest, ".");
+    const std::string net = CentsText(comparison.netSaved, ".");
     EXPECT_EQ(table.notes.front().rfind(
                   "节省利息：" + saved + "元；违约金6.00元；净节省" + net + "元；少还", 0),
               0u)
@@ -530,8 +530,7 @@ TEST(ContractComparisonTest, NamesTheInstalmentDueNow)
         // 本方案: the copy's second figure, the screen's first.
         EXPECT_EQ(copy.comparison[row][2].text, screen.rows[row][1].text);
     }
-    EXPECT_EQ(copy.comparison[1][2].text,
-              ContractPlan::MoneyText(*now.with.currentInstalment, "."));
+    EXPECT_EQ(copy.comparison[1][2].text, CentsText(*now.with.currentInstalment, "."));
     EXPECT_NE(std::find(copy.notes.begin(), copy.notes.end(),
                         "原还款计划（含重定价）：同样的贷款，不提前还款，也不调整利率或加点，"
                         "只按合同重定价。"),

@@ -1,12 +1,16 @@
+#include "DateTimePicker.h"
 #include "Fonts.h"
 #include "LabeledEdit.h"
 #include "MessageBoxes.h"
 #include "ModalBoxWatcher.h"
 #include "PaintCounter.h"
 #include "PlainText.h"
+#include "QDateDays.h"
 #include "SpinEdit.h"
 #include "StringGrid.h"
+#include "TypedDateEdit.h"
 #include "UiTestMain.h"
+#include "base/OleDate.h"
 
 #include <QApplication>
 #include <QBuffer>
@@ -64,6 +68,7 @@ private slots:
     void confirmationBox_data();
     void confirmationBox();
     void errorBox();
+    void datesReadAsTheEnginesCountThem();
 
 private:
     struct SpinFixture
@@ -74,6 +79,23 @@ private:
     };
     static void makeSpin(SpinFixture &fixture);
 };
+
+// A date the clerk picks or types is the day the engines count and write:
+// its day number counted from 30 December 1899 (Julian day 2415019), its text
+// the one the schedules write, over the whole range the boxes take.
+void ControlsTest::datesReadAsTheEnginesCountThem()
+{
+    constexpr qint64 OleEpochJulianDay = 2415019;
+    QCOMPARE(DayNumber(QDate(1899, 12, 30)), 0.0);
+    QCOMPARE(TypedDateEdit::dateText(QDate(2021, 7, 7)), QStringLiteral("2021年7月7日"));
+    for (QDate date = TypedDateEdit::minimumDate(); date <= TypedDateEdit::maximumDate();
+         date = date.addDays(37)) {
+        const TDateTime day = DayNumber(date);
+        QCOMPARE(day, TDateTime(date.toJulianDay() - OleEpochJulianDay));
+        QCOMPARE(DateTimePicker::toDateTime(date), day);
+        QCOMPARE(TypedDateEdit::dateText(date), QString::fromStdString(DateText(day)));
+    }
+}
 
 void ControlsTest::makeSpin(SpinFixture &f)
 {

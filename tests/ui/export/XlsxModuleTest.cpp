@@ -37,7 +37,7 @@ void XlsxModuleTest::writesThroughTheModule()
     ScheduleTable table;
     table.title = "Zelvane银行深圳分行按揭月供表";
     table.header = {"期数", "月供额"};
-    table.rows = {{IntegerCell(1), MoneyTableCell(1234.5L, ".")}};
+    table.rows = {{IntegerCell(1), ShownMoneyTableCell(1234.5L, ".")}};
     WriteXlsx(table, path, QStringLiteral("Zelvane银行深圳分行按揭月供表"));
     QFile file(path);
     QVERIFY(file.open(QIODevice::ReadOnly));
@@ -71,13 +71,13 @@ void XlsxModuleTest::amountsAreStoredAsShown()
         cents.push_back(static_cast<long long>(random() % 10'000'000'000ULL));
     ScheduleTable table;
     table.title = "Zelvane银行深圳分行按揭月供表";
-    table.inputs = {{"按揭本金", MoneyTableCell(897102.69L, "."), "元"}};
+    table.inputs = {{"按揭本金", ShownMoneyTableCell(897102.69L, "."), "元"}};
     table.header = {"期数", "月供额", "备注"};
     for (std::size_t row = 0; row < cents.size(); ++row)
         table.rows.push_back({IntegerCell(int(row) + 1),
-                              MoneyTableCell(static_cast<Extended>(cents[row]) / 100, "."),
+                              ShownMoneyTableCell(static_cast<Extended>(cents[row]) / 100, "."),
                               TextCell(row % 2 ? "提前还款 <&>" : "")});
-    table.totals = {TextCell("合计"), MoneyTableCell(998520.83L, ".")};
+    table.totals = {TextCell("合计"), ShownMoneyTableCell(998520.83L, ".")};
     QTemporaryDir folder;
     const QString path = folder.filePath(QStringLiteral("schedule.xlsx"));
     WriteXlsx(table, path, QStringLiteral("Zelvane银行深圳分行按揭月供表"));

@@ -6,6 +6,7 @@
 #include "UiTestMain.h"
 #include "WindowFixture.h"
 #include "mivo1.h"
+#include "planner/OpenPlanner.h"
 #include "planner/PlannerWindow.h"
 #include "planner/contract/ContractPlanner.h"
 #include "planner/rates/LprPage.h"
@@ -137,12 +138,8 @@ void ClerkFilesTest::cleanup()
 
 PlannerWindow *ClerkFilesTest::openPlanner()
 {
-    m_ui.window->LabeledEdit1->setText(QStringLiteral("900000"));
-    m_ui.window->LabeledEdit2->setText(QStringLiteral("5.63"));
-    m_ui.window->SpinEdit1->setValue(360);
-    m_ui.window->DateTimePicker1->setDate(QDate(2021, 7, 27));
-    QTest::mouseClick(m_ui.window->PlanButton, Qt::LeftButton);
-    return m_ui.window->Planner;
+    return OpenPlanner(*m_ui.window, QStringLiteral("900000"), QStringLiteral("5.63"), 360,
+                       QDate(2021, 7, 27));
 }
 
 LprPage *ClerkFilesTest::lprTab()

@@ -5,6 +5,8 @@
 #include "UiTestMain.h"
 #include "WindowFixture.h"
 #include "mivo1.h"
+#include "planner/OpenPlanner.h"
+#include "planner/PastedStatement.h"
 #include "planner/PlannerWindow.h"
 #include "planner/contract/ContractEventsModel.h"
 #include "planner/contract/ContractLoanForm.h"
@@ -63,16 +65,9 @@ void ContractEventsTest::cleanup()
 // 1 January, under 按合同入账.
 PlannerWindow *ContractEventsTest::openFloatingPlanner()
 {
-    m_ui.window->LabeledEdit1->setText(QStringLiteral("900000"));
-    m_ui.window->LabeledEdit2->setText(QStringLiteral("5.63"));
-    m_ui.window->SpinEdit1->setValue(360);
-    m_ui.window->DateTimePicker1->setDate(QDate(2021, 7, 27));
-    m_ui.window->RadioGroup1->setItemIndex(0);
-    QTest::mouseClick(m_ui.window->PlanButton, Qt::LeftButton);
-    PlannerWindow *planner = m_ui.window->Planner;
+    PlannerWindow *planner = OpenContractPlanner(*m_ui.window);
     if (!planner)
         return nullptr;
-    planner->basis->setCurrentIndex(1);
     ContractLoanForm::LoanFields &commercial = planner->contract->form()->loanFields[0];
     commercial.rateMode->setCurrentIndex(1);
     QTest::keyClicks(commercial.spread, QStringLiteral("98"));
@@ -87,12 +82,7 @@ namespace {
 QString StatementWithSpreadCut(Contract::Date day)
 {
     using namespace std::chrono;
-    Contract::Loan loan;
-    loan.principal = 90000000;
-    loan.rate = 56300;
-    loan.periods = 360;
-    loan.disbursed = 2021y / 7 / 27;
-    loan.firstDue = 2021y / 8 / 27;
+    const Contract::Loan loan = StatementLoan();
     const Contract::Floating floating{
         9800, Contract::Repricing::EveryJanuaryFirst, {{day, 4800, false}}};
     std::vector<Contract::RateChange> changes =
@@ -102,18 +92,11 @@ QString StatementWithSpreadCut(Contract::Date day)
             change.recompute = Contract::Recompute::WithPeriodInterest;
     }
     const Contract::Schedule bank = Contract::schedule(loan, changes, {});
-    const auto money = [](Contract::Cents c) {
-        return QString::number(c / 100) + QLatin1Char('.') +
-               QString::number(c % 100).rightJustified(2, QLatin1Char('0'));
-    };
-    QString text = QStringLiteral("还款日期\t应还金额\t归还本金\t归还利息\t剩余本金\n");
+    QString text = PastedStatementHeader();
     for (const Contract::Posting &posting : bank.rows) {
         if (posting.date > 2024y / 6 / 27)
             break;
-        text += QString::fromStdString(Contract::chineseDate(posting.date)) + QLatin1Char('\t') +
-                money(posting.payment) + QLatin1Char('\t') + money(posting.principal) +
-                QLatin1Char('\t') + money(posting.interest) + QLatin1Char('\t') +
-                money(posting.balance) + QLatin1Char('\n');
+        text += PastedStatementRow(posting);
     }
     return text;
 }

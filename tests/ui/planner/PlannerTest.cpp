@@ -9,6 +9,8 @@
 #include "UiTestMain.h"
 #include "WindowFixture.h"
 #include "mivo1.h"
+#include "planner/OpenPlanner.h"
+#include "planner/PastedStatement.h"
 #include "planner/PlanChart.h"
 #include "planner/PlanFile.h"
 #include "planner/PlannerWindow.h"
@@ -152,13 +154,7 @@ void PlannerTest::cleanup()
 PlannerWindow *PlannerTest::openPlanner(const QString &principal, const QString &rate, int periods,
                                         int method)
 {
-    m_ui.window->LabeledEdit1->setText(principal);
-    m_ui.window->LabeledEdit2->setText(rate);
-    m_ui.window->SpinEdit1->setValue(periods);
-    m_ui.window->DateTimePicker1->setDate(QDate(2026, 1, 5));
-    m_ui.window->RadioGroup1->setItemIndex(method);
-    QTest::mouseClick(m_ui.window->PlanButton, Qt::LeftButton);
-    return m_ui.window->Planner;
+    return OpenPlanner(*m_ui.window, principal, rate, periods, QDate(2026, 1, 5), method);
 }
 
 QString PlannerTest::gridCell(int column, int row) const
@@ -706,16 +702,7 @@ void PlannerTest::keysWorkAsInTheMainWindow()
 // over 360 months, lent on 2021-07-27.
 PlannerWindow *PlannerTest::openContractPlanner()
 {
-    m_ui.window->LabeledEdit1->setText(QStringLiteral("900000"));
-    m_ui.window->LabeledEdit2->setText(QStringLiteral("5.63"));
-    m_ui.window->SpinEdit1->setValue(360);
-    m_ui.window->DateTimePicker1->setDate(QDate(2021, 7, 27));
-    m_ui.window->RadioGroup1->setItemIndex(0);
-    QTest::mouseClick(m_ui.window->PlanButton, Qt::LeftButton);
-    PlannerWindow *planner = m_ui.window->Planner;
-    if (planner)
-        planner->basis->setCurrentIndex(1);
-    return planner;
+    return OpenContractPlanner(*m_ui.window);
 }
 
 QString PlannerTest::contractCell(int row, int column) const
@@ -853,7 +840,7 @@ void PlannerTest::comparisonNamesTheInstalmentDueNow()
     QString due = QStringLiteral("—");
     for (const Contract::Posting &posting : planner->contract->result().combined.rows) {
         if (posting.kind == Contract::Kind::Instalment && posting.date > today) {
-            due = QString::fromStdString(ContractPlan::MoneyText(posting.payment, "."));
+            due = QString::fromStdString(CentsText(posting.payment, "."));
             break;
         }
     }
@@ -1032,12 +1019,7 @@ namespace {
 QString PlantedStatement(int &rows, std::optional<Contract::Date> centOff = std::nullopt)
 {
     using namespace std::chrono;
-    Contract::Loan loan;
-    loan.principal = 90000000;
-    loan.rate = 56300;
-    loan.periods = 360;
-    loan.disbursed = 2021y / 7 / 27;
-    loan.firstDue = 2021y / 8 / 27;
+    const Contract::Loan loan = StatementLoan();
     const Contract::Floating floating{9800, Contract::Repricing::EveryJanuaryFirst, {}};
     std::vector<Contract::RateChange> changes =
         Contract::rateChanges(loan, floating, Contract::shippedLpr());
@@ -1046,7 +1028,7 @@ QString PlantedStatement(int &rows, std::optional<Contract::Date> centOff = std:
             change.recompute = Contract::Recompute::WithPeriodInterest;
     }
     const Contract::Schedule bank = Contract::schedule(loan, changes, {});
-    QString text = QStringLiteral("还款日期\t应还金额\t归还本金\t归还利息\t剩余本金\n");
+    QString text = PastedStatementHeader();
     rows = 0;
     for (Contract::Posting posting : bank.rows) {
         if (posting.date > 2024y / 12 / 27)
@@ -1055,14 +1037,7 @@ QString PlantedStatement(int &rows, std::optional<Contract::Date> centOff = std:
             posting.interest += 1;
             posting.payment += 1;
         }
-        const auto money = [](Contract::Cents c) {
-            return QString::number(c / 100) + QLatin1Char('.') +
-                   QString::number(c % 100).rightJustified(2, QLatin1Char('0'));
-        };
-        text += QString::fromStdString(Contract::chineseDate(posting.date)) + QLatin1Char('\t') +
-                money(posting.payment) + QLatin1Char('\t') + money(posting.principal) +
-                QLatin1Char('\t') + money(posting.interest) + QLatin1Char('\t') +
-                money(posting.balance) + QLatin1Char('\n');
+        text += PastedStatementRow(posting);
         ++rows;
     }
     return text;

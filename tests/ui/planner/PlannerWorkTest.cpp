@@ -9,6 +9,8 @@
 #include "UiTestMain.h"
 #include "WindowFixture.h"
 #include "mivo1.h"
+#include "planner/OpenPlanner.h"
+#include "planner/PastedStatement.h"
 #include "planner/PlannerWindow.h"
 #include "planner/contract/ContractEventsModel.h"
 #include "planner/contract/ContractLoanForm.h"
@@ -91,12 +93,8 @@ void PlannerWorkTest::cleanup()
 
 PlannerWindow *PlannerWorkTest::openPlanner()
 {
-    m_ui.window->LabeledEdit1->setText(QStringLiteral("300000"));
-    m_ui.window->LabeledEdit2->setText(QStringLiteral("4.9"));
-    m_ui.window->SpinEdit1->setValue(360);
-    m_ui.window->DateTimePicker1->setDate(QDate(2026, 1, 5));
-    QTest::mouseClick(m_ui.window->PlanButton, Qt::LeftButton);
-    return m_ui.window->Planner;
+    return OpenPlanner(*m_ui.window, QStringLiteral("300000"), QStringLiteral("4.9"), 360,
+                       QDate(2026, 1, 5));
 }
 
 void PlannerWorkTest::unsavedPlanIsAskedAbout_data()
@@ -267,15 +265,7 @@ void PlannerWorkTest::wheelChangesOnlyTheFocusedBox()
         check(box, form->loanFields[0].principal);
 }
 
-namespace {
-
-QString Money(Contract::Cents c)
-{
-    return QString::number(c / 100) + QLatin1Char('.') +
-           QString::number(c % 100).rightJustified(2, QLatin1Char('0'));
-}
-
-} // namespace
+namespace {} // namespace
 
 void PlannerWorkTest::firstRowTakesWhatItCanTell_data()
 {
@@ -311,39 +301,27 @@ void PlannerWorkTest::firstRowTakesWhatItCanTell()
     // The engine posts nothing for a principal past its range: the bank's
     // figures for twice the largest are those of the largest, doubled.
     const Contract::Cents scale = principal > 99999999999 ? 2 : 1;
-    Contract::Loan loan;
-    loan.principal = principal / scale;
-    loan.rate = 56300;
-    loan.periods = 360;
-    loan.disbursed = 2021y / 7 / 27;
-    loan.firstDue = 2021y / 8 / 27;
+    const Contract::Loan loan = StatementLoan(principal / scale);
     // LPR + 98 BP, repriced every 1 January from the shipped quotes.
     const Contract::Floating floating{9800, Contract::Repricing::EveryJanuaryFirst, {}};
     const Contract::Schedule bank =
         Contract::schedule(loan, Contract::rateChanges(loan, floating, Contract::shippedLpr()), {});
-    QString text = QStringLiteral("还款日期\t应还金额\t归还本金\t归还利息\t剩余本金\n");
+    QString text = PastedStatementHeader();
     Contract::Cents before = principal;
-    for (const Contract::Posting &row : bank.rows) {
+    for (Contract::Posting row : bank.rows) {
         if (row.period < firstPeriod) {
             before = row.balance * scale;
             continue;
         }
         if (row.period >= firstPeriod + 24)
             break;
-        text += QString::fromStdString(Contract::chineseDate(row.date)) + QLatin1Char('\t') +
-                Money(row.payment * scale) + QLatin1Char('\t') + Money(row.principal * scale) +
-                QLatin1Char('\t') + Money(row.interest * scale) + QLatin1Char('\t') +
-                Money(row.balance * scale) + QLatin1Char('\n');
+        row.payment *= scale, row.principal *= scale;
+        row.interest *= scale, row.balance *= scale;
+        text += PastedStatementRow(row);
     }
 
-    m_ui.window->LabeledEdit1->setText(QStringLiteral("900000"));
-    m_ui.window->LabeledEdit2->setText(QStringLiteral("5.63"));
-    m_ui.window->SpinEdit1->setValue(360);
-    m_ui.window->DateTimePicker1->setDate(QDate(2021, 7, 27));
-    QTest::mouseClick(m_ui.window->PlanButton, Qt::LeftButton);
-    PlannerWindow *planner = m_ui.window->Planner;
+    PlannerWindow *planner = OpenContractPlanner(*m_ui.window);
     QVERIFY(planner);
-    planner->basis->setCurrentIndex(1);
     ContractLoanForm::LoanFields &commercial = planner->contract->form()->loanFields[0];
     QCOMPARE(commercial.firstDue->date(), QDate(2021, 8, 27));
     commercial.rateMode->setCurrentIndex(1);
@@ -372,7 +350,7 @@ void PlannerWorkTest::firstRowTakesWhatItCanTell()
     if (takenPrincipal.isEmpty()) {
         QCOMPARE(commercial.principal->text(), QStringLiteral("900000"));
         QVERIFY(page->start->isVisible());
-        QVERIFY2(page->start->text().startsWith(start.arg(Money(before))),
+        QVERIFY2(page->start->text().startsWith(start.arg(PastedFigure(before))),
                  qPrintable(page->start->text()));
         // The contract from there is the bank's: every row agrees.
         QVERIFY2(page->summary->text().startsWith(QStringLiteral("共 24 行：24 行一致")),

@@ -8,6 +8,7 @@
 #include "WindowFixture.h"
 #include "contract/Solve.h"
 #include "mivo1.h"
+#include "planner/OpenPlanner.h"
 #include "planner/PlanFile.h"
 #include "planner/PlannerWindow.h"
 #include "planner/contract/ContractEventsModel.h"
@@ -82,13 +83,7 @@ void SolvePageTest::cleanup()
 SolvePage *SolvePageTest::openSolve(const QString &principal, const QString &rate, int periods,
                                     const QDate &lent, bool contract)
 {
-    m_ui.window->LabeledEdit1->setText(principal);
-    m_ui.window->LabeledEdit2->setText(rate);
-    m_ui.window->SpinEdit1->setValue(periods);
-    m_ui.window->DateTimePicker1->setDate(lent);
-    m_ui.window->RadioGroup1->setItemIndex(0);
-    QTest::mouseClick(m_ui.window->PlanButton, Qt::LeftButton);
-    PlannerWindow *planner = m_ui.window->Planner;
+    PlannerWindow *planner = OpenPlanner(*m_ui.window, principal, rate, periods, lent);
     if (!planner)
         return nullptr;
     if (contract)

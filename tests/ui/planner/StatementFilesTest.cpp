@@ -12,6 +12,8 @@
 #include "WindowFixture.h"
 #include "XlsxWriter.h"
 #include "contract/ContractPlan.h"
+#include "planner/OpenPlanner.h"
+#include "planner/PastedStatement.h"
 #include "planner/PlannerWindow.h"
 #include "planner/contract/ContractReport.h"
 #include "planner/reconcile/ReconcilePage.h"
@@ -57,22 +59,11 @@ private slots:
 
 namespace {
 
-// 900 000 at 5.63 % over 30 years, lent 2021-07-27; for the most part
-// repriced in the middle of a month, with two prepayments.
-Contract::Loan loanOfTheWindow()
-{
-    Contract::Loan loan;
-    loan.principal = 90000000;
-    loan.rate = 56300;
-    loan.periods = 360;
-    loan.disbursed = 2021y / 7 / 27;
-    loan.firstDue = 2021y / 8 / 27;
-    return loan;
-}
-
+// The statement's loan, for the most part repriced in the middle of a
+// month, with two prepayments.
 Contract::Schedule postedSchedule()
 {
-    return Contract::schedule(loanOfTheWindow(), {{2023y / 1 / 1, 52800}},
+    return Contract::schedule(StatementLoan(), {{2023y / 1 / 1, 52800}},
                               {{2021y / 9 / 15, 10000000}, {2031y / 3 / 2, 5000000}});
 }
 
@@ -99,8 +90,7 @@ Reconcile::StatementReading readFile(const QString &path)
 // "899,038.75", as banks print their figures.
 QString grouped(Contract::Cents cents)
 {
-    QString text = QString::number(cents / 100) + QLatin1Char('.') +
-                   QStringLiteral("%1").arg(cents % 100, 2, 10, QLatin1Char('0'));
+    QString text = PastedFigure(cents);
     for (qsizetype at = text.indexOf(QLatin1Char('.')) - 3; at > 0; at -= 3)
         text.insert(at, QLatin1Char(','));
     return text;
@@ -281,7 +271,7 @@ void StatementFilesTest::openedThroughTheDialog()
     QFETCH(QString, format);
     const QTemporaryDir dataHome;
     qputenv("XDG_DATA_HOME", dataHome.path().toLocal8Bit());
-    const Contract::Schedule schedule = Contract::schedule(loanOfTheWindow(), {}, {});
+    const Contract::Schedule schedule = Contract::schedule(StatementLoan(), {}, {});
     QTemporaryDir folder;
     const QString path = folder.filePath(QStringLiteral("还款明细.") + format);
     if (format == QStringLiteral("pdf")) {
@@ -295,15 +285,8 @@ void StatementFilesTest::openedThroughTheDialog()
 
     WindowFixture ui;
     ui.open();
-    ui.window->LabeledEdit1->setText(QStringLiteral("900000"));
-    ui.window->LabeledEdit2->setText(QStringLiteral("5.63"));
-    ui.window->SpinEdit1->setValue(360);
-    ui.window->DateTimePicker1->setDate(QDate(2021, 7, 27));
-    ui.window->RadioGroup1->setItemIndex(0);
-    QTest::mouseClick(ui.window->PlanButton, Qt::LeftButton);
-    PlannerWindow *planner = ui.window->Planner;
+    PlannerWindow *planner = OpenContractPlanner(*ui.window);
     QVERIFY(planner);
-    planner->basis->setCurrentIndex(1);
     planner->tabs->setCurrentIndex(planner->tabs->count() - 2);
     ReconcilePage *page = planner->reconcile();
     const FileDialogAnswer answer(path);

@@ -138,7 +138,7 @@ QVariant ValueOf(const ContractEventsModel::Event &event, int column, int role)
         if (event.refusedDate)
             return *event.refusedDate;
         return role == Qt::EditRole ? QVariant(event.date)
-                                    : QVariant(ContractDateText(ToContractDate(event.date)));
+                                    : QVariant(ContractDateString(ToContractDate(event.date)));
     case ContractEventsModel::AmountColumn:
         return event.kind == EventKind::PayOff && role == Qt::DisplayRole
                    ? QVariant(QStringLiteral("全部余额"))

@@ -273,7 +273,7 @@ QVariant ContractEventsModel::repricingData(const ContractPlan::Repricing &repri
     case LoanColumn:
         return LoanNames().value(repricing.loan);
     case DateColumn:
-        return ContractDateText(change.effective);
+        return ContractDateString(change.effective);
     case AmountColumn:
         return QString::fromStdString(ContractPlan::RateText(change.rate));
     case InstalmentColumn:

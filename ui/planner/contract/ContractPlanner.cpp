@@ -218,7 +218,7 @@ void ContractPlanner::applyRateChange(const Contract::RateChange &change)
         const bool repricing = eventsModel->isRepricing(row);
         const QModelIndex date = eventsModel->index(row, ContractEventsModel::DateColumn);
         const bool sameDay = repricing
-                                 ? date.data().toString() == ContractDateText(change.effective)
+                                 ? date.data().toString() == ContractDateString(change.effective)
                                  : ToContractDate(own[std::size_t(row)].date) == change.effective;
         const bool ofLoan =
             repricing
@@ -274,8 +274,7 @@ void ContractPlanner::takeLoanFrom(const Contract::Loan &loan)
 {
     ContractLoanForm::LoanFields &fields = form()->loanFields[0];
     m_applying = true;
-    fields.principal->setText(
-        QString::fromStdString(ContractPlan::MoneyText(loan.principal, LocaleDecimalSeparator())));
+    fields.principal->setText(CentsString(loan.principal));
     fields.firstDue->setDate(ToQDate(loan.firstDue));
     m_applying = false;
     emit inputsChanged();
@@ -321,7 +320,7 @@ std::vector<int> ContractPlanner::leastColumnWidths() const
 
 std::vector<YearTotals> ContractPlanner::yearTotals(int view) const
 {
-    return ContractPlan::TotalsByYear(schedule(view));
+    return ContractPlan::ContractYearTotals(schedule(view));
 }
 
 ComparisonTable ContractPlanner::comparison(Contract::Cents fee) const
@@ -351,8 +350,8 @@ CopySource ContractPlanner::copySource(CopyHeading heading) const
         inputs.loans.push_back({ContractPlan::LoanName(int(loan)), contract.principal,
                                 ContractRateText(m_plan, loan), contract.periods,
                                 ContractPlan::MethodName(contract.method),
-                                ContractPlan::DayNumber(Contract::dueDate(contract, 1)),
-                                ContractPlan::DayNumber(Contract::lastDueDate(contract))});
+                                DayNumber(Contract::dueDate(contract, 1)),
+                                DayNumber(Contract::lastDueDate(contract))});
     }
     // 当前月供 is the one due after the day the copy is made.
     CopyComparison(inputs,

@@ -7,11 +7,8 @@
 
 namespace {
 
-QString Money(Contract::Cents amount)
-{
-    return PadLeft(
-        QString::fromStdString(ContractPlan::MoneyText(amount, LocaleDecimalSeparator())), 13);
-}
+// Every amount column is this wide.
+constexpr int AmountWidth = 13;
 
 } // namespace
 
@@ -25,7 +22,8 @@ PagedReport::Section ContractScheduleSection(const QString &caption,
     const auto penaltyText = [penalty](Contract::Cents amount, bool always) {
         if (!penalty)
             return QString();
-        return amount != 0 || always ? Money(amount) : QString(13, QLatin1Char(' '));
+        return amount != 0 || always ? CentsField(amount, AmountWidth)
+                                     : QString(AmountWidth, QLatin1Char(' '));
     };
 
     PagedReport::Section section;
@@ -33,10 +31,11 @@ PagedReport::Section ContractScheduleSection(const QString &caption,
     section.columnHeader = {
         indent + PadLeft(QStringLiteral("期数"), 4) + QStringLiteral("  ") +
             PadRight(QStringLiteral("日期"), 16) + PadRight(QStringLiteral("类型"), 9) +
-            PadLeft(QStringLiteral("还款额"), 13) + PadLeft(QStringLiteral("本金"), 13) +
-            PadLeft(QStringLiteral("利息"), 13) +
-            (penalty ? PadLeft(QStringLiteral("违约金"), 13) : QString()) +
-            PadLeft(QStringLiteral("剩余本金"), 13) + QStringLiteral("  ") +
+            PadLeft(QStringLiteral("还款额"), AmountWidth) +
+            PadLeft(QStringLiteral("本金"), AmountWidth) +
+            PadLeft(QStringLiteral("利息"), AmountWidth) +
+            (penalty ? PadLeft(QStringLiteral("违约金"), AmountWidth) : QString()) +
+            PadLeft(QStringLiteral("剩余本金"), AmountWidth) + QStringLiteral("  ") +
             PadRight(QStringLiteral("利率"), 10) + QStringLiteral("计息"),
         rule};
     QStringList &lines = section.lines;
@@ -48,11 +47,13 @@ PagedReport::Section ContractScheduleSection(const QString &caption,
                                    ? QString::number(posting.period)
                                    : QString();
         lines << indent + PadLeft(period, 4) + QStringLiteral("  ") +
-                     PadRight(ContractDateText(posting.date), 16) +
+                     PadRight(ContractDateString(posting.date), 16) +
                      PadRight(QString::fromStdString(ContractPlan::KindText(posting.kind)), 9) +
-                     Money(posting.payment) + Money(posting.principal) + Money(posting.interest) +
-                     penaltyText(posting.penalty, false) + Money(posting.balance) +
-                     QStringLiteral("  ") +
+                     CentsField(posting.payment, AmountWidth) +
+                     CentsField(posting.principal, AmountWidth) +
+                     CentsField(posting.interest, AmountWidth) +
+                     penaltyText(posting.penalty, false) +
+                     CentsField(posting.balance, AmountWidth) + QStringLiteral("  ") +
                      PadRight(posting.segments.empty()
                                   ? QString()
                                   : QString::fromStdString(ContractPlan::RateText(posting.rate)),
@@ -60,8 +61,10 @@ PagedReport::Section ContractScheduleSection(const QString &caption,
                      QString::fromStdString(ContractPlan::SegmentsText(posting));
     }
     lines << rule;
-    lines << indent + PadRight(QStringLiteral("合计"), 31) + Money(schedule.totalPaid) +
-                 Money(schedule.totalPrincipal) + Money(schedule.totalInterest) +
+    lines << indent + PadRight(QStringLiteral("合计"), 31) +
+                 CentsField(schedule.totalPaid, AmountWidth) +
+                 CentsField(schedule.totalPrincipal, AmountWidth) +
+                 CentsField(schedule.totalInterest, AmountWidth) +
                  penaltyText(schedule.totalPenalty, true);
     return section;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "QDateDays.h"
 #include "contract/ContractSchedule.h"
 
 #include <QDate>
@@ -9,9 +10,7 @@
 // texts it writes (UTF-8).
 inline Contract::Date ToContractDate(const QDate &date)
 {
-    return Contract::Date{std::chrono::year{date.year()},
-                          std::chrono::month{static_cast<unsigned>(date.month())},
-                          std::chrono::day{static_cast<unsigned>(date.day())}};
+    return CivilDateOf(date);
 }
 
 inline QDate ToQDate(const Contract::Date &date)
@@ -19,7 +18,7 @@ inline QDate ToQDate(const Contract::Date &date)
     return QDate(int(date.year()), int(unsigned(date.month())), int(unsigned(date.day())));
 }
 
-inline QString ContractDateText(const Contract::Date &date)
+inline QString ContractDateString(const Contract::Date &date)
 {
     return QString::fromStdString(Contract::chineseDate(date));
 }

@@ -71,7 +71,7 @@ void HousePriceFields::workOut(bool fill)
         result->setText(QStringLiteral("请正确输入首付比例（0～100%）！"));
         return;
     }
-    const QString principal = QString::fromStdString(ContractPlan::MoneyText(*loan, separator));
+    const QString principal = CentsString(*loan);
     result->setText(QStringLiteral("贷款额：%1元").arg(principal));
     if (fill) {
         m_given = loan;
@@ -84,7 +84,7 @@ void HousePriceFields::followPrincipal()
     if (!m_given || !m_principal)
         return;
     const std::string separator = LocaleDecimalSeparator();
-    const QString loan = QString::fromStdString(ContractPlan::MoneyText(*m_given, separator));
+    const QString loan = QString::fromStdString(CentsText(*m_given, separator));
     const std::optional<Contract::Cents> typed = ContractPlan::ReadCents(
         PlainFigure(m_principal->text(), TypedInput::Figure::Amount), separator);
     const bool taken = typed == m_given;

@@ -36,7 +36,7 @@ inline QString CopyFigure(const QString &typed, TypedInput::Figure figure)
     std::optional<std::string> shown;
     if (figure == TypedInput::Figure::Amount) {
         if (const std::optional<Contract::Cents> cents = ContractPlan::ReadCents(plain, separator))
-            shown = ContractPlan::MoneyText(*cents, separator);
+            shown = CentsText(*cents, separator);
     } else if (figure == TypedInput::Figure::Percent) {
         if (const std::optional<Contract::RateUnits> rate =
                 ContractPlan::ReadPercent(plain, separator))

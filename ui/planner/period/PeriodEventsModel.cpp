@@ -1,6 +1,7 @@
 #include "planner/period/PeriodEventsModel.h"
 
 #include "DisplayText.h"
+#include "QDateDays.h"
 #include "ScheduleReport.h"
 #include "TypedDateEdit.h"
 #include "base/DueDates.h"
@@ -178,7 +179,7 @@ TDateTime PeriodEventsModel::dueDate(int period) const
 
 QString PeriodEventsModel::dueDateText(int afterPeriod) const
 {
-    return DateCell(dueDate(afterPeriod));
+    return DateString(dueDate(afterPeriod));
 }
 
 std::optional<int> PeriodEventsModel::periodOn(TDateTime date) const

@@ -275,7 +275,7 @@ std::vector<int> PeriodPlanner::leastColumnWidths() const
 
 std::vector<YearTotals> PeriodPlanner::yearTotals(int view) const
 {
-    return TotalsByYear(shown(view));
+    return PlanYearTotals(shown(view));
 }
 
 ComparisonTable PeriodPlanner::comparison(Contract::Cents fee) const
@@ -295,11 +295,11 @@ CopySource PeriodPlanner::copySource(CopyHeading heading) const
     inputs = CopySummaryInputs(heading, "中国Zelvane银行按揭贷款还款方案", "按期试算");
     for (std::size_t loan = 0; loan < m_plan.loans.size(); ++loan) {
         const Schedule &plain = m_results.withoutEvents.perLoan[loan];
-        inputs.loans.push_back(
-            {LoanName(int(loan)), PlanSummary::ShownCents(m_plan.loans[loan].principal),
-             CopyFigure(rates[loan], TypedInput::Figure::Percent).toStdString(), m_plan.periodCount,
-             LoanRules::PlannerMethodNames[m_plan.repayMethod == 0 ? 0 : 1],
-             plain.rows.front().dueDate, plain.rows.back().dueDate});
+        inputs.loans.push_back({LoanName(int(loan)), ShownCents(m_plan.loans[loan].principal),
+                                CopyFigure(rates[loan], TypedInput::Figure::Percent).toStdString(),
+                                m_plan.periodCount,
+                                LoanRules::PlannerMethodNames[m_plan.repayMethod == 0 ? 0 : 1],
+                                plain.rows.front().dueDate, plain.rows.back().dueDate});
     }
     CopyComparison(inputs, PlanSummary::CompareResults(m_plan, m_results), m_plan, m_results,
                    LoanName);

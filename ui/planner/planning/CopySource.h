@@ -100,5 +100,5 @@ void CopyAnnualRates(SummaryInputs &inputs, const Plan &plan, const PlanResults<
         results.otherMethod ? PlanAnnualRate::of(plan, *results.otherMethod, fee)
                             : std::optional<Solve::AnnualRate>()};
     if (fee > 0)
-        inputs.fee = ContractPlan::MoneyText(fee, LocaleDecimalSeparator());
+        inputs.fee = CentsText(fee, LocaleDecimalSeparator());
 }

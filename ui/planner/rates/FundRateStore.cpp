@@ -27,11 +27,10 @@ Contract::RateUnits Contract::FundRate::*const Fields[] = {
     &Contract::FundRate::firstUpTo5, &Contract::FundRate::firstOver5,
     &Contract::FundRate::secondUpTo5, &Contract::FundRate::secondOver5};
 
+// The rate as the file holds it: the figure in percent, without the sign.
 QString RateString(Contract::RateUnits rate)
 {
-    QString text = QString::fromStdString(ContractPlan::RateText(rate));
-    text.chop(1); // the per cent sign
-    return text;
+    return QString::fromStdString(ContractPlan::RateFigureText(rate));
 }
 
 // One row of the file, or nothing when it is not exactly as written.

@@ -153,7 +153,7 @@ void LprPage::showFundRates()
         return QString::fromStdString(ContractPlan::RateText(units));
     };
     for (const Contract::FundRate &row : rows) {
-        cells << ContractDateText(row.effective) << rate(row.firstUpTo5) << rate(row.firstOver5)
+        cells << ContractDateString(row.effective) << rate(row.firstUpTo5) << rate(row.firstOver5)
               << rate(row.secondUpTo5) << rate(row.secondOver5)
               << (LprQuoteBook::isShipped(row) ? QStringLiteral("内置")
                                                : QStringLiteral("自行添加"));
@@ -190,7 +190,7 @@ std::optional<QString> LprPage::addTypedFundRate()
     for (QLineEdit *edit : fundRates)
         edit->clear();
     QString text =
-        QStringLiteral("已添加 %1 起执行的公积金利率。").arg(ContractDateText(row.effective));
+        QStringLiteral("已添加 %1 起执行的公积金利率。").arg(ContractDateString(row.effective));
     if (!m_book.movedAside().isEmpty())
         text += QStringLiteral("原来无法读取的公积金利率文件已原样改名为“%1”保留。")
                     .arg(QDir::toNativeSeparators(m_book.movedAside()));
@@ -205,7 +205,7 @@ void LprPage::showQuotes()
     QStringList cells = {QStringLiteral("发布日期"), QStringLiteral("5年期以上LPR"),
                          QStringLiteral("1年期LPR"), QStringLiteral("来源")};
     for (const Contract::LprQuote &quote : quotes) {
-        cells << ContractDateText(quote.published)
+        cells << ContractDateString(quote.published)
               << QString::fromStdString(ContractPlan::RateText(quote.fiveYear))
               << QString::fromStdString(ContractPlan::RateText(quote.oneYear))
               << (LprQuoteBook::isShipped(quote) ? QStringLiteral("内置")
@@ -223,12 +223,8 @@ void LprPage::showSelected()
         return;
     const Contract::LprQuote &quote = quotes[std::size_t(row)];
     date->setDate(ToQDate(quote.published));
-    QString typed = QString::fromStdString(ContractPlan::RateText(quote.fiveYear));
-    typed.chop(1); // the per cent sign beside the box
-    rate->setText(typed);
-    QString oneYear = QString::fromStdString(ContractPlan::RateText(quote.oneYear));
-    oneYear.chop(1);
-    oneYearRate->setText(oneYear);
+    rate->setText(QString::fromStdString(ContractPlan::RateFigureText(quote.fiveYear)));
+    oneYearRate->setText(QString::fromStdString(ContractPlan::RateFigureText(quote.oneYear)));
 }
 
 std::optional<QString> LprPage::addTyped()
@@ -253,7 +249,7 @@ std::optional<QString> LprPage::addTyped()
     if (!oneYear)
         return refuse(QStringLiteral("请正确输入1年期LPR（%，至多四位小数），或留空沿用！"));
     const Contract::LprQuote quote{ToContractDate(date->date()), *fiveYear, *oneYear};
-    const QString day = ContractDateText(quote.published);
+    const QString day = ContractDateString(quote.published);
     const QString typed = QString::fromStdString(ContractPlan::RateText(quote.fiveYear));
     if (LprQuoteBook::isShipped(quote))
         return refuse(
@@ -288,7 +284,7 @@ std::optional<QString> LprPage::removeSelected()
     if (row < 0 || row >= int(quotes.size()))
         return refuse(QStringLiteral("请先在列表中选中要删除的自行添加的报价！"));
     const Contract::LprQuote quote = quotes[std::size_t(row)];
-    const QString day = ContractDateText(quote.published);
+    const QString day = ContractDateString(quote.published);
     const QString was = QString::fromStdString(ContractPlan::RateText(quote.fiveYear));
     if (!m_book.added(quote.published))
         return refuse(

@@ -41,7 +41,7 @@ std::optional<QString> LprQuoteBook::replace(const Contract::LprQuote &quote)
     load();
     if (!added(quote.published))
         return QStringLiteral("%1 没有自行添加的报价，内置报价不能修改！")
-            .arg(ContractDateText(quote.published));
+            .arg(ContractDateString(quote.published));
     std::vector<Contract::LprQuote> added = m_added;
     for (Contract::LprQuote &q : added) {
         if (q.published == quote.published)
@@ -59,7 +59,7 @@ std::optional<QString> LprQuoteBook::remove(Contract::Date day)
 {
     load();
     if (!added(day))
-        return QStringLiteral("%1 的报价是内置的，不能删除！").arg(ContractDateText(day));
+        return QStringLiteral("%1 的报价是内置的，不能删除！").arg(ContractDateString(day));
     std::vector<Contract::LprQuote> added = m_added;
     std::erase_if(added, [day](const Contract::LprQuote &q) { return q.published == day; });
     return keep(std::move(added), QStringLiteral("报价未删除"));

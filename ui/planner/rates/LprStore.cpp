@@ -20,11 +20,10 @@ constexpr int Version = 1;
 // Far more than a lifetime of monthly quotes; a larger file is not ours.
 constexpr qint64 MaxFileSize = 1 << 20;
 
+// The rate as the file holds it: the figure in percent, without the sign.
 QString RateString(Contract::RateUnits rate)
 {
-    QString text = QString::fromStdString(ContractPlan::RateText(rate));
-    text.chop(1); // the per cent sign
-    return text;
+    return QString::fromStdString(ContractPlan::RateFigureText(rate));
 }
 
 // The quotes `bytes` hold, in date order, or why they are not a quote file
@@ -69,7 +68,7 @@ std::optional<QString> ReadQuotes(QByteArray bytes, std::vector<Contract::LprQuo
             quotes.clear();
             return QStringLiteral("第%1条报价的日期%2与前面的一条相同")
                 .arg(i + 1)
-                .arg(ContractDateText(quote.published));
+                .arg(ContractDateString(quote.published));
         }
         if (ContractPlan::AddQuote(quotes, quote)) {
             quotes.clear();

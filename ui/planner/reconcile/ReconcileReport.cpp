@@ -34,7 +34,7 @@ QStringList ReconcileReportLines(const ScheduleTable &table, const QStringList &
     for (const std::vector<TableCell> &row : table.rows) {
         std::vector<QString> cells;
         for (const TableCell &cell : row)
-            cells.push_back(cell.kind == TableCell::Kind::Date ? DateCell(TDateTime(cell.value))
+            cells.push_back(cell.kind == TableCell::Kind::Date ? DateString(TDateTime(cell.value))
                                                                : QString::fromStdString(cell.text));
         lines << indent + line(cells);
     }

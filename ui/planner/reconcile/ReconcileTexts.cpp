@@ -27,14 +27,14 @@ QString startText(const Reconcile::StatementStart &start, const Contract::Schedu
             owed = posting.balance;
         }
         if (owed >= 0)
-            contractBalance = QString::fromStdString(Reconcile::centsText(owed));
+            contractBalance = QString::fromStdString(CentsText(owed));
     }
     return QStringLiteral("账单从第%1期（%2）开始，剩余%3期；期初余额：银行 %4／合同 %5。"
                           "贷款仍按方案，对账从这一行起。")
         .arg(start.period)
         .arg(QString::fromStdString(Contract::chineseDate(start.date)))
         .arg(start.periodsLeft)
-        .arg(QString::fromStdString(Reconcile::centsText(start.balance)), contractBalance);
+        .arg(QString::fromStdString(CentsText(start.balance)), contractBalance);
 }
 
 QString closestText(const Reconcile::RuleSearchResult &found,
