@@ -123,11 +123,82 @@ std::size_t RowsInsertPoint(std::string_view xml, lxw_row_t lastRow)
     return xml.find("</sheetData>");
 }
 
-// The workbook at `path` again, each sheet's numbers as ShortestNumbers
-// writes them and the rows the sheets wrote themselves in their places: the
-// archive is remade in memory, the other parts copied as they are, and
-// written over the same file, which stays the one a StagedFile syncs and
-// renames.
+// Gives up on the archive: its error becomes the clerk's, and it is left
+// unwritten.
+[[noreturn]] void ArchiveFail(zip_t *archive)
+{
+    zip_error_t copy;
+    zip_error_init(&copy);
+    zip_error_set(&copy, zip_error_code_zip(zip_get_error(archive)),
+                  zip_error_code_system(zip_get_error(archive)));
+    zip_discard(archive);
+    ZipFail(&copy);
+}
+
+// One sheet's part anew: its numbers as ShortestNumbers writes them, and the
+// rows it wrote itself in their place.
+void RemakeSheet(zip_t *archive, std::size_t sheet, const XlsxBook::SheetRows &rows)
+{
+    // The library names its sheets' parts in the order they were added.
+    const std::string name = "xl/worksheets/sheet" + std::to_string(sheet + 1) + ".xml";
+    const zip_int64_t index = zip_name_locate(archive, name.c_str(), 0);
+    if (index < 0)
+        ArchiveFail(archive);
+    const std::optional<std::string> text = EntryText(archive, zip_uint64_t(index));
+    if (!text)
+        ArchiveFail(archive);
+    std::string xml = ShortestNumbers(*text);
+    if (!rows.xml.empty()) {
+        const std::size_t at = RowsInsertPoint(xml, rows.lastRow);
+        if (at == std::string::npos)
+            ArchiveFail(archive);
+        xml.insert(at, rows.xml);
+    }
+    void *copy = std::malloc(xml.size());
+    if (!copy)
+        ArchiveFail(archive);
+    std::memcpy(copy, xml.data(), xml.size());
+    zip_source_t *part = zip_source_buffer(archive, copy, xml.size(), 1);
+    if (!part) {
+        std::free(copy);
+        ArchiveFail(archive);
+    }
+    // Added anew, not replaced: libzip keeps its default, slowest deflate
+    // for a part replaced by one of the same method. The parts' order means
+    // nothing to a spreadsheet.
+    const zip_int64_t added = zip_delete(archive, zip_uint64_t(index)) == 0
+                                  ? zip_file_add(archive, name.c_str(), part, ZIP_FL_ENC_UTF_8)
+                                  : -1;
+    if (added < 0) {
+        zip_source_free(part);
+        ArchiveFail(archive);
+    }
+    // The fastest deflate: a schedule's rows are the bulk of the file, and
+    // its time is the clerk's wait.
+    if (zip_set_file_compression(archive, zip_uint64_t(added), ZIP_CM_DEFLATE, 1) != 0)
+        ArchiveFail(archive);
+}
+
+// What a closed archive wrote into its in-memory source.
+QByteArray SourceBytes(zip_source_t *source)
+{
+    QByteArray written;
+    zip_stat_t stat;
+    zip_stat_init(&stat);
+    if (zip_source_stat(source, &stat) != 0 || !(stat.valid & ZIP_STAT_SIZE) ||
+        zip_source_open(source) != 0)
+        ZipFail(zip_source_error(source));
+    written.resize(qsizetype(stat.size));
+    const zip_int64_t read = zip_source_read(source, written.data(), stat.size);
+    zip_source_close(source);
+    if (read < 0 || zip_uint64_t(read) != stat.size)
+        ZipFail(zip_source_error(source));
+    return written;
+}
+
+// The workbook at `path` again, each sheet remade (RemakeSheet): the archive
+// is remade in memory, the other parts copied as they are, and written over
+// the same file, which stays the one a StagedFile syncs and renames.
 void RemakeSheets(const QString &path, const std::vector<XlsxBook::SheetRows> &sheetRows)
 {
     QFile file(path);
@@ -150,69 +221,11 @@ void RemakeSheets(const QString &path, const std::vector<XlsxBook::SheetRows> &s
     // The source outlives the archive: it holds the remade workbook.
     zip_source_keep(source);
     std::unique_ptr<zip_source_t, decltype(&zip_source_free)> remade(source, &zip_source_free);
-    const auto fail = [archive] {
-        zip_error_t copy;
-        zip_error_init(&copy);
-        zip_error_set(&copy, zip_error_code_zip(zip_get_error(archive)),
-                      zip_error_code_system(zip_get_error(archive)));
-        zip_discard(archive);
-        ZipFail(&copy);
-    };
-    for (std::size_t sheet = 0; sheet < sheetRows.size(); ++sheet) {
-        // The library names its sheets' parts in the order they were added.
-        const std::string name = "xl/worksheets/sheet" + std::to_string(sheet + 1) + ".xml";
-        const zip_int64_t index = zip_name_locate(archive, name.c_str(), 0);
-        if (index < 0)
-            fail();
-        const std::optional<std::string> text = EntryText(archive, zip_uint64_t(index));
-        if (!text)
-            fail();
-        std::string xml = ShortestNumbers(*text);
-        const XlsxBook::SheetRows &rows = sheetRows[sheet];
-        if (!rows.xml.empty()) {
-            const std::size_t at = RowsInsertPoint(xml, rows.lastRow);
-            if (at == std::string::npos)
-                fail();
-            xml.insert(at, rows.xml);
-        }
-        void *copy = std::malloc(xml.size());
-        if (!copy)
-            fail();
-        std::memcpy(copy, xml.data(), xml.size());
-        zip_source_t *part = zip_source_buffer(archive, copy, xml.size(), 1);
-        if (!part) {
-            std::free(copy);
-            fail();
-        }
-        // Added anew, not replaced: libzip keeps its default, slowest
-        // deflate for a part replaced by one of the same method. The parts'
-        // order means nothing to a spreadsheet.
-        const zip_int64_t added = zip_delete(archive, zip_uint64_t(index)) == 0
-                                      ? zip_file_add(archive, name.c_str(), part, ZIP_FL_ENC_UTF_8)
-                                      : -1;
-        if (added < 0) {
-            zip_source_free(part);
-            fail();
-        }
-        // The fastest deflate: a schedule's rows are the bulk of the file,
-        // and its time is the clerk's wait.
-        if (zip_set_file_compression(archive, zip_uint64_t(added), ZIP_CM_DEFLATE, 1) != 0)
-            fail();
-    }
+    for (std::size_t sheet = 0; sheet < sheetRows.size(); ++sheet)
+        RemakeSheet(archive, sheet, sheetRows[sheet]);
     if (zip_close(archive) != 0)
-        fail();
-
-    QByteArray written;
-    zip_stat_t stat;
-    zip_stat_init(&stat);
-    if (zip_source_stat(source, &stat) != 0 || !(stat.valid & ZIP_STAT_SIZE) ||
-        zip_source_open(source) != 0)
-        ZipFail(zip_source_error(source));
-    written.resize(qsizetype(stat.size));
-    const zip_int64_t read = zip_source_read(source, written.data(), stat.size);
-    zip_source_close(source);
-    if (read < 0 || zip_uint64_t(read) != stat.size)
-        ZipFail(zip_source_error(source));
+        ArchiveFail(archive);
+    const QByteArray written = SourceBytes(source);
 
     errno = 0;
     if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) ||

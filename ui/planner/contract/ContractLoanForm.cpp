@@ -135,8 +135,12 @@ QWidget *ContractLoanForm::buildLoan(int loan)
         f.principal->setPlaceholderText(QStringLiteral("无"));
     QLayout *principalRow = WithUnit(f.principal, QStringLiteral("元"), box);
     form->addRow(QStringLiteral("本金："), principalRow);
-    if (loan == 0)
-        addHousePrice(form, principalRow, box);
+    if (loan == 0) {
+        const HousePriceFields::Placed placed =
+            HousePriceFields::placeUnder(form, principalRow, f.principal);
+        housePriceButton = placed.button;
+        housePrice = placed.fields;
+    }
     f.rateMode = new QComboBox(box);
     f.rateMode->addItems({QStringLiteral("固定利率"), QStringLiteral("LPR＋加点")});
     if (loan == 1)
@@ -167,23 +171,6 @@ QWidget *ContractLoanForm::buildLoan(int loan)
     connectLoan(loan);
     showRateMode(loan);
     return box;
-}
-
-// 按房价计算… beside 商业贷款's principal: 房价 and 首付比例 on a row below,
-// shown on the click, fill the principal.
-void ContractLoanForm::addHousePrice(QFormLayout *form, QLayout *principalRow, QWidget *box)
-{
-    housePriceButton = new QPushButton(QStringLiteral("按房价计算…"), box);
-    principalRow->addWidget(housePriceButton);
-    housePrice = new HousePriceFields(box);
-    form->addRow(housePrice);
-    form->setRowVisible(housePrice, false);
-    connect(housePriceButton, &QPushButton::clicked, this, [this, form] {
-        form->setRowVisible(housePrice, !housePrice->isVisibleTo(this));
-        if (housePrice->isVisibleTo(this))
-            housePrice->price->setFocus();
-    });
-    housePrice->fill(loanFields[0].principal);
 }
 
 // Every field of a loan tells its change; the rate's kind and the 违约金's

@@ -92,7 +92,6 @@ protected:
 
 private:
     QWidget *buildLoan(int loan);
-    void addHousePrice(QFormLayout *form, QLayout *principalRow, QWidget *box);
     void connectLoan(int loan);
     void arrangeLoans();
     QLayout *buildShared();

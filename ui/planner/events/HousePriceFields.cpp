@@ -8,9 +8,11 @@
 #include "planner/events/EventCells.h"
 #include "planner/events/PlannerFigures.h"
 
+#include <QFormLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 
 HousePriceFields::HousePriceFields(QWidget *parent) : QWidget(parent)
 {
@@ -92,4 +94,22 @@ void HousePriceFields::followPrincipal()
                           : QStringLiteral("按房价%1元，未采用").arg(loan));
     result->setToolTip(taken ? QString()
                              : QStringLiteral("本金已另填，不是按房价和首付比例算得的贷款额"));
+}
+
+HousePriceFields::Placed HousePriceFields::placeUnder(QFormLayout *form, QLayout *principalRow,
+                                                      QLineEdit *principal)
+{
+    QWidget *box = form->parentWidget();
+    auto *button = new QPushButton(QStringLiteral("按房价计算…"), box);
+    principalRow->addWidget(button);
+    auto *fields = new HousePriceFields(box);
+    form->addRow(fields);
+    form->setRowVisible(fields, false);
+    connect(button, &QPushButton::clicked, fields, [form, fields, box] {
+        form->setRowVisible(fields, !fields->isVisibleTo(box));
+        if (fields->isVisibleTo(box))
+            fields->price->setFocus();
+    });
+    fields->fill(principal);
+    return {button, fields};
 }

@@ -6,8 +6,11 @@
 
 #include <optional>
 
+class QFormLayout;
 class QLabel;
+class QLayout;
 class QLineEdit;
+class QPushButton;
 
 // 房价 and 首付比例, for a customer who knows the house rather than the
 // loan: shown under 商业贷款本金 by its "按房价计算…" button, they work out
@@ -25,6 +28,16 @@ public:
     // The box the loan is handed to, and whose later changes the line
     // follows.
     void fill(QLineEdit *principal);
+
+    // "按房价计算…" at the end of `principalRow`, the principal's row of
+    // `form`, and the fields on a row below it, shown and hidden by the
+    // button, filling `principal`.
+    struct Placed
+    {
+        QPushButton *button;
+        HousePriceFields *fields;
+    };
+    static Placed placeUnder(QFormLayout *form, QLayout *principalRow, QLineEdit *principal);
 
     QLineEdit *price;       // 房价, yuan
     QLineEdit *downPayment; // 首付比例, percent

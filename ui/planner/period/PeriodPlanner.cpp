@@ -73,17 +73,10 @@ QWidget *PeriodPlanner::buildForm()
     };
     QHBoxLayout *principalRow =
         amountRow(QStringLiteral("商业贷款本金："), commercialPrincipal, QStringLiteral("元"));
-    housePriceButton = new QPushButton(QStringLiteral("按房价计算…"), loans);
-    principalRow->addWidget(housePriceButton);
-    housePrice = new HousePriceFields(loans);
-    form->addRow(housePrice);
-    form->setRowVisible(housePrice, false);
-    connect(housePriceButton, &QPushButton::clicked, this, [this, form, loans] {
-        form->setRowVisible(housePrice, !housePrice->isVisibleTo(loans));
-        if (housePrice->isVisibleTo(loans))
-            housePrice->price->setFocus();
-    });
-    housePrice->fill(commercialPrincipal);
+    const HousePriceFields::Placed placed =
+        HousePriceFields::placeUnder(form, principalRow, commercialPrincipal);
+    housePriceButton = placed.button;
+    housePrice = placed.fields;
     amountRow(QStringLiteral("商业贷款年利率："), commercialRate, QStringLiteral("%"));
     amountRow(QStringLiteral("公积金贷款本金："), fundPrincipal, QStringLiteral("元"));
     amountRow(QStringLiteral("公积金贷款年利率："), fundRate, QStringLiteral("%"));
