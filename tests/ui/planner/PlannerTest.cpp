@@ -89,6 +89,8 @@ private slots:
     void refusedStatementLeavesNoResults_data();
     void refusedStatementLeavesNoResults();
     void closestRulesAreOnlyOffered();
+    void planChangeForgetsTheRulesFound_data();
+    void planChangeForgetsTheRulesFound();
     void closestNoCloserThanThePlanIsNotOffered();
     void rulesSearchRunsAsideAndStops();
     void reconcileWorkbookSheetIsNamed();
@@ -1353,6 +1355,57 @@ void PlannerTest::closestRulesAreOnlyOffered()
     QCOMPARE(page->summary->text().left(
                  QStringLiteral("共 %1 行：%2 行一致；1 行不同").arg(rows).arg(rows - 1).size()),
              QStringLiteral("共 %1 行：%2 行一致；1 行不同").arg(rows).arg(rows - 1));
+}
+
+void PlannerTest::planChangeForgetsTheRulesFound_data()
+{
+    QTest::addColumn<bool>("reproduced");
+    QTest::newRow("rules found and applied") << true;
+    QTest::newRow("the closest offered") << false;
+}
+
+// What 识别规则 said was of the plan it searched on: a plan changed since
+// shows no such line and offers nothing, while the summary follows the
+// plan; 撤销 refused then leaves that summary on screen.
+void PlannerTest::planChangeForgetsTheRulesFound()
+{
+    using namespace std::chrono;
+    QFETCH(bool, reproduced);
+    int rows = 0;
+    ReconcilePage *page = openReconcilePage();
+    QVERIFY(page);
+    page->statementText->setPlainText(reproduced ? PlantedStatement(rows)
+                                                 : PlantedStatement(rows, 2024y / 6 / 27));
+    QVERIFY(!page->takeLoan());
+    QVERIFY(page->undoTakeButton->isEnabled());
+    QTest::mouseClick(page->findRulesButton, Qt::LeftButton);
+    QTRY_VERIFY(page->findRulesButton->isEnabled());
+    QVERIFY2(page->rules->text().startsWith(reproduced ? QStringLiteral("识别出的规则")
+                                                       : QStringLiteral("没有规则能复现")),
+             qPrintable(page->rules->text()));
+    QCOMPARE(page->applyClosestButton->isVisible(), !reproduced);
+
+    ContractLoanForm::LoanFields &commercial =
+        m_ui.window->Planner->contract->form()->loanFields[0];
+    commercial.principal->setText(QStringLiteral("950000"));
+    QVERIFY2(m_ui.window->Planner->status->text().isEmpty(),
+             qPrintable(m_ui.window->Planner->status->text()));
+    const QString summary = page->summary->text();
+    QVERIFY2(summary.startsWith(QStringLiteral("共 %1 行：0 行一致；%1 行不同").arg(rows)),
+             qPrintable(summary));
+    QCOMPARE(page->rules->text(), QString());
+    QVERIFY(!page->rules->isVisible());
+    QVERIFY(!page->applyClosestButton->isVisible());
+
+    // The principal was typed over since: nothing to undo, said in a box.
+    m_ui.boxes->expect({QMessageBox::Ok});
+    QTest::mouseClick(page->undoTakeButton, Qt::LeftButton);
+    QCOMPARE(page->summary->text(), summary);
+    const QList<ModalBoxWatcher::Box> boxes = m_ui.boxes->takeBoxes();
+    QCOMPARE(boxes.size(), 1);
+    QVERIFY2(boxes.front().text.contains(QStringLiteral("无法撤销")),
+             qPrintable(boxes.front().text));
+    QCOMPARE(commercial.principal->text(), QStringLiteral("950000"));
 }
 
 // The clerk's own choices agree as far as the closest does (one of them

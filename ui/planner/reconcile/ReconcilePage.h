@@ -93,6 +93,11 @@ private:
     void showReconciliation(const Reconcile::Reconciliation &reconciliation);
     void rulesFound();
     void applyClosest();
+    // Sets the rules found on the plan; the recalculation that follows
+    // keeps the line that names them.
+    void applyToPlan(const Reconcile::LoanPlan &found);
+    // The line of a search on a plan since changed says nothing true.
+    void forgetRules();
     void openFile();
     std::optional<Reconcile::StatementReading> readPickedFile(const QString &path);
     void showFileRead(const QString &path, const Reconcile::BankStatement &statement);
@@ -117,6 +122,7 @@ private:
     bool m_statementNew = false;   // read since it was last shown
     bool m_waitingForPlan = false; // held against a plan since refused
     QStringList m_rules;
+    bool m_applyingRules = false;
 
     // Counts every change of the plan or the statement: a search's answer
     // is for the ones it started on.
