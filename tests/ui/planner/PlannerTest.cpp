@@ -19,6 +19,7 @@
 #include "planner/events/HousePriceFields.h"
 #include "planner/period/PeriodEventsModel.h"
 #include "planner/period/PeriodPenaltyFields.h"
+#include "planner/period/PeriodPlanner.h"
 #include "planner/rates/FundRateStore.h"
 #include "planner/rates/LprPage.h"
 #include "planner/rates/LprStore.h"
@@ -91,6 +92,8 @@ private slots:
     void closestRulesAreOnlyOffered();
     void planChangeForgetsTheRulesFound_data();
     void planChangeForgetsTheRulesFound();
+    void reconciledLoanIsNamedUnderTheOtherBasis_data();
+    void reconciledLoanIsNamedUnderTheOtherBasis();
     void closestNoCloserThanThePlanIsNotOffered();
     void rulesSearchRunsAsideAndStops();
     void reconcileWorkbookSheetIsNamed();
@@ -1406,6 +1409,54 @@ void PlannerTest::planChangeForgetsTheRulesFound()
     QVERIFY2(boxes.front().text.contains(QStringLiteral("无法撤销")),
              qPrintable(boxes.front().text));
     QCOMPARE(commercial.principal->text(), QStringLiteral("950000"));
+}
+
+void PlannerTest::reconciledLoanIsNamedUnderTheOtherBasis_data()
+{
+    QTest::addColumn<bool>("floating");
+    QTest::addColumn<QString>("named");
+    QTest::newRow("LPR plus 加点")
+        << true
+        << QStringLiteral(
+               "按合同入账的方案：商业贷款 900000.00元，360期，2021年7月27日放款，LPR加98BP");
+    QTest::newRow("fixed rate")
+        << false
+        << QStringLiteral(
+               "按合同入账的方案：商业贷款 900000.00元，360期，2021年7月27日放款，年利率5.63%");
+}
+
+// Under 按期试算 the form holds another loan than the one the statement is
+// held against: the page names its own above the grid, and only then.
+void PlannerTest::reconciledLoanIsNamedUnderTheOtherBasis()
+{
+    QFETCH(bool, floating);
+    QFETCH(QString, named);
+    int rows = 0;
+    ReconcilePage *page = nullptr;
+    if (floating) {
+        page = openReconcilePage();
+    } else if (PlannerWindow *planner = openContractPlanner()) {
+        planner->tabs->setCurrentIndex(planner->tabs->count() - 2);
+        page = planner->reconcile();
+    }
+    QVERIFY(page);
+    PlannerWindow *planner = m_ui.window->Planner;
+    page->statementText->setPlainText(PlantedStatement(rows));
+    QTest::mouseClick(page->reconcileButton, Qt::LeftButton);
+    QVERIFY2(page->summary->text().startsWith(QStringLiteral("共 %1 行：").arg(rows)),
+             qPrintable(page->summary->text()));
+    QVERIFY(page->contractLoan->isHidden());
+
+    planner->basis->setCurrentIndex(0);
+    QVERIFY(!page->contractLoan->isHidden());
+    QCOMPARE(page->contractLoan->text(), named);
+    // The loan typed under 按期试算 is not the one named.
+    planner->periods->commercialPrincipal->setText(QStringLiteral("500000"));
+    QCOMPARE(page->contractLoan->text(), named);
+    QVERIFY(page->summary->text().startsWith(QStringLiteral("共 %1 行：").arg(rows)));
+
+    planner->basis->setCurrentIndex(1);
+    QVERIFY(page->contractLoan->isHidden());
 }
 
 // The clerk's own choices agree as far as the closest does (one of them

@@ -65,8 +65,10 @@ ReconcilePage::ReconcilePage(ContractPlanner *contract, QWidget *parent)
     summary = label();
     rules = label();
     source = label();
+    contractLoan = label();
     ShowLine(rules, {});
     ShowLine(source, {});
+    ShowLine(contractLoan, {});
     layout->addWidget(buildGrid(), 1);
     connectButtons();
 }
@@ -238,6 +240,7 @@ void ReconcilePage::planChanged()
     // A search still running says so itself when it answers.
     if (!m_applyingRules && !m_searching)
         forgetRules();
+    showPlanName();
     // A reconciliation on screen follows the plan, as the schedule does; a
     // plan refused has none until it is corrected.
     showStart();
@@ -312,6 +315,21 @@ std::optional<QString> ReconcilePage::undoTake()
     if (m_reconciliation)
         return reconcile();
     return std::nullopt;
+}
+
+void ReconcilePage::setOtherBasisShown(bool shown)
+{
+    m_otherBasisShown = shown;
+    showPlanName();
+}
+
+// Beside 按期试算's loan in the form, the grid's is named, so that it is not
+// taken for that one.
+void ReconcilePage::showPlanName()
+{
+    const std::optional<Reconcile::LoanPlan> held =
+        m_contract->statementSchedule() ? m_contract->statementPlan() : std::nullopt;
+    ShowLine(contractLoan, m_otherBasisShown && held ? ReconcileTexts::planText(*held) : QString());
 }
 
 void ReconcilePage::showStart()

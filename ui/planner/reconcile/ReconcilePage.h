@@ -48,7 +48,8 @@ public:
     QLabel *start; // where a statement that begins mid-loan starts
     QLabel *summary;
     QLabel *rules;
-    QLabel *source; // the statement the grid shows: the file read, or the pasted text
+    QLabel *source;       // the statement the grid shows: the file read, or the pasted text
+    QLabel *contractLoan; // the 按合同入账 loan the grid holds, named while 按期试算 is shown
     StringGrid *grid;
 
     // How 打开文件… reads the file picked, on a thread of its own while the
@@ -73,6 +74,8 @@ public:
 
     // The plan changed: hold the statement against it again.
     void planChanged();
+    // The window shows the other 口径's loan (`shown`) or this page's.
+    void setOtherBasisShown(bool shown);
 
 signals:
     // The clerk asks for 按合同入账, which a statement is held against.
@@ -105,6 +108,7 @@ private:
     void exportClicked();
 
     void showStart();
+    void showPlanName();
 
     ContractPlanner *m_contract;
     std::optional<Reconcile::StatementStart> m_start;
@@ -123,6 +127,7 @@ private:
     bool m_waitingForPlan = false; // held against a plan since refused
     QStringList m_rules;
     bool m_applyingRules = false;
+    bool m_otherBasisShown = false;
 
     // Counts every change of the plan or the statement: a search's answer
     // is for the ones it started on.
