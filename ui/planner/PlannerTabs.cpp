@@ -126,6 +126,7 @@ void PlannerTabs::buildToolTabs()
                 &ReconcilePage::planChanged);
         connect(m_reconcile, &ReconcilePage::contractBasisWanted, this,
                 &PlannerTabs::contractBasisWanted);
+        m_reconcile->setOtherBasisShown(m_planners.current() != m_planners.contract);
         return m_reconcile;
     });
     m_lprTab = lazyTab(QStringLiteral("利率表"), [this](QWidget *parent) {
@@ -198,6 +199,8 @@ void PlannerTabs::showPlan(bool accepted, Contract::Cents fee)
         fillComparison();
     if (m_solve)
         m_solve->planChanged(accepted);
+    if (m_reconcile)
+        m_reconcile->setOtherBasisShown(m_planners.current() != m_planners.contract);
 }
 
 int PlannerTabs::wholeScheduleWidth() const

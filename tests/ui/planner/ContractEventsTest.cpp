@@ -40,6 +40,8 @@ private slots:
     void spreadChangeIsOneRowWhoseOptionsCount_data();
     void spreadChangeIsOneRowWhoseOptionsCount();
     void spreadChangeOnARepricingDayTakesTheClerksOptions();
+    void refusedSpreadLeavesNoRepricedRate_data();
+    void refusedSpreadLeavesNoRepricedRate();
 
 private:
     PlannerWindow *openFloatingPlanner();
@@ -227,6 +229,67 @@ void ContractEventsTest::spreadChangeOnARepricingDayTakesTheClerksOptions()
     QCOMPARE(cell(repricingRow(), ContractEventsModel::RecomputeColumn),
              cell(0, ContractEventsModel::RecomputeColumn));
     QVERIFY(planner->reportLines().join(u'\n') != chosen);
+}
+
+void ContractEventsTest::refusedSpreadLeavesNoRepricedRate_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::newRow("letters after digits") << QStringLiteral("12abc");
+    QTest::newRow("a date") << QStringLiteral("2023-9-25");
+    QTest::newRow("two points") << QStringLiteral("1.2.3");
+}
+
+// While the 加点 typed is refused, no repricing row shows a rate: each would
+// be LPR plus a figure read from what was refused. Corrected, they show
+// the rates again.
+void ContractEventsTest::refusedSpreadLeavesNoRepricedRate()
+{
+    QFETCH(QString, typed);
+    PlannerWindow *planner = openFloatingPlanner();
+    QVERIFY(planner);
+    ContractEventsModel *events = planner->contract->eventsModel;
+    QTest::mouseClick(planner->addRateChangeButton, Qt::LeftButton);
+    QCOMPARE(events->index(0, ContractEventsModel::KindColumn).data().toString(),
+             QStringLiteral("调整加点"));
+    auto *amount = qobject_cast<QLineEdit *>(planner->contract->events()->indexWidget(
+        events->index(0, ContractEventsModel::AmountColumn)));
+    QVERIFY(amount);
+    QTest::keyClicks(amount, typed);
+    planner->contract->events()->setFocus();
+    QVERIFY(
+        events->setData(events->index(0, ContractEventsModel::AmountColumn), typed, Qt::EditRole));
+    QVERIFY2(!planner->status->text().isEmpty(), "the 加点 is not refused");
+    QVERIFY(events->rowCount() > 1);
+    const auto rates = [events] {
+        QStringList shown;
+        for (int row = 1; row < events->rowCount(); ++row) {
+            if (events->isRepricing(row))
+                shown << events->index(row, ContractEventsModel::AmountColumn).data().toString();
+        }
+        return shown;
+    };
+    for (const QString &rate : rates())
+        QCOMPARE(rate, QStringLiteral("未更新"));
+    for (int row = 1; row < events->rowCount(); ++row)
+        QVERIFY2(!events->describe(row).contains(u'%'), qPrintable(events->describe(row)));
+
+    // 12 BP from the first due date: on 1 January 2025 the LPR of 3.60 %
+    // plus 0.12.
+    QVERIFY(events->setData(events->index(0, ContractEventsModel::AmountColumn),
+                            QStringLiteral("12"), Qt::EditRole));
+    QVERIFY2(planner->status->text().isEmpty(), qPrintable(planner->status->text()));
+    for (const QString &rate : rates())
+        QVERIFY2(rate.endsWith(u'%'), qPrintable(rate));
+    bool found = false;
+    for (int row = 1; row < events->rowCount(); ++row) {
+        if (events->index(row, ContractEventsModel::DateColumn).data().toString() ==
+            QStringLiteral("2025年1月1日")) {
+            QCOMPARE(events->index(row, ContractEventsModel::AmountColumn).data().toString(),
+                     QStringLiteral("3.72%"));
+            found = true;
+        }
+    }
+    QVERIFY(found);
 }
 
 MIVO_UI_TEST_MAIN(ContractEventsTest)

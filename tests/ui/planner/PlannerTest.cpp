@@ -21,6 +21,7 @@
 #include "planner/events/HousePriceFields.h"
 #include "planner/period/PeriodEventsModel.h"
 #include "planner/period/PeriodPenaltyFields.h"
+#include "planner/period/PeriodPlanner.h"
 #include "planner/rates/FundRateStore.h"
 #include "planner/rates/LprPage.h"
 #include "planner/rates/LprStore.h"
@@ -91,6 +92,10 @@ private slots:
     void refusedStatementLeavesNoResults_data();
     void refusedStatementLeavesNoResults();
     void closestRulesAreOnlyOffered();
+    void planChangeForgetsTheRulesFound_data();
+    void planChangeForgetsTheRulesFound();
+    void reconciledLoanIsNamedUnderTheOtherBasis_data();
+    void reconciledLoanIsNamedUnderTheOtherBasis();
     void closestNoCloserThanThePlanIsNotOffered();
     void rulesSearchRunsAsideAndStops();
     void reconcileWorkbookSheetIsNamed();
@@ -1328,6 +1333,105 @@ void PlannerTest::closestRulesAreOnlyOffered()
     QCOMPARE(page->summary->text().left(
                  QStringLiteral("共 %1 行：%2 行一致；1 行不同").arg(rows).arg(rows - 1).size()),
              QStringLiteral("共 %1 行：%2 行一致；1 行不同").arg(rows).arg(rows - 1));
+}
+
+void PlannerTest::planChangeForgetsTheRulesFound_data()
+{
+    QTest::addColumn<bool>("reproduced");
+    QTest::newRow("rules found and applied") << true;
+    QTest::newRow("the closest offered") << false;
+}
+
+// What 识别规则 said was of the plan it searched on: a plan changed since
+// shows no such line and offers nothing, while the summary follows the
+// plan; 撤销 refused then leaves that summary on screen.
+void PlannerTest::planChangeForgetsTheRulesFound()
+{
+    using namespace std::chrono;
+    QFETCH(bool, reproduced);
+    int rows = 0;
+    ReconcilePage *page = openReconcilePage();
+    QVERIFY(page);
+    page->statementText->setPlainText(reproduced ? PlantedStatement(rows)
+                                                 : PlantedStatement(rows, 2024y / 6 / 27));
+    QVERIFY(!page->takeLoan());
+    QVERIFY(page->undoTakeButton->isEnabled());
+    QTest::mouseClick(page->findRulesButton, Qt::LeftButton);
+    QTRY_VERIFY(page->findRulesButton->isEnabled());
+    QVERIFY2(page->rules->text().startsWith(reproduced ? QStringLiteral("识别出的规则")
+                                                       : QStringLiteral("没有规则能复现")),
+             qPrintable(page->rules->text()));
+    QCOMPARE(page->applyClosestButton->isVisible(), !reproduced);
+
+    ContractLoanForm::LoanFields &commercial =
+        m_ui.window->Planner->contract->form()->loanFields[0];
+    commercial.principal->setText(QStringLiteral("950000"));
+    QVERIFY2(m_ui.window->Planner->status->text().isEmpty(),
+             qPrintable(m_ui.window->Planner->status->text()));
+    const QString summary = page->summary->text();
+    QVERIFY2(summary.startsWith(QStringLiteral("共 %1 行：0 行一致；%1 行不同").arg(rows)),
+             qPrintable(summary));
+    QCOMPARE(page->rules->text(), QString());
+    QVERIFY(!page->rules->isVisible());
+    QVERIFY(!page->applyClosestButton->isVisible());
+
+    // The principal was typed over since: nothing to undo, said in a box.
+    m_ui.boxes->expect({QMessageBox::Ok});
+    QTest::mouseClick(page->undoTakeButton, Qt::LeftButton);
+    QCOMPARE(page->summary->text(), summary);
+    const QList<ModalBoxWatcher::Box> boxes = m_ui.boxes->takeBoxes();
+    QCOMPARE(boxes.size(), 1);
+    QVERIFY2(boxes.front().text.contains(QStringLiteral("无法撤销")),
+             qPrintable(boxes.front().text));
+    QCOMPARE(commercial.principal->text(), QStringLiteral("950000"));
+}
+
+void PlannerTest::reconciledLoanIsNamedUnderTheOtherBasis_data()
+{
+    QTest::addColumn<bool>("floating");
+    QTest::addColumn<QString>("named");
+    QTest::newRow("LPR plus 加点")
+        << true
+        << QStringLiteral(
+               "按合同入账的方案：商业贷款 900000.00元，360期，2021年7月27日放款，LPR加98BP");
+    QTest::newRow("fixed rate")
+        << false
+        << QStringLiteral(
+               "按合同入账的方案：商业贷款 900000.00元，360期，2021年7月27日放款，年利率5.63%");
+}
+
+// Under 按期试算 the form holds another loan than the one the statement is
+// held against: the page names its own above the grid, and only then.
+void PlannerTest::reconciledLoanIsNamedUnderTheOtherBasis()
+{
+    QFETCH(bool, floating);
+    QFETCH(QString, named);
+    int rows = 0;
+    ReconcilePage *page = nullptr;
+    if (floating) {
+        page = openReconcilePage();
+    } else if (PlannerWindow *planner = openContractPlanner()) {
+        planner->tabs->setCurrentIndex(planner->tabs->count() - 2);
+        page = planner->reconcile();
+    }
+    QVERIFY(page);
+    PlannerWindow *planner = m_ui.window->Planner;
+    page->statementText->setPlainText(PlantedStatement(rows));
+    QTest::mouseClick(page->reconcileButton, Qt::LeftButton);
+    QVERIFY2(page->summary->text().startsWith(QStringLiteral("共 %1 行：").arg(rows)),
+             qPrintable(page->summary->text()));
+    QVERIFY(page->contractLoan->isHidden());
+
+    planner->basis->setCurrentIndex(0);
+    QVERIFY(!page->contractLoan->isHidden());
+    QCOMPARE(page->contractLoan->text(), named);
+    // The loan typed under 按期试算 is not the one named.
+    planner->periods->commercialPrincipal->setText(QStringLiteral("500000"));
+    QCOMPARE(page->contractLoan->text(), named);
+    QVERIFY(page->summary->text().startsWith(QStringLiteral("共 %1 行：").arg(rows)));
+
+    planner->basis->setCurrentIndex(1);
+    QVERIFY(page->contractLoan->isHidden());
 }
 
 // The clerk's own choices agree as far as the closest does (one of them

@@ -17,6 +17,16 @@ using ContractPlan::EventKind;
 using EventCells::Editor;
 using namespace ContractEventCells;
 
+namespace {
+
+// What a repricing's rate cell shows while the plan is refused.
+QString StaleRateText()
+{
+    return QStringLiteral("未更新");
+}
+
+} // namespace
+
 ContractEventsModel::ContractEventsModel(QObject *parent)
     : EventTableModel({QStringLiteral("类型"), QStringLiteral("贷款"), QStringLiteral("日期"),
                        QStringLiteral("金额/利率/加点"), QStringLiteral("方式"),
@@ -87,6 +97,16 @@ void ContractEventsModel::setRepricings(std::vector<ContractPlan::Repricing> rep
     m_repricings = std::move(repricings);
     if (after > 0)
         emit dataChanged(index(first, 0), index(first + after - 1, ColumnCount - 1));
+}
+
+void ContractEventsModel::setRepricingRatesCurrent(bool current)
+{
+    if (current == m_repricingRatesCurrent)
+        return;
+    m_repricingRatesCurrent = current;
+    const int first = int(m_events.size());
+    if (!m_repricings.empty())
+        emit dataChanged(index(first, AmountColumn), index(rowCount() - 1, AmountColumn));
 }
 
 ContractPlan::RepricingChoice *ContractEventsModel::choiceFor(int loan, const Contract::Date &date)
@@ -179,6 +199,8 @@ QString ContractEventsModel::describe(int row) const
 QString ContractEventsModel::figureText(int row) const
 {
     if (isRepricing(row)) {
+        if (!m_repricingRatesCurrent)
+            return StaleRateText();
         return QStringLiteral("新年利率") +
                QString::fromStdString(ContractPlan::RateText(
                    m_repricings[std::size_t(row) - m_events.size()].change.rate));
@@ -275,6 +297,8 @@ QVariant ContractEventsModel::repricingData(const ContractPlan::Repricing &repri
     case DateColumn:
         return ContractDateString(change.effective);
     case AmountColumn:
+        if (!m_repricingRatesCurrent)
+            return StaleRateText();
         return QString::fromStdString(ContractPlan::RateText(change.rate));
     case InstalmentColumn:
         return Choice(InstalmentNames(), change.fromNextInstalment ? 1 : 0, role);

@@ -63,6 +63,9 @@ public:
 
     // The repricings the plan brings now; the clerk's rows stay as they are.
     void setRepricings(std::vector<ContractPlan::Repricing> repricings);
+    // Whether the repricings' rates come from the inputs as they stand: while
+    // an input is refused they show "未更新", never a rate read from it.
+    void setRepricingRatesCurrent(bool current);
 
     // The clerk's events and repricing choices into `plan`; a figure or date
     // that is not one gives the message naming the event, and false.
@@ -89,4 +92,5 @@ private:
     std::vector<Event> m_events;
     std::vector<ContractPlan::Repricing> m_repricings;
     std::vector<ContractPlan::RepricingChoice> m_choices;
+    bool m_repricingRatesCurrent = true;
 };

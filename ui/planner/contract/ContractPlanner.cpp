@@ -163,12 +163,14 @@ std::optional<std::string> ContractPlanner::calculate()
     std::optional<ContractPlan::Plan> plan = planOfInputs(problem);
     if (plan) {
         // The repricings are listed even while an event is refused, so that
-        // the clerk sees what the LPR brings.
+        // the clerk sees the days the LPR brings.
         eventsModel->setRepricings(ContractPlan::Repricings(*plan));
         if (std::optional<std::string> refused = ContractPlan::Check(*plan))
             problem = *refused;
     }
     m_current = problem.empty();
+    // The repricings' rates are the plan's only while the plan is accepted.
+    eventsModel->setRepricingRatesCurrent(m_current);
     if (m_current) {
         m_plan = std::move(*plan);
         CalculateResults(m_plan, m_results);

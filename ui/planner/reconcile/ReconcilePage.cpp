@@ -65,8 +65,10 @@ ReconcilePage::ReconcilePage(ContractPlanner *contract, QWidget *parent)
     summary = label();
     rules = label();
     source = label();
+    contractLoan = label();
     ShowLine(rules, {});
     ShowLine(source, {});
+    ShowLine(contractLoan, {});
     layout->addWidget(buildGrid(), 1);
     connectButtons();
 }
@@ -217,9 +219,28 @@ std::optional<QString> ReconcilePage::reconcile()
     return std::nullopt;
 }
 
+void ReconcilePage::applyToPlan(const Reconcile::LoanPlan &found)
+{
+    m_applyingRules = true;
+    m_contract->applyRules(found);
+    m_applyingRules = false;
+}
+
+void ReconcilePage::forgetRules()
+{
+    m_rules.clear();
+    ShowLine(rules, {});
+    m_closest.reset();
+    applyClosestButton->setVisible(false);
+}
+
 void ReconcilePage::planChanged()
 {
     ++m_generation;
+    // A search still running says so itself when it answers.
+    if (!m_applyingRules && !m_searching)
+        forgetRules();
+    showPlanName();
     // A reconciliation on screen follows the plan, as the schedule does; a
     // plan refused has none until it is corrected.
     showStart();
@@ -273,13 +294,19 @@ std::optional<QString> ReconcilePage::takeLoan()
 
 std::optional<QString> ReconcilePage::undoTake()
 {
+    // The summary stays the statement's against the plan as it is: what
+    // cannot be undone is said apart.
+    const auto cannot = [this](const QString &why) {
+        ShowErrorBox(this, why);
+        return std::optional<QString>(why);
+    };
     if (!m_taken)
-        return refuse(QStringLiteral("没有可撤销的取首行参数。"));
+        return cannot(QStringLiteral("没有可撤销的取首行参数！"));
     const Taken taken = *m_taken;
     m_taken.reset();
     undoTakeButton->setEnabled(false);
     if (m_contract->takenFields() != taken.after)
-        return refuse(QStringLiteral("取首行参数之后本金或首次还款日又改过，无法撤销："
+        return cannot(QStringLiteral("取首行参数之后本金或首次还款日又改过，无法撤销："
                                      "请直接修改这两项！"));
     m_start = taken.start;
     showStart();
@@ -288,6 +315,21 @@ std::optional<QString> ReconcilePage::undoTake()
     if (m_reconciliation)
         return reconcile();
     return std::nullopt;
+}
+
+void ReconcilePage::setOtherBasisShown(bool shown)
+{
+    m_otherBasisShown = shown;
+    showPlanName();
+}
+
+// Beside 按期试算's loan in the form, the grid's is named, so that it is not
+// taken for that one.
+void ReconcilePage::showPlanName()
+{
+    const std::optional<Reconcile::LoanPlan> held =
+        m_contract->statementSchedule() ? m_contract->statementPlan() : std::nullopt;
+    ShowLine(contractLoan, m_otherBasisShown && held ? ReconcileTexts::planText(*held) : QString());
 }
 
 void ReconcilePage::showStart()
@@ -334,7 +376,7 @@ void ReconcilePage::rulesFound()
     const QString choices = ReconcileTexts::choicesText(found);
     if (found.reproduced) {
         m_rules = {QStringLiteral("识别出的规则（已用于方案）：") + choices};
-        m_contract->applyRules(found.plan);
+        applyToPlan(found.plan);
         // The plan now carries the choices; show it against the statement.
         if (const Contract::Schedule *schedule = m_contract->statementSchedule())
             showReconciliation(Reconcile::reconcile(*m_statement, *schedule));
@@ -366,7 +408,7 @@ void ReconcilePage::applyClosest()
     }
     const Reconcile::RuleSearchResult closest = std::move(*m_closest);
     m_closest.reset();
-    m_contract->applyRules(closest.plan);
+    applyToPlan(closest.plan);
     m_rules = {QStringLiteral("已采用最接近的规则：") + ReconcileTexts::choicesText(closest)};
     ShowLine(rules, m_rules.constFirst());
     if (const Contract::Schedule *schedule = m_contract->statementSchedule())

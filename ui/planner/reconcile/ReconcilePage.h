@@ -48,7 +48,8 @@ public:
     QLabel *start; // where a statement that begins mid-loan starts
     QLabel *summary;
     QLabel *rules;
-    QLabel *source; // the statement the grid shows: the file read, or the pasted text
+    QLabel *source;       // the statement the grid shows: the file read, or the pasted text
+    QLabel *contractLoan; // the 按合同入账 loan the grid holds, named while 按期试算 is shown
     StringGrid *grid;
 
     // How 打开文件… reads the file picked, on a thread of its own while the
@@ -73,6 +74,8 @@ public:
 
     // The plan changed: hold the statement against it again.
     void planChanged();
+    // The window shows the other 口径's loan (`shown`) or this page's.
+    void setOtherBasisShown(bool shown);
 
 signals:
     // The clerk asks for 按合同入账, which a statement is held against.
@@ -93,6 +96,11 @@ private:
     void showReconciliation(const Reconcile::Reconciliation &reconciliation);
     void rulesFound();
     void applyClosest();
+    // Sets the rules found on the plan; the recalculation that follows
+    // keeps the line that names them.
+    void applyToPlan(const Reconcile::LoanPlan &found);
+    // The line of a search on a plan since changed says nothing true.
+    void forgetRules();
     void openFile();
     std::optional<Reconcile::StatementReading> readPickedFile(const QString &path);
     void showFileRead(const QString &path, const Reconcile::BankStatement &statement);
@@ -100,6 +108,7 @@ private:
     void exportClicked();
 
     void showStart();
+    void showPlanName();
 
     ContractPlanner *m_contract;
     std::optional<Reconcile::StatementStart> m_start;
@@ -117,6 +126,8 @@ private:
     bool m_statementNew = false;   // read since it was last shown
     bool m_waitingForPlan = false; // held against a plan since refused
     QStringList m_rules;
+    bool m_applyingRules = false;
+    bool m_otherBasisShown = false;
 
     // Counts every change of the plan or the statement: a search's answer
     // is for the ones it started on.

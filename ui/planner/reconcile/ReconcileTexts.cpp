@@ -1,5 +1,7 @@
 #include "planner/reconcile/ReconcileTexts.h"
 
+#include "DisplayText.h"
+#include "contract/ContractPlan.h"
 #include "reconcile/RuleChoices.h"
 #include "reconcile/StatementText.h"
 
@@ -57,6 +59,24 @@ QString closestText(const Reconcile::RuleSearchResult &found,
     else
         text += QStringLiteral("；方案现在的规则一致到同一行，未作改动");
     return text;
+}
+
+QString planText(const Reconcile::LoanPlan &plan)
+{
+    const Contract::Loan &loan = plan.loan;
+    QString rate;
+    if (plan.floating) {
+        rate = QStringLiteral("LPR加") +
+               QString::fromStdString(ContractPlan::BasisPointsText(plan.floating->spread));
+    } else {
+        rate = QStringLiteral("年利率") + QString::fromStdString(ContractPlan::RateText(loan.rate));
+    }
+    return QStringLiteral("按合同入账的方案：%1 %2元，%3期，%4放款，%5")
+        .arg(QString::fromStdString(ContractPlan::LoanName(0)),
+             QString::fromStdString(
+                 ContractPlan::MoneyText(loan.principal, LocaleDecimalSeparator())),
+             QString::number(loan.periods),
+             QString::fromStdString(Contract::chineseDate(loan.disbursed)), rate);
 }
 
 } // namespace ReconcileTexts

@@ -4,6 +4,7 @@
 #include "reconcile/Reconciliation.h"
 #include "reconcile/RuleSearch.h"
 #include "reconcile/StatementLoan.h"
+#include "reconcile/StatementPlan.h"
 
 #include <QString>
 
@@ -26,5 +27,9 @@ QString startText(const Reconcile::StatementStart &start, const Contract::Schedu
 QString closestText(const Reconcile::RuleSearchResult &found,
                     const std::optional<Reconcile::LoanPlan> &plan,
                     const std::optional<Reconcile::Reconciliation> &now, bool &offered);
+
+// The loan a statement is held against, as the line above the grid names
+// it: "按合同入账的方案：商业贷款 900000.00元，360期，2021年7月27日放款，LPR加98BP".
+QString planText(const Reconcile::LoanPlan &plan);
 
 } // namespace ReconcileTexts
