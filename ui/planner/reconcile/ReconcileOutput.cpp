@@ -22,19 +22,33 @@ QStringList ReportLines(const Reconcile::Reconciliation &reconciliation, const Q
     return ReconcileReportLines(table, rules);
 }
 
+bool Refused(QWidget *parent, const std::optional<Reconcile::Reconciliation> &reconciliation)
+{
+    if (reconciliation)
+        return false;
+    ShowErrorBox(parent, QStringLiteral("还没有对账结果：请先粘贴或打开账单，再点“对账”！"));
+    return true;
+}
+
 } // namespace
 
-void PrintReconciliation(QWidget *parent, const Reconcile::Reconciliation &reconciliation,
+void PrintReconciliation(QWidget *parent,
+                         const std::optional<Reconcile::Reconciliation> &reconciliation,
                          const QStringList &rules)
 {
-    const QStringList lines = ReportLines(reconciliation, rules);
+    if (Refused(parent, reconciliation))
+        return;
+    const QStringList lines = ReportLines(*reconciliation, rules);
     if (AskInWindow(parent, QStringLiteral("打印机准备好了吗？")))
         PrintReportLines(lines, SongFont(16), JobName);
 }
 
-void ExportReconciliation(QWidget *parent, const Reconcile::Reconciliation &reconciliation,
+void ExportReconciliation(QWidget *parent,
+                          const std::optional<Reconcile::Reconciliation> &reconciliation,
                           const QStringList &rules)
 {
+    if (Refused(parent, reconciliation))
+        return;
     const QString suggested = QStringLiteral("按揭对账-%1.xlsx")
                                   .arg(QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd")));
     ScheduleExporter::exportTo(parent, suggested, [&](ScheduleExporter::Format) {
@@ -42,9 +56,9 @@ void ExportReconciliation(QWidget *parent, const Reconcile::Reconciliation &reco
         for (const QString &rule : rules)
             inputs.push_back({rule.toStdString(), TextCell({}), {}});
         return ScheduleExporter::Content{MakeReconcileTable(Title.toStdString(), std::move(inputs),
-                                                            reconciliation,
+                                                            *reconciliation,
                                                             LocaleDecimalSeparator()),
-                                         ReportLines(reconciliation, rules),
+                                         ReportLines(*reconciliation, rules),
                                          SongFont(16),
                                          JobName,
                                          std::nullopt,

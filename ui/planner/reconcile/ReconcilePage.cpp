@@ -4,12 +4,13 @@
 #include "ErrorReporting.h"
 #include "Fonts.h"
 #include "MessageBoxes.h"
-#include "SaveFileDialog.h"
 #include "StringGrid.h"
 #include "planner/contract/ContractPlanner.h"
 #include "planner/reconcile/BackgroundRuleSearch.h"
+#include "planner/reconcile/ReconcileButtons.h"
 #include "planner/reconcile/ReconcileOutput.h"
 #include "planner/reconcile/ReconcileTexts.h"
+#include "planner/reconcile/StatementFileDialog.h"
 #include "reconcile/ReconcileTable.h"
 #include "reconcile/StatementLoan.h"
 #include "reconcile/StatementText.h"
@@ -17,7 +18,6 @@
 
 #include <QDate>
 #include <QDir>
-#include <QFileDialog>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPlainTextEdit>
@@ -49,7 +49,7 @@ ReconcilePage::ReconcilePage(ContractPlanner *contract, QWidget *parent)
                        "或点“打开文件…”读取 CSV、TXT、XLS、XLSX 或 PDF 文件。"));
     statementText->setMaximumHeight(140);
     layout->addWidget(statementText);
-    layout->addLayout(buildButtons());
+    layout->addWidget(buildButtons());
 
     start = new QLabel(this);
     start->setWordWrap(true);
@@ -73,37 +73,19 @@ ReconcilePage::ReconcilePage(ContractPlanner *contract, QWidget *parent)
     connectButtons();
 }
 
-// Two lines, reading the statement and what is done with it, so that they
-// fit beside the inputs where the results are narrow.
-QLayout *ReconcilePage::buildButtons()
+QWidget *ReconcilePage::buildButtons()
 {
-    auto *lines = new QVBoxLayout;
-    QHBoxLayout *row = nullptr;
-    const auto button = [this, &row](const QString &text) {
-        auto *made = new QPushButton(text, this);
-        row->addWidget(made);
-        return made;
-    };
-    row = new QHBoxLayout;
-    openButton = button(QStringLiteral("打开文件…"));
-    reconcileButton = button(QStringLiteral("对账"));
-    takeLoanButton = button(QStringLiteral("取首行参数"));
-    undoTakeButton = button(QStringLiteral("撤销"));
-    undoTakeButton->setToolTip(QStringLiteral("撤销取首行参数，方案恢复原样（Ctrl+Z）"));
-    undoTakeButton->setEnabled(false);
-    row->addStretch();
-    lines->addLayout(row);
-    row = new QHBoxLayout;
-    findRulesButton = button(QStringLiteral("识别规则"));
-    stopRulesButton = button(QStringLiteral("停止识别"));
-    stopRulesButton->setEnabled(false);
-    applyClosestButton = button(QStringLiteral("采用最接近的规则"));
-    applyClosestButton->setVisible(false);
-    printButton = button(QStringLiteral("打印对账"));
-    exportButton = button(QStringLiteral("导出对账…"));
-    row->addStretch();
-    lines->addLayout(row);
-    return lines;
+    auto *buttons = new ReconcileButtons(this);
+    openButton = buttons->open;
+    reconcileButton = buttons->reconcile;
+    takeLoanButton = buttons->takeLoan;
+    undoTakeButton = buttons->undoTake;
+    findRulesButton = buttons->findRules;
+    stopRulesButton = buttons->stopRules;
+    applyClosestButton = buttons->applyClosest;
+    printButton = buttons->print;
+    exportButton = buttons->exportAs;
+    return buttons;
 }
 
 QWidget *ReconcilePage::buildGrid()
@@ -112,8 +94,7 @@ QWidget *ReconcilePage::buildGrid()
     grid->setObjectName(QStringLiteral("ReconcileGrid"));
     grid->setFont(SongFont(16));
     grid->setDefaultRowHeight(24);
-    showReconciliation(Reconcile::Reconciliation{});
-    m_reconciliation.reset();
+    clearGrid();
     summary->clear();
     const int widths[] = {130, 70, 90, 90, 90, 90, 90, 90, 110, 110, 160};
     for (int column = 0; column < 11; ++column)
@@ -159,14 +140,10 @@ void ReconcilePage::clearResults()
     ++m_generation;
     m_statement.reset();
     m_fileText.reset();
-    showReconciliation(Reconcile::Reconciliation{});
-    m_reconciliation.reset();
+    clearGrid();
     summary->clear();
-    m_rules.clear();
-    ShowLine(rules, {});
+    forgetRules();
     ShowLine(source, {});
-    m_closest.reset();
-    applyClosestButton->setVisible(false);
 }
 
 std::optional<QString> ReconcilePage::refuse(const QString &why)
@@ -207,14 +184,10 @@ std::optional<QString> ReconcilePage::reconcile()
     }
     const Contract::Schedule *schedule = m_contract->statementSchedule();
     if (!schedule) {
-        showReconciliation(Reconcile::Reconciliation{});
-        m_reconciliation.reset();
+        clearGrid();
         return refuse(QStringLiteral("请先输入能够试算的商业贷款，再对账！"));
     }
-    m_rules.clear();
-    ShowLine(rules, {});
-    m_closest.reset();
-    applyClosestButton->setVisible(false);
+    forgetRules();
     showReconciliation(Reconcile::reconcile(*m_statement, *schedule));
     return std::nullopt;
 }
@@ -224,6 +197,13 @@ void ReconcilePage::applyToPlan(const Reconcile::LoanPlan &found)
     m_applyingRules = true;
     m_contract->applyRules(found);
     m_applyingRules = false;
+}
+
+// The grid's header only, and no reconciliation held.
+void ReconcilePage::clearGrid()
+{
+    showReconciliation(Reconcile::Reconciliation{});
+    m_reconciliation.reset();
 }
 
 void ReconcilePage::forgetRules()
@@ -251,8 +231,7 @@ void ReconcilePage::planChanged()
             showReconciliation(Reconcile::reconcile(*m_statement, *schedule));
             return;
         }
-        showReconciliation(Reconcile::Reconciliation{});
-        m_reconciliation.reset();
+        clearGrid();
         summary->setText(QStringLiteral("方案有误，未对账：请先改正方案！"));
     }
 }
@@ -450,11 +429,6 @@ void ReconcilePage::showReconciliation(const Reconcile::Reconciliation &reconcil
     }
 }
 
-bool ReconcilePage::readingFile() const
-{
-    return m_readingFile;
-}
-
 // Read on the window's thread, for the reading child is forked from here: a
 // child forked while another thread holds a lock (the font library's, as the
 // window paints) could wait on it until its time limit and report a sound
@@ -471,18 +445,9 @@ void ReconcilePage::openFile()
 {
     if (m_readingFile)
         return; // one reading at a time
-    QString path;
-    {
-        QFileDialog dialog(this, QStringLiteral("打开还款明细"), SaveFileDialog::lastFolder());
-        dialog.setOption(QFileDialog::DontUseNativeDialog);
-        dialog.setFileMode(QFileDialog::ExistingFile);
-        dialog.setNameFilters({QStringLiteral("还款明细 (*.csv *.txt *.xls *.xlsx *.pdf)"),
-                               QStringLiteral("所有文件 (*)")});
-        if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
-            return;
-        path = dialog.selectedFiles().constFirst();
-        SaveFileDialog::notePicked(path);
-    }
+    const QString path = PickStatementFile(this);
+    if (path.isEmpty())
+        return;
     std::optional<Reconcile::StatementReading> read = readPickedFile(path);
     if (!read)
         return;
@@ -523,18 +488,10 @@ void ReconcilePage::showFileRead(const QString &path, const Reconcile::BankState
 
 void ReconcilePage::printClicked()
 {
-    if (!m_reconciliation) {
-        ShowErrorBox(this, QStringLiteral("还没有对账结果：请先粘贴或打开账单，再点“对账”！"));
-        return;
-    }
-    PrintReconciliation(this, *m_reconciliation, m_rules);
+    PrintReconciliation(this, m_reconciliation, m_rules);
 }
 
 void ReconcilePage::exportClicked()
 {
-    if (!m_reconciliation) {
-        ShowErrorBox(this, QStringLiteral("还没有对账结果：请先粘贴或打开账单，再点“对账”！"));
-        return;
-    }
-    ExportReconciliation(this, *m_reconciliation, m_rules);
+    ExportReconciliation(this, m_reconciliation, m_rules);
 }

@@ -56,7 +56,7 @@ public:
     // window paints (tests slow it down to watch the wait).
     std::function<Reconcile::StatementReading(const std::filesystem::path &)> readFile =
         Reconcile::readStatementFile;
-    bool readingFile() const;
+    bool readingFile() const { return m_readingFile; }
 
     // Reads the pasted statement and holds it against the plan; the problem
     // when either cannot be had, shown in the summary line too.
@@ -84,7 +84,7 @@ signals:
     void rulesSearched();
 
 private:
-    QLayout *buildButtons();
+    QWidget *buildButtons();
     QWidget *buildGrid();
     void connectButtons();
     std::optional<QString> readStatement();
@@ -101,6 +101,7 @@ private:
     void applyToPlan(const Reconcile::LoanPlan &found);
     // The line of a search on a plan since changed says nothing true.
     void forgetRules();
+    void clearGrid();
     void openFile();
     std::optional<Reconcile::StatementReading> readPickedFile(const QString &path);
     void showFileRead(const QString &path, const Reconcile::BankStatement &statement);

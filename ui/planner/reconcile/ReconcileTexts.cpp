@@ -73,8 +73,7 @@ QString planText(const Reconcile::LoanPlan &plan)
     }
     return QStringLiteral("按合同入账的方案：%1 %2元，%3期，%4放款，%5")
         .arg(QString::fromStdString(ContractPlan::LoanName(0)),
-             QString::fromStdString(
-                 ContractPlan::MoneyText(loan.principal, LocaleDecimalSeparator())),
+             QString::fromStdString(CentsText(loan.principal, LocaleDecimalSeparator())),
              QString::number(loan.periods),
              QString::fromStdString(Contract::chineseDate(loan.disbursed)), rate);
 }
