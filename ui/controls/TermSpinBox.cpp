@@ -2,9 +2,8 @@
 
 #include <QComboBox>
 #include <QLineEdit>
+#include <QToolTip>
 
-#include <algorithm>
-#include <cmath>
 #include <optional>
 
 TermSpinBox::TermSpinBox(QWidget *parent) : QSpinBox(parent) {}
@@ -13,16 +12,34 @@ void TermSpinBox::setYears(bool years)
 {
     if (years == m_years)
         return;
-    const int periods = value();
+    const QString shownNote = unevenYearsNote();
     m_years = years;
     setSingleStep(years ? 12 : 1);
-    if (years) {
-        const int whole = std::max(1, int(std::lround(periods / 12.0)));
-        const int most = maximum() / 12;
-        setValue(std::min(whole, most) * 12);
-    }
-    // The same value, now written in the other count.
+    // The count is only how the term is written: the periods stay as they are.
     lineEdit()->setText(textFromValue(value()));
+    const QString note = unevenYearsNote();
+    if (!note.isEmpty())
+        QToolTip::showText(mapToGlobal(QPoint(0, height())), note, this);
+    else if (QToolTip::isVisible() && !shownNote.isEmpty() && QToolTip::text() == shownNote)
+        QToolTip::hideText();
+}
+
+QString TermSpinBox::unevenYearsNote() const
+{
+    const int periods = value();
+    if (!m_years || periods % 12 == 0)
+        return {};
+    QStringList whole;
+    for (const int years : {periods / 12, periods / 12 + 1}) {
+        if (years * 12 >= minimum() && years * 12 <= maximum())
+            whole << QStringLiteral("%1年").arg(years);
+    }
+    QString note = QStringLiteral("贷款期数%1期不是整年，按年显示为%2，期数未改")
+                       .arg(periods)
+                       .arg(textFromValue(periods));
+    if (!whole.isEmpty())
+        note += QStringLiteral("；要整年，请改为%1").arg(whole.join(u'或'));
+    return note + u'！';
 }
 
 QComboBox *TermSpinBox::makeUnitChoice(QWidget *parent)
@@ -39,10 +56,12 @@ QString TermSpinBox::textFromValue(int value) const
 {
     if (!m_years)
         return QSpinBox::textFromValue(value);
-    // A term of whole years shows as years; any other (set from a plan)
-    // with its months after them.
+    // A term of whole years shows as years; any other with its months after
+    // them, or its months alone when under a year.
     if (value % 12 == 0)
         return QString::number(value / 12);
+    if (value < 12)
+        return QStringLiteral("%1期").arg(value);
     return QStringLiteral("%1年%2期").arg(value / 12).arg(value % 12);
 }
 
@@ -50,19 +69,21 @@ std::optional<int> TermSpinBox::periodsOf(const QString &text) const
 {
     QString typed = text.trimmed();
     bool years = m_years;
+    // "8年4期" before the single units, as it ends in one of them.
+    if (const qsizetype at = typed.indexOf(u'年'); at > 0 && typed.endsWith(u'期')) {
+        bool yearsRead = false, monthsRead = false;
+        const int whole = typed.left(at).toInt(&yearsRead);
+        const int months = typed.mid(at + 1).chopped(1).toInt(&monthsRead);
+        if (!yearsRead || !monthsRead || whole < 0 || whole > 9999 || months < 0 || months > 11)
+            return std::nullopt;
+        return whole * 12 + months;
+    }
     if (typed.endsWith(u'年')) {
         years = true;
         typed.chop(1);
     } else if (typed.endsWith(u'期')) {
         years = false;
         typed.chop(1);
-    } else if (const qsizetype at = typed.indexOf(u'年'); at > 0 && typed.endsWith(u'期')) {
-        bool yearsRead = false, monthsRead = false;
-        const int whole = typed.left(at).toInt(&yearsRead);
-        const int months = typed.mid(at + 1).chopped(1).toInt(&monthsRead);
-        if (!yearsRead || !monthsRead || whole < 0 || months < 0 || months > 11)
-            return std::nullopt;
-        return whole * 12 + months;
     }
     bool read = false;
     const int number = typed.toInt(&read);
