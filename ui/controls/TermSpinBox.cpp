@@ -1,8 +1,8 @@
 #include "TermSpinBox.h"
 
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
-#include <QToolTip>
 
 #include <optional>
 
@@ -12,16 +12,31 @@ void TermSpinBox::setYears(bool years)
 {
     if (years == m_years)
         return;
-    const QString shownNote = unevenYearsNote();
     m_years = years;
     setSingleStep(years ? 12 : 1);
     // The count is only how the term is written: the periods stay as they are.
     lineEdit()->setText(textFromValue(value()));
+    showNote();
+}
+
+QLabel *TermSpinBox::makeNote(QWidget *parent)
+{
+    m_note = new QLabel(parent);
+    // However long, the note never widens the form: it wraps instead.
+    m_note->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    m_note->setWordWrap(true);
+    connect(this, &QSpinBox::valueChanged, m_note, [this] { showNote(); });
+    showNote();
+    return m_note;
+}
+
+void TermSpinBox::showNote()
+{
+    if (!m_note)
+        return;
     const QString note = unevenYearsNote();
-    if (!note.isEmpty())
-        QToolTip::showText(mapToGlobal(QPoint(0, height())), note, this);
-    else if (QToolTip::isVisible() && !shownNote.isEmpty() && QToolTip::text() == shownNote)
-        QToolTip::hideText();
+    m_note->setText(note);
+    m_note->setVisible(!note.isEmpty());
 }
 
 QString TermSpinBox::unevenYearsNote() const
@@ -34,9 +49,7 @@ QString TermSpinBox::unevenYearsNote() const
         if (years * 12 >= minimum() && years * 12 <= maximum())
             whole << QStringLiteral("%1年").arg(years);
     }
-    QString note = QStringLiteral("贷款期数%1期不是整年，按年显示为%2，期数未改")
-                       .arg(periods)
-                       .arg(textFromValue(periods));
+    QString note = QStringLiteral("贷款期数%1期不是整年，期数未改").arg(periods);
     if (!whole.isEmpty())
         note += QStringLiteral("；要整年，请改为%1").arg(whole.join(u'或'));
     return note + u'！';

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QLabel>
+#include <QPointer>
 #include <QSpinBox>
 
 #include <optional>
@@ -18,11 +20,14 @@ public:
     explicit TermSpinBox(QWidget *parent = nullptr);
 
     // Switching the count never changes the term; a term that is not whole
-    // years says so beside the box, with the whole years to type instead.
+    // years says so in the note, with the whole years to type instead.
     void setYears(bool years);
     bool years() const { return m_years; }
     // The 期／年 choice that goes beside the box and switches its count.
     QComboBox *makeUnitChoice(QWidget *parent);
+    // The line that goes below the box, shown while the term counted in
+    // years is not whole years.
+    QLabel *makeNote(QWidget *parent);
 
 protected:
     QString textFromValue(int value) const override;
@@ -35,6 +40,8 @@ private:
     // What the box says of a term counted in years that is not whole
     // years; empty for any other.
     QString unevenYearsNote() const;
+    void showNote();
 
     bool m_years = false;
+    QPointer<QLabel> m_note;
 };

@@ -49,7 +49,6 @@
 #include <QTest>
 #include <QThreadPool>
 #include <QTimer>
-#include <QToolTip>
 
 #include <algorithm>
 #include <cmath>
@@ -2356,14 +2355,11 @@ void PlannerTest::unitSwitchKeepsTheTerm_data()
         const char *inYears, *note, *typed;
         int typedPeriods;
     } terms[] = {
-        {100, "8年4期",
-         "贷款期数100期不是整年，按年显示为8年4期，期数未改；要整年，请改为8年或9年！", "8年5期",
-         101},
+        {100, "8年4期", "贷款期数100期不是整年，期数未改；要整年，请改为8年或9年！", "8年5期", 101},
         {120, "10", "", "11", 132},
         {360, "30", "", "25", 300},
-        {1, "1期", "贷款期数1期不是整年，按年显示为1期，期数未改；要整年，请改为1年！", "1", 12},
-        {999, "83年3期", "贷款期数999期不是整年，按年显示为83年3期，期数未改；要整年，请改为83年！",
-         "83年", 996},
+        {1, "1期", "贷款期数1期不是整年，期数未改；要整年，请改为1年！", "1", 12},
+        {999, "83年3期", "贷款期数999期不是整年，期数未改；要整年，请改为83年！", "83年", 996},
     };
     for (int basis = 0; basis < 2; ++basis) {
         for (const auto &t : terms)
@@ -2395,19 +2391,30 @@ void PlannerTest::unitSwitchKeepsTheTerm()
         return basis ? planner->contract->plan().loans.front().loan.periods
                      : planner->periods->plan().periodCount;
     };
+    // What the planner says of the term, on any line shown.
+    const auto termNote = [planner] {
+        QStringList shown;
+        for (const QLabel *label : planner->findChildren<QLabel *>()) {
+            if (label->isVisible() && label->text().contains(QStringLiteral("整年")))
+                shown << label->text();
+        }
+        return shown.join(u'\n');
+    };
     QCOMPARE(box->value(), periods);
     QCOMPARE(planned(), periods);
+    QCOMPARE(termNote(), QString());
 
     for (int round = 0; round < 2; ++round) {
         unit->setCurrentIndex(1);
         QCOMPARE(box->value(), periods);
         QCOMPARE(box->text(), inYears);
-        QCOMPARE(QToolTip::isVisible() ? QToolTip::text() : QString(), note);
+        QCOMPARE(termNote(), note);
         QCOMPARE(planned(), periods);
         QVERIFY2(planner->status->text().isEmpty(), qPrintable(planner->status->text()));
         unit->setCurrentIndex(0);
         QCOMPARE(box->value(), periods);
         QCOMPARE(box->text(), QString::number(periods));
+        QCOMPARE(termNote(), QString());
         QCOMPARE(planned(), periods);
     }
     // Counted in 年, a term is typed as the box shows it.
@@ -2418,6 +2425,7 @@ void PlannerTest::unitSwitchKeepsTheTerm()
     QTest::keyClick(box, Qt::Key_Return);
     QCOMPARE(box->value(), typedPeriods);
     QCOMPARE(planned(), typedPeriods);
+    QCOMPARE(termNote().isEmpty(), typedPeriods % 12 == 0);
 }
 
 void PlannerTest::prepaymentGivenByDate_data()
