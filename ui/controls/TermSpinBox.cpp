@@ -1,10 +1,9 @@
 #include "TermSpinBox.h"
 
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 
-#include <algorithm>
-#include <cmath>
 #include <optional>
 
 TermSpinBox::TermSpinBox(QWidget *parent) : QSpinBox(parent) {}
@@ -13,16 +12,47 @@ void TermSpinBox::setYears(bool years)
 {
     if (years == m_years)
         return;
-    const int periods = value();
     m_years = years;
     setSingleStep(years ? 12 : 1);
-    if (years) {
-        const int whole = std::max(1, int(std::lround(periods / 12.0)));
-        const int most = maximum() / 12;
-        setValue(std::min(whole, most) * 12);
-    }
-    // The same value, now written in the other count.
+    // The count is only how the term is written: the periods stay as they are.
     lineEdit()->setText(textFromValue(value()));
+    showNote();
+}
+
+QLabel *TermSpinBox::makeNote(QWidget *parent)
+{
+    m_note = new QLabel(parent);
+    // However long, the note never widens the form: it wraps instead.
+    m_note->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    m_note->setWordWrap(true);
+    connect(this, &QSpinBox::valueChanged, m_note, [this] { showNote(); });
+    showNote();
+    return m_note;
+}
+
+void TermSpinBox::showNote()
+{
+    if (!m_note)
+        return;
+    const QString note = unevenYearsNote();
+    m_note->setText(note);
+    m_note->setVisible(!note.isEmpty());
+}
+
+QString TermSpinBox::unevenYearsNote() const
+{
+    const int periods = value();
+    if (!m_years || periods % 12 == 0)
+        return {};
+    QStringList whole;
+    for (const int years : {periods / 12, periods / 12 + 1}) {
+        if (years * 12 >= minimum() && years * 12 <= maximum())
+            whole << QStringLiteral("%1年").arg(years);
+    }
+    QString note = QStringLiteral("贷款期数%1期不是整年，期数未改").arg(periods);
+    if (!whole.isEmpty())
+        note += QStringLiteral("；要整年，请改为%1").arg(whole.join(u'或'));
+    return note + u'！';
 }
 
 QComboBox *TermSpinBox::makeUnitChoice(QWidget *parent)
@@ -39,10 +69,12 @@ QString TermSpinBox::textFromValue(int value) const
 {
     if (!m_years)
         return QSpinBox::textFromValue(value);
-    // A term of whole years shows as years; any other (set from a plan)
-    // with its months after them.
+    // A term of whole years shows as years; any other with its months after
+    // them, or its months alone when under a year.
     if (value % 12 == 0)
         return QString::number(value / 12);
+    if (value < 12)
+        return QStringLiteral("%1期").arg(value);
     return QStringLiteral("%1年%2期").arg(value / 12).arg(value % 12);
 }
 
@@ -50,19 +82,21 @@ std::optional<int> TermSpinBox::periodsOf(const QString &text) const
 {
     QString typed = text.trimmed();
     bool years = m_years;
+    // "8年4期" before the single units, as it ends in one of them.
+    if (const qsizetype at = typed.indexOf(u'年'); at > 0 && typed.endsWith(u'期')) {
+        bool yearsRead = false, monthsRead = false;
+        const int whole = typed.left(at).toInt(&yearsRead);
+        const int months = typed.mid(at + 1).chopped(1).toInt(&monthsRead);
+        if (!yearsRead || !monthsRead || whole < 0 || whole > 9999 || months < 0 || months > 11)
+            return std::nullopt;
+        return whole * 12 + months;
+    }
     if (typed.endsWith(u'年')) {
         years = true;
         typed.chop(1);
     } else if (typed.endsWith(u'期')) {
         years = false;
         typed.chop(1);
-    } else if (const qsizetype at = typed.indexOf(u'年'); at > 0 && typed.endsWith(u'期')) {
-        bool yearsRead = false, monthsRead = false;
-        const int whole = typed.left(at).toInt(&yearsRead);
-        const int months = typed.mid(at + 1).chopped(1).toInt(&monthsRead);
-        if (!yearsRead || !monthsRead || whole < 0 || months < 0 || months > 11)
-            return std::nullopt;
-        return whole * 12 + months;
     }
     bool read = false;
     const int number = typed.toInt(&read);

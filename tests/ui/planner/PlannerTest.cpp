@@ -118,6 +118,8 @@ private slots:
     void contractFormAndEventsHaveRoom();
     void namesAndFiguresAreOneSet();
     void termInYearsAndLoanFromHousePrice();
+    void unitSwitchKeepsTheTerm_data();
+    void unitSwitchKeepsTheTerm();
     void prepaymentGivenByDate_data();
     void prepaymentGivenByDate();
     void periodSeriesAndPenaltyInTheScheduleAndComparison();
@@ -2373,11 +2375,12 @@ void PlannerTest::termInYearsAndLoanFromHousePrice()
     QCOMPARE(planner->scheduleGrid->rowCount(), 300 + 2);
     QTest::keyClick(planner->periods->periodCount, Qt::Key_Up); // a year more
     QCOMPARE(planner->periods->periodCount->value(), 312);
-    // A term not of whole years is held at the nearest year.
+    // A term not of whole years keeps its periods, shown with the months over.
     planner->periods->periodUnit->setCurrentIndex(0);
     planner->periods->periodCount->setValue(100);
     planner->periods->periodUnit->setCurrentIndex(1);
-    QCOMPARE(planner->periods->periodCount->value(), 96);
+    QCOMPARE(planner->periods->periodCount->value(), 100);
+    QCOMPARE(planner->periods->periodCount->text(), QStringLiteral("8年4期"));
 
     QVERIFY(!planner->periods->housePrice->isVisible());
     QTest::mouseClick(planner->periods->housePriceButton, Qt::LeftButton);
@@ -2402,7 +2405,7 @@ void PlannerTest::termInYearsAndLoanFromHousePrice()
     planner->basis->setCurrentIndex(1);
     ContractLoanForm *form = planner->contract->form();
     form->periodUnit->setCurrentIndex(1);
-    QCOMPARE(form->periodCount->value(), 96); // the term the plan had when first switched
+    QCOMPARE(form->periodCount->value(), 100); // the term the plan had when first switched
     form->periodCount->setValue(20 * 12);
     QCOMPARE(form->periodCount->text(), QStringLiteral("20"));
     QTest::mouseClick(form->housePriceButton, Qt::LeftButton);
@@ -2414,6 +2417,94 @@ void PlannerTest::termInYearsAndLoanFromHousePrice()
     QVERIFY2(planner->status->text().isEmpty(), qPrintable(planner->status->text()));
     QCOMPARE(planner->contract->plan().loans.front().loan.principal, 86419752);
     QCOMPARE(planner->contract->plan().loans.front().loan.periods, 240);
+}
+
+void PlannerTest::unitSwitchKeepsTheTerm_data()
+{
+    QTest::addColumn<int>("basis"); // 0: 按期试算, 1: 按合同入账
+    QTest::addColumn<int>("periods");
+    QTest::addColumn<QString>("inYears"); // as the box shows it counted in 年
+    QTest::addColumn<QString>("note");    // what it says on the switch; empty: nothing
+    QTest::addColumn<QString>("typed");   // typed then in 年
+    QTest::addColumn<int>("typedPeriods");
+
+    const struct
+    {
+        int periods;
+        const char *inYears, *note, *typed;
+        int typedPeriods;
+    } terms[] = {
+        {100, "8年4期", "贷款期数100期不是整年，期数未改；要整年，请改为8年或9年！", "8年5期", 101},
+        {120, "10", "", "11", 132},
+        {360, "30", "", "25", 300},
+        {1, "1期", "贷款期数1期不是整年，期数未改；要整年，请改为1年！", "1", 12},
+        {999, "83年3期", "贷款期数999期不是整年，期数未改；要整年，请改为83年！", "83年", 996},
+    };
+    for (int basis = 0; basis < 2; ++basis) {
+        for (const auto &t : terms)
+            QTest::addRow("%s, %d periods", basis ? "contract" : "periods", t.periods)
+                << basis << t.periods << QString::fromUtf8(t.inYears) << QString::fromUtf8(t.note)
+                << QString::fromUtf8(t.typed) << t.typedPeriods;
+    }
+}
+
+// Picking 年 or 期 beside 贷款期数 only changes how the term is written:
+// the schedule keeps its periods, however often the clerk switches.
+void PlannerTest::unitSwitchKeepsTheTerm()
+{
+    QFETCH(int, basis);
+    QFETCH(int, periods);
+    QFETCH(QString, inYears);
+    QFETCH(QString, note);
+    QFETCH(QString, typed);
+    QFETCH(int, typedPeriods);
+
+    PlannerWindow *planner = openPlanner(QStringLiteral("300000"), QStringLiteral("4.9"), periods);
+    QVERIFY(planner);
+    QApplication::setActiveWindow(planner);
+    planner->basis->setCurrentIndex(basis);
+    QSpinBox *box = basis ? static_cast<QSpinBox *>(planner->contract->form()->periodCount)
+                          : planner->periods->periodCount;
+    QComboBox *unit = basis ? planner->contract->form()->periodUnit : planner->periods->periodUnit;
+    const auto planned = [&] {
+        return basis ? planner->contract->plan().loans.front().loan.periods
+                     : planner->periods->plan().periodCount;
+    };
+    // What the planner says of the term, on any line shown.
+    const auto termNote = [planner] {
+        QStringList shown;
+        for (const QLabel *label : planner->findChildren<QLabel *>()) {
+            if (label->isVisible() && label->text().contains(QStringLiteral("整年")))
+                shown << label->text();
+        }
+        return shown.join(u'\n');
+    };
+    QCOMPARE(box->value(), periods);
+    QCOMPARE(planned(), periods);
+    QCOMPARE(termNote(), QString());
+
+    for (int round = 0; round < 2; ++round) {
+        unit->setCurrentIndex(1);
+        QCOMPARE(box->value(), periods);
+        QCOMPARE(box->text(), inYears);
+        QCOMPARE(termNote(), note);
+        QCOMPARE(planned(), periods);
+        QVERIFY2(planner->status->text().isEmpty(), qPrintable(planner->status->text()));
+        unit->setCurrentIndex(0);
+        QCOMPARE(box->value(), periods);
+        QCOMPARE(box->text(), QString::number(periods));
+        QCOMPARE(termNote(), QString());
+        QCOMPARE(planned(), periods);
+    }
+    // Counted in 年, a term is typed as the box shows it.
+    unit->setCurrentIndex(1);
+    box->setFocus();
+    box->selectAll();
+    QTest::sendKeyEvent(QTest::Click, box, Qt::Key_unknown, typed, Qt::NoModifier);
+    QTest::keyClick(box, Qt::Key_Return);
+    QCOMPARE(box->value(), typedPeriods);
+    QCOMPARE(planned(), typedPeriods);
+    QCOMPARE(termNote().isEmpty(), typedPeriods % 12 == 0);
 }
 
 void PlannerTest::prepaymentGivenByDate_data()

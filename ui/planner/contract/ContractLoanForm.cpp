@@ -100,6 +100,7 @@ QLayout *ContractLoanForm::buildShared()
     termRow->addWidget(periodCount, 1);
     termRow->addWidget(periodUnit);
     term->addRow(QStringLiteral("贷款期数："), termRow);
+    term->addRow(QString(), periodCount->makeNote(this));
     method = new QComboBox(this);
     for (const char *name : LoanRules::PlannerMethodNames)
         method->addItem(QString::fromUtf8(name));

@@ -90,6 +90,7 @@ QWidget *PeriodPlanner::buildForm()
     term->addWidget(periodCount, 1);
     term->addWidget(periodUnit);
     form->addRow(QStringLiteral("贷款期数："), term);
+    form->addRow(QString(), periodCount->makeNote(loans));
     repayMethod = new QComboBox(loans);
     repayMethod->addItems({MethodName(0), MethodName(1)});
     form->addRow(QStringLiteral("还款方式："), repayMethod);
