@@ -41,6 +41,15 @@ std::optional<Cents> TypedCents(const QLineEdit *edit)
                                    LocaleDecimalSeparator());
 }
 
+// The monthly budget the two budget questions ask about, and how an
+// answer to either begins.
+const QString BudgetRefusal = QStringLiteral("请正确输入每月还款额（元，最多两位小数）！");
+
+QString BudgetAsked(Cents budget)
+{
+    return QStringLiteral("每月还款不超过%1元，").arg(CentsString(budget));
+}
+
 QString PercentText(long double percent)
 {
     return QString::number(static_cast<double>(percent), 'f', 4) + QStringLiteral("%");
@@ -189,16 +198,20 @@ SolvePage::Solution SolvePage::solveContract(Question question) const
     return solveContractFinish(question, in, static_cast<int>(l));
 }
 
+std::optional<Cents> SolvePage::typedBudget(Question question) const
+{
+    return TypedCents(question == LargestPrincipal ? principalBudget : periodsBudget);
+}
+
 SolvePage::Solution SolvePage::solveContractBudget(Question question,
                                                    const ContractPlan::EngineInputs &in,
                                                    int loanIndex) const
 {
     ContractPlanner &planner = *m_planner.contract;
-    const std::optional<Cents> budget =
-        TypedCents(question == LargestPrincipal ? principalBudget : periodsBudget);
+    const std::optional<Cents> budget = typedBudget(question);
     if (!budget)
-        return {QStringLiteral("请正确输入每月还款额（元，最多两位小数）！"), {}};
-    const QString asked = QStringLiteral("每月还款不超过%1元，").arg(CentsString(*budget));
+        return {BudgetRefusal, {}};
+    const QString asked = BudgetAsked(*budget);
     if (question == LargestPrincipal) {
         const Solve::Answer<Cents> a = Solve::largestPrincipalAnswer(in.loan, *budget);
         if (!a.value)
@@ -295,11 +308,10 @@ SolvePage::Solution SolvePage::solvePeriodsBudget(Question question,
                                                   const RepaymentPlan::Plan &plan, int l) const
 {
     const PlanAccess &window = m_planner;
-    const std::optional<Cents> budget =
-        TypedCents(question == LargestPrincipal ? principalBudget : periodsBudget);
+    const std::optional<Cents> budget = typedBudget(question);
     if (!budget)
-        return {QStringLiteral("请正确输入每月还款额（元，最多两位小数）！"), {}};
-    const QString asked = QStringLiteral("每月还款不超过%1元，").arg(CentsString(*budget));
+        return {BudgetRefusal, {}};
+    const QString asked = BudgetAsked(*budget);
     if (question == LargestPrincipal) {
         const Solve::Answer<Cents> a = PeriodSolve::largestPrincipal(plan, l, *budget);
         if (!a.value)

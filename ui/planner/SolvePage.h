@@ -1,5 +1,6 @@
 #pragma once
 
+#include "base/Cents.h"
 #include "schedule/RepaymentPlan.h"
 
 #include <QString>
@@ -7,6 +8,7 @@
 
 #include <array>
 #include <functional>
+#include <optional>
 
 class DateTimePicker;
 class ContractPlanner;
@@ -100,6 +102,8 @@ private:
     Solution solveContract(Question question) const;
     // Under 按合同入账: the questions of a monthly budget, then those of a
     // day to be done by.
+    // 最多可贷 or 最少期数's 每月还款额, as typed.
+    std::optional<Cents> typedBudget(Question question) const;
     Solution solveContractBudget(Question question, const ContractPlan::EngineInputs &in,
                                  int loanIndex) const;
     Solution solveContractFinish(Question question, const ContractPlan::EngineInputs &in,
