@@ -1,9 +1,9 @@
 #include "planner/SolvePage.h"
 
-#include "DateTimePicker.h"
 #include "DisplayText.h"
 #include "ScheduleReport.h"
 #include "TermSpinBox.h"
+#include "TypedDateEdit.h"
 #include "base/CentRound.h"
 #include "contract/ContractPlanInputs.h"
 #include "contract/Solve.h"
@@ -246,6 +246,13 @@ SolvePage::Solution SolvePage::solveContractFinish(Question question,
 {
     ContractPlanner &planner = *m_planner.contract;
     const bool once = question == Prepayment;
+    // A date box left refused answers nothing: its last date is not the one shown.
+    if ((once ? prepaymentDate : monthlyFirst)->isRefused())
+        return {TypedDateEdit::wrongMessage(once ? QStringLiteral("提前还款日")
+                                                 : QStringLiteral("每月多还的起始日")),
+                {}};
+    if ((once ? prepaymentBy : monthlyBy)->isRefused())
+        return {TypedDateEdit::wrongMessage(QStringLiteral("最迟还清日")), {}};
     const Contract::Date from = ToContractDate((once ? prepaymentDate : monthlyFirst)->date());
     const Contract::Date by = ToContractDate((once ? prepaymentBy : monthlyBy)->date());
     const Solve::Answer<Cents> a =

@@ -10,7 +10,7 @@
 #include <functional>
 #include <optional>
 
-class DateTimePicker;
+class TypedDateEdit;
 class ContractPlanner;
 class PeriodEventsModel;
 class TermSpinBox;
@@ -77,7 +77,7 @@ public:
     QLineEdit *principalBudget;
     QLineEdit *periodsBudget;
     // 按合同入账 asks for days, 按期试算 for periods.
-    DateTimePicker *prepaymentDate, *prepaymentBy, *monthlyFirst, *monthlyBy;
+    TypedDateEdit *prepaymentDate, *prepaymentBy, *monthlyFirst, *monthlyBy;
     QSpinBox *prepaymentAfter, *prepaymentByPeriod, *monthlyAfter, *monthlyByPeriod;
     std::array<QLabel *, QuestionCount> answers{};
     std::array<QPushButton *, QuestionCount> applyButtons{};
@@ -94,7 +94,7 @@ private:
     };
 
     QWidget *buildQuestion(Question question, const QString &title, QWidget *inputs);
-    QStackedWidget *buildDates(DateTimePicker *&from, DateTimePicker *&by, QSpinBox *&after,
+    QStackedWidget *buildDates(TypedDateEdit *&from, TypedDateEdit *&by, QSpinBox *&after,
                                QSpinBox *&byPeriod, const QString &fromText);
     void connectInputs();
     void refresh();

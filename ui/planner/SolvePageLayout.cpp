@@ -2,8 +2,8 @@
 
 #include "planner/SolvePage.h"
 
-#include "DateTimePicker.h"
 #include "FirstLineEdit.h"
+#include "TypedDateEdit.h"
 
 #include <QComboBox>
 #include <QGroupBox>
@@ -89,7 +89,7 @@ QWidget *SolvePage::buildQuestion(Question question, const QString &title, QWidg
     return box;
 }
 
-QStackedWidget *SolvePage::buildDates(DateTimePicker *&from, DateTimePicker *&by, QSpinBox *&after,
+QStackedWidget *SolvePage::buildDates(TypedDateEdit *&from, TypedDateEdit *&by, QSpinBox *&after,
                                       QSpinBox *&byPeriod, const QString &fromText)
 {
     // Page 0 in periods (按期试算), page 1 in days (按合同入账).
@@ -116,10 +116,10 @@ QStackedWidget *SolvePage::buildDates(DateTimePicker *&from, DateTimePicker *&by
     });
     page([&](QWidget *row, QHBoxLayout *rowLayout) {
         rowLayout->addWidget(new QLabel(fromText, row));
-        from = new DateTimePicker(row);
+        from = new TypedDateEdit(row);
         rowLayout->addWidget(from);
         rowLayout->addWidget(new QLabel(QStringLiteral("，最迟于"), row));
-        by = new DateTimePicker(row);
+        by = new TypedDateEdit(row);
         rowLayout->addWidget(by);
         rowLayout->addWidget(new QLabel(QStringLiteral("还清"), row));
     });
@@ -134,8 +134,10 @@ void SolvePage::connectInputs()
     };
     for (QLineEdit *edit : {principalBudget, periodsBudget, m_planner.fee})
         connect(edit, &QLineEdit::textChanged, this, changed);
-    for (DateTimePicker *date : {prepaymentDate, prepaymentBy, monthlyFirst, monthlyBy})
-        connect(date, &QDateEdit::dateChanged, this, changed);
+    for (TypedDateEdit *date : {prepaymentDate, prepaymentBy, monthlyFirst, monthlyBy}) {
+        connect(date, &TypedDateEdit::dateChanged, this, changed);
+        connect(date, &TypedDateEdit::refusalChanged, this, changed);
+    }
     for (QSpinBox *spin : {prepaymentAfter, prepaymentByPeriod, monthlyAfter, monthlyByPeriod})
         connect(spin, &QSpinBox::valueChanged, this, changed);
     connect(loan, &QComboBox::currentIndexChanged, this, [this] {

@@ -4,6 +4,7 @@
 #include "RadioGroup.h"
 #include "SpinEdit.h"
 #include "StringGrid.h"
+#include "TypedDateEdit.h"
 #include "UiTestMain.h"
 #include "WindowFixture.h"
 #include "contract/Solve.h"
@@ -46,6 +47,8 @@ private slots:
     void fewestPeriodsUnderTheContract();
     void prepaymentsUnderTheContract_data();
     void prepaymentsUnderTheContract();
+    void datesTypedAsPeopleWriteThem_data();
+    void datesTypedAsPeopleWriteThem();
     void applyingKeepsTheClerksText_data();
     void applyingKeepsTheClerksText();
     void questionsByPeriods();
@@ -177,6 +180,60 @@ void SolvePageTest::prepaymentsUnderTheContract()
     QCOMPARE(page->answers[question]->text(),
              QString::fromStdString(Solve::whyText(Solve::Why::AlreadyEnds)));
     QVERIFY(!page->applyButtons[question]->isEnabled());
+}
+
+// The question's dates are typed as the planner's other date boxes take
+// them; a date box left refused gives no answer from its earlier date.
+void SolvePageTest::datesTypedAsPeopleWriteThem_data()
+{
+    QTest::addColumn<int>("question");
+    QTest::addColumn<bool>("byBox");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("answerStart");
+    QTest::addColumn<QDate>("taken"); // none: the box is refused
+    const int once = SolvePage::Prepayment, monthly = SolvePage::MonthlyExtra;
+    const QString onMarch1 = QStringLiteral("2026年3月1日提前还款");
+    const QString monthlyFromMarch1 = QStringLiteral("自2026年3月1日起每月提前还款");
+    const QDate march1(2026, 3, 1);
+    QTest::newRow("slashes") << once << false << "2026/3/1" << onMarch1 << march1;
+    QTest::newRow("digits only") << once << false << "20260301" << onMarch1 << march1;
+    QTest::newRow("no such month")
+        << once << false << "2026-13-1" << TypedDateEdit::wrongMessage(QStringLiteral("提前还款日"))
+        << QDate();
+    QTest::newRow("in Chinese") << monthly << false << "2026年3月1日" << monthlyFromMarch1
+                                << march1;
+    QTest::newRow("by, with dots")
+        << monthly << true << "2040.12.31" << monthlyFromMarch1 << QDate(2040, 12, 31);
+    QTest::newRow("by, not a date")
+        << monthly << true << "年底" << TypedDateEdit::wrongMessage(QStringLiteral("最迟还清日"))
+        << QDate();
+}
+
+void SolvePageTest::datesTypedAsPeopleWriteThem()
+{
+    QFETCH(int, question);
+    QFETCH(bool, byBox);
+    QFETCH(QString, typed);
+    QFETCH(QString, answerStart);
+    QFETCH(QDate, taken);
+    SolvePage *page =
+        openSolve(QStringLiteral("1000000"), QStringLiteral("3.5"), 360, QDate(2025, 1, 10), true);
+    QVERIFY(page);
+    const bool once = question == SolvePage::Prepayment;
+    TypedDateEdit *from = once ? page->prepaymentDate : page->monthlyFirst;
+    TypedDateEdit *by = once ? page->prepaymentBy : page->monthlyBy;
+    from->setDate(QDate(2026, 2, 1));
+    by->setDate(QDate(2044, 12, 31));
+    TypedDateEdit *box = byBox ? by : from;
+    if (byBox)
+        from->setDate(QDate(2026, 3, 1));
+    box->setText(typed);
+    box->confirm();
+    QCOMPARE(box->isRefused(), !taken.isValid());
+    if (taken.isValid())
+        QCOMPARE(box->date(), taken);
+    const QString answer = page->answers[question]->text();
+    QVERIFY2(answer.startsWith(answerStart), qPrintable(answer));
 }
 
 void SolvePageTest::applyingKeepsTheClerksText_data()
