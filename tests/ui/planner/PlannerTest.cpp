@@ -2220,10 +2220,11 @@ void PlannerTest::plannerFitsTheScreen()
     QVERIFY2(amountRight <= 6 && amountLeft > 10, qPrintable(QString::number(amountRight)));
 }
 
-// On a 1600 × 1000 screen (the run on such a screen checks it) the whole
-// contract form shows without scrolling, the events table at least eight
-// rows, and every cell its text whole; each new event falls on the next due
-// date after the latest one.
+// On a 1600 × 1000 screen at either scale, and on a laptop's on an X server
+// (the runs on such screens check it) the whole contract form shows without
+// scrolling, the events table at least eight rows with both loans on
+// LPR＋加点, and every cell its text whole; each new event falls on the next
+// due date after the latest one.
 void PlannerTest::contractFormAndEventsHaveRoom()
 {
     PlannerWindow *planner = openContractPlanner();
@@ -2266,6 +2267,15 @@ void PlannerTest::contractFormAndEventsHaveRoom()
     QCOMPARE(events->events().back().date, QDate(2024, 10, 27));
     events->setData(events->index(10, ContractEventsModel::RecomputeColumn), 1, Qt::EditRole);
 
+    // Measured once the form's scroll area has taken the form's full height,
+    // as it has by the time a real screen has painted the window.
+    for (QWidget *up = form; up; up = up->parentWidget()) {
+        if (auto *scroll = qobject_cast<QAbstractScrollArea *>(up)) {
+            scroll->updateGeometry();
+            break;
+        }
+    }
+    QTest::qWait(100);
     QVERIFY2(view->viewport()->height() >= 8 * view->verticalHeader()->defaultSectionSize(),
              qPrintable(QString::number(view->viewport()->height())));
     const QFontMetrics metrics(view->font());

@@ -6,6 +6,7 @@
 #include "TermSpinBox.h"
 #include "TypedDateEdit.h"
 #include "base/LoanRules.h"
+#include "planner/contract/LprTermsRow.h"
 #include "planner/events/ContractQt.h"
 #include "planner/events/EventCells.h"
 #include "planner/events/HousePriceFields.h"
@@ -64,11 +65,13 @@ ContractLoanForm::ContractLoanForm(QWidget *parent) : QWidget(parent)
 
     layout->addLayout(buildShared());
     // A narrow window shows the longest choices cut in their closed boxes
-    // rather than the form wider than the window; the roundings' and the
-    // repricings' stand whole, for a cut one reads as another rule.
+    // rather than the form wider than the window; the roundings', the
+    // repricings' and the tenors' stand whole, for a cut one reads as another.
     for (QComboBox *choice : findChildren<QComboBox *>()) {
+        const LoanFields &a = loanFields[0], &b = loanFields[1];
         if (choice == periodUnit || choice == instalmentRounding || choice == interestRounding ||
-            choice == loanFields[0].repricing || choice == loanFields[1].repricing)
+            choice == a.repricing || choice == b.repricing || choice == a.tenor ||
+            choice == b.tenor)
             continue;
         choice->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
         choice->setMinimumContentsLength(6);
@@ -153,13 +156,11 @@ QWidget *ContractLoanForm::buildLoan(int loan)
     f.home = new QComboBox(box);
     f.home->addItems({QStringLiteral("首套"), QStringLiteral("二套")});
     form->addRow(QStringLiteral("公积金利率："), f.home);
-    f.tenor = new QComboBox(box);
-    f.tenor->addItems({QStringLiteral("1年期"), QStringLiteral("5年期以上")});
-    form->addRow(QStringLiteral("LPR期限："), f.tenor);
-    f.spread = AmountBox(box);
-    f.spread->setPlaceholderText(QStringLiteral("可为负数"));
-    rows.spread = WithUnit(f.spread, QStringLiteral("BP"), box);
-    form->addRow(QStringLiteral("加点："), rows.spread);
+    auto *floating = new LprTermsRow(box);
+    f.tenor = floating->tenor;
+    f.spread = floating->spread;
+    rows.floating = floating;
+    form->addRow(QStringLiteral("LPR期限："), floating);
     f.repricing = new QComboBox(box);
     f.repricing->addItems(
         {QStringLiteral("每年1月1日"), QStringLiteral("每满一年（放款日对年对日）")});
@@ -273,8 +274,7 @@ void ContractLoanForm::showRateMode(int loan)
     const int mode = f.rateMode->currentIndex();
     rows.form->setRowVisible(rows.rate, mode == 0);
     rows.form->setRowVisible(f.home, mode == 2);
-    rows.form->setRowVisible(f.tenor, mode == 1);
-    rows.form->setRowVisible(rows.spread, mode == 1);
+    rows.form->setRowVisible(rows.floating, mode == 1);
     rows.form->setRowVisible(f.repricing, mode == 1);
     const int penalty = f.penalty->currentIndex();
     f.penaltyPercent->setVisible(penalty == 1);

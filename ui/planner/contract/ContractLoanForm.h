@@ -106,7 +106,7 @@ private:
     struct Rows
     {
         QFormLayout *form = nullptr;
-        QLayout *rate = nullptr, *spread = nullptr, *penaltyTerms = nullptr;
+        QLayout *rate = nullptr, *floating = nullptr, *penaltyTerms = nullptr;
     };
     Rows m_rows[2];
     // A tenor the clerk chose, or a plan brought: kept when the term changes.
