@@ -133,6 +133,7 @@ private:
                                int method = 0);
     QString gridCell(int column, int row) const;
     QString comparisonCell(int column, int row) const;
+    void compareWithCopy(const SummaryTable &copy, int basis, int plan) const;
     template <typename Editor> Editor *editEvent(int row, int column);
     QString eventCell(int row, int column) const;
     PlannerWindow *openContractPlanner();
@@ -540,6 +541,50 @@ PlanFile::State RandomPlan(std::mt19937 &random, int basis)
 
 } // namespace
 
+// The 对比 tab names its columns and rows as the copy does, and shows the
+// copy's figure under each name: the tab's columns are 本方案, the plan
+// without events and the other method, the copy's the plan without events,
+// 本方案, 减少 and the other method.
+void PlannerTest::compareWithCopy(const SummaryTable &copy, int basis, int plan) const
+{
+    const QString where = QStringLiteral("口径 %1, plan %2: ").arg(basis).arg(plan);
+    const auto text = [](const std::string &utf8) { return QString::fromStdString(utf8); };
+    QCOMPARE(comparisonCell(2, 0), text(copy.comparisonHeader[1]));
+    QCOMPARE(comparisonCell(3, 0), text(copy.comparisonHeader[4]));
+    const int rows = m_ui.window->Planner->comparison()->rowCount();
+    QStringList tabLabels;
+    for (int row = 1; row < rows; ++row)
+        tabLabels << comparisonCell(0, row);
+    for (const std::vector<TableCell> &copyRow : copy.comparison) {
+        const QString label = text(copyRow[0].text);
+        if (label == QStringLiteral("年化利率") || label == QStringLiteral("单利年化"))
+            continue;
+        const int row = int(tabLabels.indexOf(label)) + 1;
+        QVERIFY2(row > 0, qPrintable(where + label + QStringLiteral(" not on the tab")));
+        if (label == QStringLiteral("净节省")) {
+            QCOMPARE(comparisonCell(1, row), text(copyRow[3].text));
+            continue;
+        }
+        for (const auto &[tabColumn, copyColumn] : {std::pair{1, 2}, {2, 1}, {3, 4}}) {
+            QVERIFY2(comparisonCell(tabColumn, row) == text(copyRow[copyColumn].text),
+                     qPrintable(
+                         where + label +
+                         QStringLiteral(": 对比 %1, copy %2")
+                             .arg(comparisonCell(tabColumn, row), text(copyRow[copyColumn].text))));
+        }
+    }
+    // What the tab shows beyond the copy is its own 节省利息 row; the
+    // annual rates it words at more length, having no notes below.
+    for (const QString &label : tabLabels) {
+        const bool onCopy = std::any_of(
+            copy.comparison.begin(), copy.comparison.end(),
+            [&](const std::vector<TableCell> &row) { return text(row[0].text) == label; });
+        QVERIFY2(onCopy || label == QStringLiteral("节省利息") ||
+                     label.startsWith(QStringLiteral("年化利率（")),
+                 qPrintable(where + label + QStringLiteral(" not on the copy")));
+    }
+}
+
 void PlannerTest::comparisonSavesWhatTheCopySays()
 {
     // 节省利息 on the 对比 tab is what the printed copy says, to the cent,
@@ -574,6 +619,9 @@ void PlannerTest::comparisonSavesWhatTheCopySays()
                                     .arg(comparisonCell(1, saved), copy)));
             // The plan without events saves nothing against itself.
             QCOMPARE(comparisonCell(2, saved), QStringLiteral("0.00"));
+            compareWithCopy(summary, basis, plan);
+            if (QTest::currentTestFailed())
+                return;
         }
         QVERIFY2(compared >= 20, qPrintable(QString::number(compared)));
     }
