@@ -1406,6 +1406,11 @@ void PlannerTest::planChangeForgetsTheRulesFound()
     QVERIFY(page);
     page->statementText->setPlainText(reproduced ? PlantedStatement(rows)
                                                  : PlantedStatement(rows, 2024y / 6 / 27));
+    // A principal the statement's first row corrects, so that the take
+    // has something to undo.
+    ContractLoanForm::LoanFields &commercial =
+        m_ui.window->Planner->contract->form()->loanFields[0];
+    commercial.principal->setText(QStringLiteral("800000"));
     QVERIFY(!page->takeLoan());
     QVERIFY(page->undoTakeButton->isEnabled());
     QTest::mouseClick(page->findRulesButton, Qt::LeftButton);
@@ -1415,8 +1420,6 @@ void PlannerTest::planChangeForgetsTheRulesFound()
              qPrintable(page->rules->text()));
     QCOMPARE(page->applyClosestButton->isVisible(), !reproduced);
 
-    ContractLoanForm::LoanFields &commercial =
-        m_ui.window->Planner->contract->form()->loanFields[0];
     commercial.principal->setText(QStringLiteral("950000"));
     QVERIFY2(m_ui.window->Planner->status->text().isEmpty(),
              qPrintable(m_ui.window->Planner->status->text()));
