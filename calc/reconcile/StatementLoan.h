@@ -24,6 +24,7 @@ struct StatementStart
     int period = 0;
     int periodsLeft = 0;
     Cents balance = 0;
+    bool operator==(const StatementStart &) const = default;
 };
 
 // What the statement's first row tells of `loan`, the clerk's: either it is

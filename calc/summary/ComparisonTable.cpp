@@ -55,6 +55,8 @@ bool LastDiffersFromCurrent(const Comparison &c)
     return differs(&c.without) || differs(&c.with) || differs(OtherOf(c));
 }
 
+// 按期试算 names the instalment the last event leaves, 末次调整后月供, as
+// no repricing changes it later.
 // An instalment row: its label, the figure it names and what the plan
 // lowers it by.
 struct InstalmentRow
@@ -64,7 +66,7 @@ struct InstalmentRow
     std::optional<Cents> lower;
 };
 
-std::vector<InstalmentRow> InstalmentRows(const Comparison &c, ComparisonLayout layout)
+std::vector<InstalmentRow> InstalmentRows(const Comparison &c)
 {
     std::vector<InstalmentRow> rows{
         {"首期月供", &Figures::firstInstalment, c.lowerFirstInstalment}};
@@ -72,8 +74,6 @@ std::vector<InstalmentRow> InstalmentRows(const Comparison &c, ComparisonLayout 
         rows.push_back({"当前月供", &Figures::currentInstalment, c.lowerCurrentInstalment});
         if (LastDiffersFromCurrent(c))
             rows.push_back({"末期月供", &Figures::lastInstalment, c.lowerLastInstalment});
-    } else if (layout == ComparisonLayout::Screen) {
-        rows.push_back({"末期月供", &Figures::lastInstalment, c.lowerLastInstalment});
     } else {
         rows.push_back({"末次调整后月供", &Figures::instalmentAfterLastEvent,
                         c.lowerInstalmentAfterLastEvent});
@@ -97,7 +97,7 @@ std::vector<std::vector<TableCell>> ScreenRows(const Comparison &c, const Cells 
         return texts;
     };
     std::vector<std::vector<TableCell>> rows;
-    for (const InstalmentRow &instalment : InstalmentRows(c, ComparisonLayout::Screen)) {
+    for (const InstalmentRow &instalment : InstalmentRows(c)) {
         rows.push_back(row(instalment.label,
                            [&](Column f) { return cells.instalment(f, instalment.figure); }));
     }
@@ -125,7 +125,7 @@ std::vector<std::vector<TableCell>> CopyRows(const Comparison &c, const Cells &c
     std::vector<std::vector<TableCell>> rows;
     // An instalment there may be none of: "—" then, as for the other method
     // that could not run.
-    for (const InstalmentRow &row : InstalmentRows(c, ComparisonLayout::Copy)) {
+    for (const InstalmentRow &row : InstalmentRows(c)) {
         rows.push_back({TextCell(row.label), cells.instalment(&c.without, row.figure),
                         cells.instalment(&c.with, row.figure), cells.money(row.lower),
                         cells.instalment(other, row.figure)});
@@ -157,12 +157,7 @@ ComparisonTable MakeComparisonTable(const PlanSummary::Comparison &comparison,
 {
     const Cells cells{decimalSeparator};
     if (layout == ComparisonLayout::Screen) {
-        // Where the plain plan reprices, the copy's name says so, in about
-        // the width of the usual heading.
-        return {{"项目", "本方案",
-                 comparison.repricedWithoutEvents ? WithoutEventsHeading(comparison)
-                                                  : "无提前还款和利率调整",
-                 otherMethod},
+        return {{"项目", "本方案", WithoutEventsHeading(comparison), otherMethod},
                 ScreenRows(comparison, cells)};
     }
     return {{"项目", WithoutEventsHeading(comparison), "本方案", "减少", otherMethod},

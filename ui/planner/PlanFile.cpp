@@ -11,6 +11,7 @@
 #include <QJsonObject>
 
 #include <stdexcept>
+#include <utility>
 
 namespace PlanFile {
 
@@ -114,12 +115,84 @@ QJsonObject ContractJson(const ContractInputs &c)
             {QStringLiteral("repricingChoices"), choices}};
 }
 
+// The words the planner shows a saved field by: a refusal names what to
+// correct, and the file's own keys mean nothing to a clerk.
+const std::pair<const char *, const char *> FieldNames[] = {
+    {"customer", "客户姓名"},
+    {"basis", "计息口径"},
+    {"contractStarted", "按合同入账的开始状态"},
+    {"fee", "手续费"},
+    {"periods", "按期试算的输入"},
+    {"contract", "按合同入账的输入"},
+    {"commercialPrincipal", "商业贷款本金"},
+    {"commercialRate", "商业贷款年利率"},
+    {"fundPrincipal", "公积金贷款本金"},
+    {"fundRate", "公积金贷款年利率"},
+    {"startDate", "起贷日"},
+    {"periodCount", "贷款期数"},
+    {"repayMethod", "还款方式"},
+    {"method", "还款方式"},
+    {"instalmentRounding", "月供取整"},
+    {"interestRounding", "利息取整"},
+    {"events", "事件"},
+    {"loans", "贷款"},
+    {"repricingChoices", "重定价"},
+    {"kind", "类型"},
+    {"loan", "贷款"},
+    {"afterPeriod", "第几期后"},
+    {"amount", "金额"},
+    {"choice", "方式"},
+    {"everyPeriods", "每隔期数"},
+    {"everyMonths", "每隔月数"},
+    {"count", "次数"},
+    {"date", "日期"},
+    {"shortenTerm", "方式"},
+    {"fromNextInstalment", "月供调整"},
+    {"withPeriodInterest", "重算"},
+    {"penalties", "违约金"},
+    {"percent", "比例"},
+    {"months", "月数"},
+    {"within", "期限"},
+    {"minimum", "最低金额"},
+    {"principal", "本金"},
+    {"rateMode", "利率方式"},
+    {"rate", "年利率"},
+    {"spread", "加点"},
+    {"repricing", "重定价方式"},
+    {"disbursed", "放款日"},
+    {"firstDue", "首次还款日"},
+    {"tenor", "LPR期限"},
+    {"home", "公积金利率"},
+    {"penalty", "违约金"},
+    {"penaltyPercent", "违约金比例"},
+    {"penaltyMonths", "违约金月数"},
+    {"penaltyWithin", "违约金期限"},
+    {"penaltyMinimum", "违约金的最低金额"},
+};
+
+QString FieldName(const char *key)
+{
+    for (const auto &[saved, name] : FieldNames) {
+        if (qstrcmp(saved, key) == 0)
+            return QString::fromUtf8(name);
+    }
+    return QStringLiteral("内容");
+}
+
+// "按期试算第1个事件的金额有误", and "客户姓名有误" for a field of the
+// plan's own.
+Broken Wrong(const QString &where, const char *key)
+{
+    return Broken((where.isEmpty() ? QString() : where + QStringLiteral("的")) + FieldName(key) +
+                  QStringLiteral("有误"));
+}
+
 // Readers that refuse what a plan cannot hold, naming the field.
 QJsonObject Object(const QJsonObject &parent, const char *key, const QString &where)
 {
     const QJsonValue value = parent.value(QLatin1String(key));
     if (!value.isObject())
-        throw Broken(where + QStringLiteral("缺少“%1”").arg(QLatin1String(key)));
+        throw Broken(where + QStringLiteral("缺少") + FieldName(key));
     return value.toObject();
 }
 
@@ -127,7 +200,7 @@ QJsonArray Array(const QJsonObject &parent, const char *key, const QString &wher
 {
     const QJsonValue value = parent.value(QLatin1String(key));
     if (!value.isArray() || value.toArray().size() > MaxEvents)
-        throw Broken(where + QStringLiteral("的“%1”有误").arg(QLatin1String(key)));
+        throw Wrong(where, key);
     return value.toArray();
 }
 
@@ -143,7 +216,7 @@ QString Text(const QJsonObject &o, const char *key, const QString &where)
 {
     const QJsonValue value = o.value(QLatin1String(key));
     if (!value.isString() || value.toString().size() > EventCells::AmountMaxLength)
-        throw Broken(where + QStringLiteral("的“%1”有误").arg(QLatin1String(key)));
+        throw Wrong(where, key);
     return value.toString();
 }
 
@@ -152,7 +225,7 @@ int Integer(const QJsonObject &o, const char *key, int low, int high, const QStr
     const QJsonValue value = o.value(QLatin1String(key));
     const double number = value.toDouble(-1e18);
     if (!value.isDouble() || number != double(int(number)) || number < low || number > high)
-        throw Broken(where + QStringLiteral("的“%1”有误").arg(QLatin1String(key)));
+        throw Wrong(where, key);
     return int(number);
 }
 
@@ -160,7 +233,7 @@ bool Flag(const QJsonObject &o, const char *key, const QString &where)
 {
     const QJsonValue value = o.value(QLatin1String(key));
     if (!value.isBool())
-        throw Broken(where + QStringLiteral("的“%1”有误").arg(QLatin1String(key)));
+        throw Wrong(where, key);
     return value.toBool();
 }
 
@@ -168,7 +241,7 @@ QDate Day(const QJsonObject &o, const char *key, const QString &where)
 {
     const QDate date = QDate::fromString(Text(o, key, where), Qt::ISODate);
     if (!date.isValid())
-        throw Broken(where + QStringLiteral("的日期有误"));
+        throw Wrong(where, key);
     return date;
 }
 
@@ -207,14 +280,14 @@ PeriodInputs ReadPeriods(const QJsonObject &o)
         event.count = Integer(e, "count", 1, 999, at);
         if (event.kind == PeriodEventsModel::Kind::Recurring &&
             event.choice == PeriodEventsModel::PayOffChoice)
-            throw Broken(at + QStringLiteral("的“choice”有误"));
+            throw Wrong(at, "choice");
         p.events.push_back(event);
     }
     // A plan saved before the 违约金 charges none.
     if (o.contains(QLatin1String("penalties"))) {
         const QJsonArray penalties = Array(o, "penalties", where);
         if (penalties.size() != 2)
-            throw Broken(where + QStringLiteral("的违约金有误"));
+            throw Wrong(where, "penalties");
         for (int i = 0; i < 2; ++i) {
             const QJsonObject l = penalties[i].toObject();
             const QString at = where + QStringLiteral("第%1笔贷款的违约金").arg(i + 1);
@@ -287,7 +360,7 @@ ContractInputs ReadContract(const QJsonObject &o)
     ContractInputs c;
     const QJsonArray loans = Array(o, "loans", where);
     if (loans.size() != 2)
-        throw Broken(where + QStringLiteral("的贷款有误"));
+        throw Wrong(where, "loans");
     for (int i = 0; i < 2; ++i)
         c.loans[i] = ReadContractLoan(loans[i].toObject(), i, where);
     c.periodCount = Integer(o, "periodCount", LoanRules::MinPeriods, LoanRules::MaxPeriods, where);
@@ -340,15 +413,15 @@ Reading fromJson(const QByteArray &bytes)
         return {std::nullopt, QStringLiteral("方案文件的版本不符（本程序读第%1版）").arg(Version)};
     try {
         State state;
-        state.customer = Text(root, "customer", QStringLiteral("客户姓名"));
-        state.basis = Integer(root, "basis", 0, 1, QStringLiteral("计息口径"));
+        state.customer = Text(root, "customer", QString());
+        state.basis = Integer(root, "basis", 0, 1, QString());
         const QJsonValue started = root.value(QStringLiteral("contractStarted"));
         if (!started.isUndefined() && !started.isBool())
-            throw Broken(QStringLiteral("“contractStarted”有误"));
+            throw Wrong(QString(), "contractStarted");
         state.contractStarted = started.toBool(true);
         // A plan saved before the 手续费 was kept has none.
         if (root.contains(QStringLiteral("fee")))
-            state.fee = Text(root, "fee", QStringLiteral("手续费"));
+            state.fee = Text(root, "fee", QString());
         state.periods = ReadPeriods(Object(root, "periods", QString()));
         state.contract = ReadContract(Object(root, "contract", QString()));
         return {state, QString()};

@@ -536,13 +536,17 @@ TEST(ContractComparisonTest, NamesTheInstalmentDueNow)
                         "只按合同重定价。"),
               copy.notes.end());
 
-    // 按期试算 keeps its names: 末次调整后月供 on the copy, 末期月供 on the tab.
+    // 按期试算 names the instalment after the last event alike on the copy
+    // and the tab, and the plain plan by one name.
     const Comparison period = Summarise(Small({{0, 3, 600, Adjustment::ShortenTerm}}));
-    EXPECT_EQ(MakeSummaryTable(InputsOf(period, {}), ".").comparison[1][0].text, "末次调整后月供");
-    EXPECT_EQ(MakeComparisonTable(period, "改为按月等额还款", ComparisonLayout::Screen, ".")
-                  .rows[1][0]
-                  .text,
-              "末期月供");
+    const SummaryTable periodCopy = MakeSummaryTable(InputsOf(period, {}), ".");
+    const ComparisonTable periodScreen =
+        MakeComparisonTable(period, "改为按月等额还款", ComparisonLayout::Screen, ".");
+    EXPECT_EQ(periodCopy.comparison[1][0].text, "末次调整后月供");
+    EXPECT_EQ(periodScreen.rows[1][0].text, "末次调整后月供");
+    EXPECT_EQ(periodScreen.rows[1][1].text, periodCopy.comparison[1][2].text);
+    EXPECT_EQ(periodScreen.header[2], "原还款计划");
+    EXPECT_EQ(periodCopy.comparisonHeader[1], "原还款计划");
 }
 
 } // namespace

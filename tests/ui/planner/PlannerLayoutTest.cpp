@@ -9,6 +9,7 @@
 #include "planner/PlannerWindow.h"
 #include "planner/contract/ContractLoanForm.h"
 #include "planner/contract/ContractPlanner.h"
+#include "planner/period/PeriodPlanner.h"
 
 #include <QAbstractButton>
 #include <QComboBox>
@@ -43,6 +44,7 @@ private slots:
     void scheduleShowsEveryColumn();
     void resultsTakeTheWidthTheInputsLeave();
     void noTextIsCut();
+    void switchingTheBasisKeepsTheSize();
 
 private:
     PlannerWindow *openPlanner();
@@ -234,6 +236,34 @@ void PlannerLayoutTest::noTextIsCut()
                      qPrintable(QStringLiteral("%1 · %2: %3")
                                     .arg(planner->basis->currentText(), planner->tabs->tabText(tab),
                                          cut.join(QStringLiteral("; ")))));
+        }
+    }
+}
+
+// The window the planner opens at stays as it is when the clerk switches
+// the 计息口径, there and back, the first time and later, on every tab.
+void PlannerLayoutTest::switchingTheBasisKeepsTheSize()
+{
+    PlannerWindow *planner = openPlanner();
+    QVERIFY(planner);
+    // A 组合贷款: the contract's form shows both loans.
+    planner->periods->fundPrincipal->setText(QStringLiteral("300000"));
+    planner->periods->fundRate->setText(QStringLiteral("3.1"));
+    QTest::qWait(50); // the fit once the frame is known
+    const QSize opened = planner->size();
+    for (int tab = 0; tab < planner->tabs->count(); ++tab) {
+        planner->tabs->setCurrentIndex(tab);
+        for (const int basis : {1, 0, 1, 0}) {
+            planner->basis->setCurrentIndex(basis);
+            QTest::qWait(100);
+            QVERIFY2(planner->size() == opened,
+                     qPrintable(QStringLiteral("%1 · %6: %2×%3, opened at %4×%5")
+                                    .arg(planner->basis->currentText())
+                                    .arg(planner->width())
+                                    .arg(planner->height())
+                                    .arg(opened.width())
+                                    .arg(opened.height())
+                                    .arg(planner->tabs->tabText(tab))));
         }
     }
 }

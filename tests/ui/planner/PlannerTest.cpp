@@ -115,6 +115,8 @@ private slots:
     void figuresAreReadAsPeopleWriteThem_data();
     void figuresAreReadAsPeopleWriteThem();
     void plannerFitsTheScreen();
+    void contractRefusalsNameWhatToCorrect_data();
+    void contractRefusalsNameWhatToCorrect();
     void contractFormAndEventsHaveRoom();
     void namesAndFiguresAreOneSet();
     void termInYearsAndLoanFromHousePrice();
@@ -133,6 +135,7 @@ private:
                                int method = 0);
     QString gridCell(int column, int row) const;
     QString comparisonCell(int column, int row) const;
+    void compareWithCopy(const SummaryTable &copy, int basis, int plan) const;
     template <typename Editor> Editor *editEvent(int row, int column);
     QString eventCell(int row, int column) const;
     PlannerWindow *openContractPlanner();
@@ -540,6 +543,50 @@ PlanFile::State RandomPlan(std::mt19937 &random, int basis)
 
 } // namespace
 
+// The 对比 tab names its columns and rows as the copy does, and shows the
+// copy's figure under each name: the tab's columns are 本方案, the plan
+// without events and the other method, the copy's the plan without events,
+// 本方案, 减少 and the other method.
+void PlannerTest::compareWithCopy(const SummaryTable &copy, int basis, int plan) const
+{
+    const QString where = QStringLiteral("口径 %1, plan %2: ").arg(basis).arg(plan);
+    const auto text = [](const std::string &utf8) { return QString::fromStdString(utf8); };
+    QCOMPARE(comparisonCell(2, 0), text(copy.comparisonHeader[1]));
+    QCOMPARE(comparisonCell(3, 0), text(copy.comparisonHeader[4]));
+    const int rows = m_ui.window->Planner->comparison()->rowCount();
+    QStringList tabLabels;
+    for (int row = 1; row < rows; ++row)
+        tabLabels << comparisonCell(0, row);
+    for (const std::vector<TableCell> &copyRow : copy.comparison) {
+        const QString label = text(copyRow[0].text);
+        if (label == QStringLiteral("年化利率") || label == QStringLiteral("单利年化"))
+            continue;
+        const int row = int(tabLabels.indexOf(label)) + 1;
+        QVERIFY2(row > 0, qPrintable(where + label + QStringLiteral(" not on the tab")));
+        if (label == QStringLiteral("净节省")) {
+            QCOMPARE(comparisonCell(1, row), text(copyRow[3].text));
+            continue;
+        }
+        for (const auto &[tabColumn, copyColumn] : {std::pair{1, 2}, {2, 1}, {3, 4}}) {
+            QVERIFY2(comparisonCell(tabColumn, row) == text(copyRow[copyColumn].text),
+                     qPrintable(
+                         where + label +
+                         QStringLiteral(": 对比 %1, copy %2")
+                             .arg(comparisonCell(tabColumn, row), text(copyRow[copyColumn].text))));
+        }
+    }
+    // What the tab shows beyond the copy is its own 节省利息 row; the
+    // annual rates it words at more length, having no notes below.
+    for (const QString &label : tabLabels) {
+        const bool onCopy = std::any_of(
+            copy.comparison.begin(), copy.comparison.end(),
+            [&](const std::vector<TableCell> &row) { return text(row[0].text) == label; });
+        QVERIFY2(onCopy || label == QStringLiteral("节省利息") ||
+                     label.startsWith(QStringLiteral("年化利率（")),
+                 qPrintable(where + label + QStringLiteral(" not on the copy")));
+    }
+}
+
 void PlannerTest::comparisonSavesWhatTheCopySays()
 {
     // 节省利息 on the 对比 tab is what the printed copy says, to the cent,
@@ -574,6 +621,9 @@ void PlannerTest::comparisonSavesWhatTheCopySays()
                                     .arg(comparisonCell(1, saved), copy)));
             // The plan without events saves nothing against itself.
             QCOMPARE(comparisonCell(2, saved), QStringLiteral("0.00"));
+            compareWithCopy(summary, basis, plan);
+            if (QTest::currentTestFailed())
+                return;
         }
         QVERIFY2(compared >= 20, qPrintable(QString::number(compared)));
     }
@@ -1356,6 +1406,11 @@ void PlannerTest::planChangeForgetsTheRulesFound()
     QVERIFY(page);
     page->statementText->setPlainText(reproduced ? PlantedStatement(rows)
                                                  : PlantedStatement(rows, 2024y / 6 / 27));
+    // A principal the statement's first row corrects, so that the take
+    // has something to undo.
+    ContractLoanForm::LoanFields &commercial =
+        m_ui.window->Planner->contract->form()->loanFields[0];
+    commercial.principal->setText(QStringLiteral("800000"));
     QVERIFY(!page->takeLoan());
     QVERIFY(page->undoTakeButton->isEnabled());
     QTest::mouseClick(page->findRulesButton, Qt::LeftButton);
@@ -1365,8 +1420,6 @@ void PlannerTest::planChangeForgetsTheRulesFound()
              qPrintable(page->rules->text()));
     QCOMPARE(page->applyClosestButton->isVisible(), !reproduced);
 
-    ContractLoanForm::LoanFields &commercial =
-        m_ui.window->Planner->contract->form()->loanFields[0];
     commercial.principal->setText(QStringLiteral("950000"));
     QVERIFY2(m_ui.window->Planner->status->text().isEmpty(),
              qPrintable(m_ui.window->Planner->status->text()));
@@ -1816,7 +1869,23 @@ void PlannerTest::brokenPlanFileChangesNothing_data()
         << QByteArray("{\"format\": \"mivo-plan\", \"version\": 2}") << QStringLiteral("版本不符");
     QTest::newRow("no inputs") << QByteArray("{\"format\": \"mivo-plan\", \"version\": 1, "
                                              "\"customer\": \"\", \"basis\": 0}")
-                               << QStringLiteral("缺少“periods”");
+                               << QStringLiteral("缺少按期试算的输入");
+    // A refusal names the field as the planner shows it, never the file's key.
+    QTest::newRow("a number for the name")
+        << QByteArray("{\"format\": \"mivo-plan\", \"version\": 1, \"customer\": 7}")
+        << QStringLiteral("客户姓名有误");
+    QTest::newRow("a word for the 计息口径")
+        << QByteArray("{\"format\": \"mivo-plan\", \"version\": 1, \"customer\": \"\", "
+                      "\"basis\": \"x\"}")
+        << QStringLiteral("计息口径有误");
+    QTest::newRow("an event's amount a number")
+        << QByteArray("{\"format\": \"mivo-plan\", \"version\": 1, \"customer\": \"\", "
+                      "\"basis\": 0, \"periods\": {\"commercialPrincipal\": \"1\", "
+                      "\"commercialRate\": \"4.9\", \"fundPrincipal\": \"\", "
+                      "\"fundRate\": \"\", \"startDate\": \"2026-01-05\", "
+                      "\"periodCount\": 360, \"repayMethod\": 0, \"events\": [{\"kind\": 0, "
+                      "\"loan\": 0, \"afterPeriod\": 3, \"amount\": 5}]}}")
+        << QStringLiteral("按期试算第1个事件的金额有误");
 }
 
 void PlannerTest::brokenPlanFileChangesNothing()
@@ -1833,6 +1902,8 @@ void PlannerTest::brokenPlanFileChangesNothing()
     const std::optional<QString> refused = planner->openPlan(path);
     QVERIFY(refused);
     QVERIFY2(refused->contains(problem), qPrintable(*refused));
+    QVERIFY2(!refused->contains(QRegularExpression(QStringLiteral("[A-Za-z]"))),
+             qPrintable(*refused));
     QCOMPARE(planner->periods->commercialPrincipal->text(), QStringLiteral("300000"));
     QCOMPARE(comparisonCell(1, 5), QStringLiteral("273184.86"));
 
@@ -1846,7 +1917,7 @@ void PlannerTest::brokenPlanFileChangesNothing()
     file.write(whole);
     file.close();
     const std::optional<QString> dated = planner->openPlan(path);
-    QVERIFY(dated && dated->contains(QStringLiteral("按期试算的日期有误")));
+    QVERIFY(dated && dated->contains(QStringLiteral("按期试算的起贷日有误")));
 }
 
 void PlannerTest::chartPaintsAtAnySize_data()
@@ -2149,7 +2220,57 @@ void PlannerTest::figuresAreReadAsPeopleWriteThem()
     // What no form makes a figure is refused, naming the field.
     commercial.principal->setText(QStringLiteral("90万万"));
     QCOMPARE(planner->status->text(),
-             QStringLiteral("请正确输入商业贷款本金（元，至多两位小数）！"));
+             QStringLiteral("请正确输入商业贷款本金（0.01～999999999.99元，至多两位小数）！"));
+}
+
+void PlannerTest::contractRefusalsNameWhatToCorrect_data()
+{
+    // -1: the principal, else an event of that kind (-kind - 2: on the day
+    // the loan is lent)
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("refusal");
+    const QString principal =
+        QStringLiteral("请正确输入商业贷款本金（0.01～999999999.99元，至多两位小数）！");
+    QTest::newRow("beyond any figure") << -1 << "99999999999999999999" << principal;
+    QTest::newRow("not a figure") << -1 << "1x" << principal;
+    QTest::newRow("a cent too many")
+        << -1 << "1000000000"
+        << QStringLiteral("商业贷款：请正确输入贷款本金（0.01～999999999.99元）！");
+    const QString spread =
+        QStringLiteral("2021年8月27日 的调整加点：请正确输入新加点（-9999～9999BP）！");
+    const int spreadChange = int(ContractPlan::EventKind::SpreadChange);
+    QTest::newRow("a 加点 not a figure") << spreadChange << "x" << spread;
+    QTest::newRow("a 加点 too large") << spreadChange << "10000" << spread;
+    QTest::newRow("a 加点 on the loan's day")
+        << -spreadChange - 2 << "10"
+        << QStringLiteral("商业贷款：2021年7月27日 的调整加点在放款日（2021年7月27日）当天或之前，"
+                          "请改为放款日之后的日期！");
+}
+
+// Every refusal names the field and, where it has one, its range, in one
+// way: the event by its day and one space before "的".
+void PlannerTest::contractRefusalsNameWhatToCorrect()
+{
+    QFETCH(int, kind);
+    QFETCH(QString, typed);
+    QFETCH(QString, refusal);
+    PlannerWindow *planner = openContractPlanner();
+    QVERIFY(planner);
+    ContractLoanForm::LoanFields &commercial = planner->contract->form()->loanFields[0];
+    if (kind == -1) {
+        commercial.principal->setText(typed);
+    } else {
+        commercial.rateMode->setCurrentIndex(1);
+        QTest::keyClicks(commercial.spread, QStringLiteral("98"));
+        ContractEventsModel *events = planner->contract->eventsModel;
+        const bool lentDay = kind < -1;
+        const int row = events->appendEvent(ContractPlan::EventKind(lentDay ? -kind - 2 : kind),
+                                            lentDay ? QDate(2021, 7, 27) : QDate(2021, 8, 27));
+        QVERIFY(events->setData(events->index(row, ContractEventsModel::AmountColumn), typed,
+                                Qt::EditRole));
+    }
+    QCOMPARE(planner->status->text(), refusal);
 }
 
 // The planner opens inside the screen, in both 计息口径, however small the

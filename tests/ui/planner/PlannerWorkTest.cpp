@@ -52,6 +52,7 @@ private slots:
     void wheelChangesOnlyTheFocusedBox();
     void firstRowTakesWhatItCanTell_data();
     void firstRowTakesWhatItCanTell();
+    void takeThatChangesNothingLeavesNothingToUndo();
     void saveStartsAtThePlansOwnFile();
     void houseLoanLineFollowsThePrincipal_data();
     void houseLoanLineFollowsThePrincipal();
@@ -379,6 +380,38 @@ void PlannerWorkTest::firstRowTakesWhatItCanTell()
     QTest::mouseClick(page->undoTakeButton, Qt::LeftButton);
     QCOMPARE(commercial.principal->text(), QStringLiteral("900000"));
     QVERIFY(!page->start->isVisible());
+}
+
+// 取首行参数 on a statement of the loan as typed changes nothing, and so
+// gives 撤销 nothing to do; after a take that did change the plan, one that
+// changes nothing more leaves its 撤销 standing.
+void PlannerWorkTest::takeThatChangesNothingLeavesNothingToUndo()
+{
+    const auto statementOf = [](Contract::Cents principal) {
+        QString text = PastedStatementHeader();
+        const Contract::Schedule bank = Contract::schedule(StatementLoan(principal), {}, {});
+        for (std::size_t row = 0; row < 12 && row < bank.rows.size(); ++row)
+            text += PastedStatementRow(bank.rows[row]);
+        return text;
+    };
+    PlannerWindow *planner = OpenContractPlanner(*m_ui.window);
+    QVERIFY(planner);
+    ContractLoanForm::LoanFields &commercial = planner->contract->form()->loanFields[0];
+    planner->tabs->setCurrentIndex(planner->tabs->count() - 2);
+    ReconcilePage *page = planner->reconcile();
+    page->statementText->setPlainText(statementOf(90000000));
+    QVERIFY(!page->takeLoan());
+    QCOMPARE(commercial.principal->text(), QStringLiteral("900000"));
+    QVERIFY(!page->undoTakeButton->isEnabled());
+
+    page->statementText->setPlainText(statementOf(80000000));
+    QVERIFY(!page->takeLoan());
+    QCOMPARE(commercial.principal->text(), QStringLiteral("800000.00"));
+    QVERIFY(!page->takeLoan());
+    QVERIFY(page->undoTakeButton->isEnabled());
+    QVERIFY(!page->undoTake());
+    QCOMPARE(commercial.principal->text(), QStringLiteral("900000"));
+    QVERIFY(!page->undoTakeButton->isEnabled());
 }
 
 // 保存方案… goes back to the file the plan came from or went to, name and

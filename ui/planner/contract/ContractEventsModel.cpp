@@ -166,7 +166,7 @@ bool ContractEventsModel::addTo(ContractPlan::Plan &plan, std::string &problem) 
             read = spread.has_value();
             e.rate = spread.value_or(0);
             if (!read)
-                problem = what + LoanRules::WrongMessage("新加点（BP）");
+                problem = what + LoanRules::WrongMessage("新加点（-9999～9999BP）");
         }
         if (!read)
             return false;

@@ -333,7 +333,7 @@ std::optional<ContractPlan::LoanTerms> ContractLoanForm::readLoan(int loan,
     const std::optional<Contract::Cents> principal =
         ContractPlan::ReadCents(PlainFigure(f.principal->text(), Figure::Amount), separator);
     if (!principal) {
-        problem = LoanRules::WrongMessage(name + "本金（元，至多两位小数）");
+        problem = LoanRules::WrongMessage(name + "本金（0.01～999999999.99元，至多两位小数）");
         return std::nullopt;
     }
     terms.loan.principal = *principal;
@@ -352,7 +352,7 @@ std::optional<ContractPlan::LoanTerms> ContractLoanForm::readLoan(int loan,
         const std::optional<Contract::RateUnits> spread = ContractPlan::ReadBasisPoints(
             PlainFigure(f.spread->text(), Figure::BasisPoints), separator);
         if (!spread) {
-            problem = LoanRules::WrongMessage(name + "加点（BP）");
+            problem = LoanRules::WrongMessage(name + "加点（-9999～9999BP）");
             return std::nullopt;
         }
         terms.mode = ContractPlan::RateMode::Floating;
@@ -446,7 +446,8 @@ bool ContractLoanForm::readPenalty(int loan, Contract::Penalty &penalty, std::st
         const std::optional<Contract::Cents> cents = ContractPlan::ReadCents(
             PlainFigure(f.penaltyMinimum->text(), TypedInput::Figure::Amount), separator);
         if (!cents) {
-            problem = LoanRules::WrongMessage(name + "违约金的最低金额（元，至多两位小数）");
+            problem = LoanRules::WrongMessage(
+                name + "违约金的最低金额（0～999999999.99元，至多两位小数）");
             return false;
         }
         penalty.minimum = *cents;

@@ -274,6 +274,10 @@ void ContractPlanner::applyRules(const Reconcile::LoanPlan &found)
 
 void ContractPlanner::takeLoanFrom(const Contract::Loan &loan)
 {
+    // A loan the form holds already is left as the clerk typed it.
+    const std::optional<Reconcile::LoanPlan> plan = statementPlan();
+    if (plan && plan->loan.principal == loan.principal && plan->loan.firstDue == loan.firstDue)
+        return;
     ContractLoanForm::LoanFields &fields = form()->loanFields[0];
     m_applying = true;
     fields.principal->setText(CentsString(loan.principal));

@@ -264,9 +264,12 @@ std::optional<QString> ReconcilePage::takeLoan()
                     .arg(QString::fromStdString(*refused)));
         }
     }
-    m_taken = before;
-    m_taken->after = m_contract->takenFields();
-    undoTakeButton->setEnabled(true);
+    // What changed nothing leaves 撤销 as it was: to the take before, if any.
+    if (m_contract->takenFields() != before.before || m_start != before.start) {
+        m_taken = before;
+        m_taken->after = m_contract->takenFields();
+        undoTakeButton->setEnabled(true);
+    }
     showStart();
     return reconcile();
 }
