@@ -146,3 +146,11 @@ std::optional<QString> ClerkDataFile::readJsonRows(QByteArray bytes, const JsonS
     rows = list.toArray();
     return std::nullopt;
 }
+
+QByteArray ClerkDataFile::jsonRowsFile(const JsonShape &shape, const QJsonArray &rows)
+{
+    const QJsonObject root{{QStringLiteral("format"), shape.format},
+                           {QStringLiteral("version"), shape.version},
+                           {shape.listKey, rows}};
+    return QJsonDocument(root).toJson();
+}

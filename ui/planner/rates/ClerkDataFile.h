@@ -69,6 +69,8 @@ public:
     // wrong shape is never taken for an empty table.
     static std::optional<QString> readJsonRows(QByteArray bytes, const JsonShape &shape,
                                                QJsonArray &rows);
+    // The file of `rows` under `shape`, as readJsonRows reads it back.
+    static QByteArray jsonRowsFile(const JsonShape &shape, const QJsonArray &rows);
 
 private:
     QString asidePathFor(const QDateTime &lastChanged) const;

@@ -4,7 +4,6 @@
 #include "planner/events/ContractQt.h"
 
 #include <QJsonArray>
-#include <QJsonDocument>
 #include <QJsonObject>
 
 #include <utility>
@@ -15,8 +14,9 @@ namespace FundRateStore {
 
 namespace {
 
-const QString Format = QStringLiteral("mivo-fund-rates");
-constexpr int Version = 1;
+const ClerkDataFile::JsonShape Shape{QStringLiteral("mivo-fund-rates"), 1,
+                                     QStringLiteral("不是公积金利率文件"), QStringLiteral("rates"),
+                                     QStringLiteral("缺少利率列表")};
 // Far more rows than the 公积金 rate will ever have; a larger file is not ours.
 constexpr qint64 MaxFileSize = 1 << 20;
 
@@ -61,10 +61,7 @@ std::optional<QString> ReadRates(QByteArray bytes, std::vector<Contract::FundRat
     rows.clear();
     QJsonArray entries;
     if (std::optional<QString> problem =
-            ClerkDataFile::readJsonRows(std::move(bytes),
-                                        {Format, Version, QStringLiteral("不是公积金利率文件"),
-                                         QStringLiteral("rates"), QStringLiteral("缺少利率列表")},
-                                        entries))
+            ClerkDataFile::readJsonRows(std::move(bytes), Shape, entries))
         return problem;
     for (qsizetype i = 0; i < entries.size(); ++i) {
         const std::optional<Contract::FundRate> row = ReadRow(entries[i]);
@@ -122,11 +119,8 @@ std::optional<QString> saveRates(const std::vector<Contract::FundRate> &rows)
             entry.insert(QLatin1String(Columns[c]), RateString(row.*Fields[c]));
         entries.append(entry);
     }
-    const QJsonObject root{{QStringLiteral("format"), Format},
-                           {QStringLiteral("version"), Version},
-                           {QStringLiteral("rates"), entries}};
     std::vector<Contract::FundRate> onDisk;
-    return file().write(QJsonDocument(root).toJson(), Parser(onDisk));
+    return file().write(ClerkDataFile::jsonRowsFile(Shape, entries), Parser(onDisk));
 }
 
 } // namespace FundRateStore

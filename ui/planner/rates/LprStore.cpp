@@ -4,7 +4,6 @@
 #include "planner/events/ContractQt.h"
 
 #include <QJsonArray>
-#include <QJsonDocument>
 #include <QJsonObject>
 
 #include <utility>
@@ -15,8 +14,9 @@ namespace LprStore {
 
 namespace {
 
-const QString Format = QStringLiteral("mivo-lpr-quotes");
-constexpr int Version = 1;
+const ClerkDataFile::JsonShape Shape{QStringLiteral("mivo-lpr-quotes"), 1,
+                                     QStringLiteral("不是LPR报价文件"), QStringLiteral("quotes"),
+                                     QStringLiteral("缺少报价列表")};
 // Far more than a lifetime of monthly quotes; a larger file is not ours.
 constexpr qint64 MaxFileSize = 1 << 20;
 
@@ -34,10 +34,7 @@ std::optional<QString> ReadQuotes(QByteArray bytes, std::vector<Contract::LprQuo
     quotes.clear();
     QJsonArray entries;
     if (std::optional<QString> problem =
-            ClerkDataFile::readJsonRows(std::move(bytes),
-                                        {Format, Version, QStringLiteral("不是LPR报价文件"),
-                                         QStringLiteral("quotes"), QStringLiteral("缺少报价列表")},
-                                        entries))
+            ClerkDataFile::readJsonRows(std::move(bytes), Shape, entries))
         return problem;
     for (qsizetype i = 0; i < entries.size(); ++i) {
         const QJsonObject entry = entries[i].toObject();
@@ -119,11 +116,8 @@ std::optional<QString> saveQuotes(const std::vector<Contract::LprQuote> &quotes)
             entry.insert(QStringLiteral("oneYear"), RateString(quote.oneYear));
         entries.append(entry);
     }
-    const QJsonObject root{{QStringLiteral("format"), Format},
-                           {QStringLiteral("version"), Version},
-                           {QStringLiteral("quotes"), entries}};
     std::vector<Contract::LprQuote> onDisk;
-    return file().write(QJsonDocument(root).toJson(), Parser(onDisk));
+    return file().write(ClerkDataFile::jsonRowsFile(Shape, entries), Parser(onDisk));
 }
 
 } // namespace LprStore
