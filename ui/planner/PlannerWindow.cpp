@@ -24,6 +24,7 @@
 #include "planner/TabRound.h"
 #include "planner/contract/ContractLoanForm.h"
 #include "planner/contract/ContractPlanner.h"
+#include "planner/events/EventTableView.h"
 
 #include <QCloseEvent>
 #include <QComboBox>

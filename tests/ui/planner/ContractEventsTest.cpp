@@ -11,6 +11,7 @@
 #include "planner/contract/ContractEventsModel.h"
 #include "planner/contract/ContractLoanForm.h"
 #include "planner/contract/ContractPlanner.h"
+#include "planner/events/EventTableView.h"
 #include "planner/reconcile/ReconcilePage.h"
 
 #include <QComboBox>

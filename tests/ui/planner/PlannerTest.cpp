@@ -18,6 +18,7 @@
 #include "planner/contract/ContractLoanForm.h"
 #include "planner/contract/ContractPlanner.h"
 #include "planner/events/ContractQt.h"
+#include "planner/events/EventTableView.h"
 #include "planner/events/HousePriceFields.h"
 #include "planner/period/PeriodEventsModel.h"
 #include "planner/period/PeriodPenaltyFields.h"

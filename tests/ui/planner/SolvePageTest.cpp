@@ -15,6 +15,7 @@
 #include "planner/contract/ContractEventsModel.h"
 #include "planner/contract/ContractLoanForm.h"
 #include "planner/contract/ContractPlanner.h"
+#include "planner/events/EventTableView.h"
 #include "planner/period/PeriodEventsModel.h"
 #include "summary/PeriodSolve.h"
 

@@ -9,6 +9,7 @@
 #include "WindowFixture.h"
 #include "mivo1.h"
 #include "planner/PlannerWindow.h"
+#include "planner/events/EventTableView.h"
 #include "planner/period/PeriodEventsModel.h"
 
 #include <QApplication>

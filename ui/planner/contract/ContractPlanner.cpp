@@ -45,7 +45,7 @@ ContractLoanForm *ContractPlanner::form()
     return m_form;
 }
 
-QTableView *ContractPlanner::events()
+EventTableView *ContractPlanner::events()
 {
     if (!m_events) {
         m_events =
@@ -128,11 +128,7 @@ void ContractPlanner::addDatedEvent(bool prepayment)
                       : floating ? ContractPlan::EventKind::SpreadChange
                                  : ContractPlan::EventKind::RateChange;
     const int row = eventsModel->appendEvent(kind, date);
-    const QModelIndex amount = eventsModel->index(row, ContractEventsModel::AmountColumn);
-    events()->setFocus();
-    events()->setCurrentIndex(amount);
-    if (!events()->indexWidget(amount))
-        events()->edit(amount);
+    events()->openForTyping(eventsModel->index(row, ContractEventsModel::AmountColumn));
 }
 
 void ContractPlanner::removeCurrentEvent()

@@ -14,6 +14,7 @@
 #include <optional>
 #include <string>
 
+class EventTableView;
 class ContractEventsModel;
 class ContractLoanForm;
 class QTableView;
@@ -34,7 +35,7 @@ public:
     // The form and the events table are made when first shown or asked
     // for: 按期试算 opens without them. Made before, they wait hidden.
     ContractLoanForm *form();
-    QTableView *events();
+    EventTableView *events();
     ContractEventsModel *eventsModel;
     // The 公积金 rates the 公积金 loans are priced from; the shipped ones
     // unless the window gives its book.
@@ -136,7 +137,7 @@ private:
 
     QWidget *m_parent;
     ContractLoanForm *m_form = nullptr;
-    QTableView *m_events = nullptr;
+    EventTableView *m_events = nullptr;
     // What the form starts from when it is made.
     std::optional<Start> m_start;
     std::function<std::vector<Contract::LprQuote>()> m_quotes;

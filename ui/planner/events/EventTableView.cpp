@@ -140,3 +140,12 @@ QSize EventTableView::sizeHint() const
                        horizontalScrollBar()->sizeHint().height();
     return {width, height};
 }
+
+void EventTableView::openForTyping(const QModelIndex &cell)
+{
+    setFocus();
+    // Making the cell current opens it where the view has the focus.
+    setCurrentIndex(cell);
+    if (!indexWidget(cell))
+        edit(cell);
+}

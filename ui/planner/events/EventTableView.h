@@ -28,6 +28,10 @@ public:
     // longer fit; never narrower than the widths given.
     void fitColumns();
 
+    // Makes `cell` current and opens it for typing, as a new event's
+    // amount is: the clerk types it at once.
+    void openForTyping(const QModelIndex &cell);
+
 protected:
     void resizeEvent(QResizeEvent *event) override;
 

@@ -110,7 +110,7 @@ QWidget *PeriodPlanner::buildForm()
     return loans;
 }
 
-QTableView *PeriodPlanner::events()
+EventTableView *PeriodPlanner::events()
 {
     if (!m_events)
         m_events = new EventTableView(eventsModel, {100, 104, 68, 124, 106, 96, 76, 56}, m_parent);
@@ -184,12 +184,7 @@ void PeriodPlanner::addEvent(bool prepayment)
 {
     const int row = eventsModel->addEvent(prepayment ? PeriodEventsModel::Kind::Prepayment
                                                      : PeriodEventsModel::Kind::RateChange);
-    const QModelIndex amount = eventsModel->index(row, PeriodEventsModel::AmountColumn);
-    events()->setFocus();
-    // Making the cell current opens it where the view has the focus.
-    events()->setCurrentIndex(amount);
-    if (!events()->indexWidget(amount))
-        events()->edit(amount);
+    events()->openForTyping(eventsModel->index(row, PeriodEventsModel::AmountColumn));
 }
 
 void PeriodPlanner::removeCurrentEvent()

@@ -8,6 +8,7 @@
 
 #include <QDate>
 
+class EventTableView;
 class HousePriceFields;
 class PeriodEventsModel;
 class PeriodPenaltyFields;
@@ -32,7 +33,7 @@ public:
     // The loans' form and the events table, made on first asking, in the
     // window's order of Tab stops.
     QWidget *form();
-    QTableView *events();
+    EventTableView *events();
     PeriodEventsModel *eventsModel;
 
     QLineEdit *commercialPrincipal = nullptr;
@@ -79,7 +80,7 @@ private:
 
     QWidget *m_parent;
     QWidget *m_form = nullptr;
-    QTableView *m_events = nullptr;
+    EventTableView *m_events = nullptr;
     RepaymentPlan::Plan m_plan;
     PlanResults<RepaymentPlan::Result> m_results;
 };
